@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds if needed and starts the game in a window. Without a display it runs the autoplay demo offscreen
+# for a minute instead and says where the screenshots and the report went.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target game content
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec ./build/game "$@"
+fi
+out=out/demo
+mkdir -p "$out"
+echo "No display found: running the autoplay demo offscreen for 60 s."
+./build/game --offscreen --autoplay --seconds 60 --scene 1 \
+    --screenshot "$out/shot.png@600" --report "$out/report.json" "$@"
+echo "Screenshot: $out/shot.png  Report: $out/report.json"

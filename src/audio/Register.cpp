@@ -1,0 +1,5 @@
+#include "audio/Register.h"
+
+namespace game {
+void RegisterGameAudioTypes() {}
+}  // namespace game

@@ -1,0 +1,5 @@
+#include "flow/Register.h"
+
+namespace game {
+void RegisterFlowTypes() {}
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The executable's command line.
+#include <string>
+#include <vector>
+
+#include "platform/app/EngineConfig.h"
+
+namespace game {
+
+struct CommandLine {
+    std::string scene = "0";  // build index, build-list name, or path under content/scenes
+    eng::EngineConfig::Video video = eng::EngineConfig::Video::Window;
+    long frames = -1;
+    double seconds = -1;
+    double fixedDt = 1.0 / 32.0;
+    bool fixedDtGiven = false;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    bool autoplay = false;
+    std::vector<eng::EngineConfig::Shot> screenshots;
+    std::string report;
+    std::string logLevel = "warning";
+    float timeScale = 1;
+    std::string contentDir;
+    bool listScenes = false;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns false with a message in `error`.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+const char* UsageText();
+
+}  // namespace game

@@ -1,0 +1,5 @@
+#include "items/Register.h"
+
+namespace game {
+void RegisterItemsTypes() {}
+}  // namespace game

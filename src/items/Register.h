@@ -1,0 +1,5 @@
+#pragma once
+// Registers the behaviour and data asset types of this folder with the content loader.
+namespace game {
+void RegisterItemsTypes();
+}  // namespace game

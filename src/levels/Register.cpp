@@ -1,0 +1,5 @@
+#include "levels/Register.h"
+
+namespace game {
+void RegisterLevelsTypes() {}
+}  // namespace game

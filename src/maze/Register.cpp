@@ -1,0 +1,5 @@
+#include "maze/Register.h"
+
+namespace game {
+void RegisterMazeTypes() {}
+}  // namespace game

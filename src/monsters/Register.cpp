@@ -1,0 +1,5 @@
+#include "monsters/Register.h"
+
+namespace game {
+void RegisterMonstersTypes() {}
+}  // namespace game

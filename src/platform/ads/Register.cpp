@@ -1,0 +1,5 @@
+#include "platform/ads/Register.h"
+
+namespace eng {
+void RegisterAdsTypes() {}
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "platform/anim/Register.h"
+
+namespace eng {
+void RegisterAnimTypes() {}
+}  // namespace eng

@@ -1,0 +1,96 @@
+#include "platform/app/RunReport.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+RunReport& RunReport::Get() {
+    static RunReport r;
+    return r;
+}
+
+void RunReport::BeginScene(int index, const std::string& name) {
+    if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = "restart";
+    nlohmann::json e = {{"index", index}, {"name", name}, {"frames", 0}, {"endedBy", nullptr}};
+    scenes_.push_back(e);
+}
+
+void RunReport::SetSceneValue(const std::string& key, nlohmann::json value) {
+    if (!scenes_.empty()) scenes_.back()[key] = std::move(value);
+}
+void RunReport::AddSceneCount(const std::string& key, int delta) {
+    if (scenes_.empty()) return;
+    auto& e = scenes_.back();
+    e[key] = (e.contains(key) && e[key].is_number_integer() ? e[key].get<int>() : 0) + delta;
+}
+nlohmann::json RunReport::SceneValue(const std::string& key) const {
+    if (scenes_.empty() || !scenes_.back().contains(key)) return nullptr;
+    return scenes_.back()[key];
+}
+void RunReport::SetEndedBy(const std::string& how) {
+    if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = how;
+}
+void RunReport::RecordFrame(double ms) { frameMs_.push_back(float(ms)); }
+
+double RunReport::PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+double RunReport::CurrentRssMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t seed, const std::string& exit) const {
+    nlohmann::json r = top_;
+    r["frames"] = frames;
+    r["simulatedSeconds"] = sim;
+    r["wallSeconds"] = wall;
+    std::vector<float> v = frameMs_;
+    std::sort(v.begin(), v.end());
+    auto pct = [&](double p) -> double {
+        if (v.empty()) return 0.0;
+        size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+        return v[i];
+    };
+    r["frameMs"] = {{"median", pct(0.5)}, {"p99", pct(0.99)}, {"max", v.empty() ? 0.0 : double(v.back())}};
+    r["peakRssMb"] = PeakRssMb();
+    r["seed"] = seed;
+    nlohmann::json scenes = scenes_;
+    if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = exit == "quit" ? "quit" : "runEnd";
+    r["scenes"] = scenes;
+    r["logs"] = {{"info", Log::Count(LogLevel::Info)},
+                 {"warning", Log::Count(LogLevel::Warning)},
+                 {"error", Log::Count(LogLevel::Error)}};
+    r["messages"] = Log::FirstProblems();
+    if (!r.contains("finalTime")) r["finalTime"] = nullptr;
+    r["exit"] = exit;
+    return r;
+}
+
+bool RunReport::Write(const std::string& path, const nlohmann::json& report) const {
+    std::ofstream f(path);
+    if (!f) return false;
+    f << report.dump(2) << "\n";
+    return bool(f);
+}
+
+void RunReport::Reset() {
+    scenes_ = nlohmann::json::array();
+    top_ = nlohmann::json::object();
+    frameMs_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// The JSON report a run writes at exit (--report): frame times, memory, logs, and one entry per scene load.
+// Game code adds per-scene values (tiles, deaths...) and says how a scene ended.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class RunReport {
+public:
+    static RunReport& Get();
+
+    // A scene was loaded in single mode: starts a new entry.
+    void BeginScene(int index, const std::string& name);
+    // Sets a value on the current scene's entry.
+    void SetSceneValue(const std::string& key, nlohmann::json value);
+    void AddSceneCount(const std::string& key, int delta = 1);
+    nlohmann::json SceneValue(const std::string& key) const;
+    // How the current scene ended (exitDoor, death, restart, menu, computer, quit, runEnd); first one wins.
+    void SetEndedBy(const std::string& how);
+    void SetTop(const std::string& key, nlohmann::json value) { top_[key] = std::move(value); }
+    void RecordFrame(double wallMs);
+    void CountFrame() { if (!scenes_.empty()) scenes_.back()["frames"] = scenes_.back()["frames"].get<int>() + 1; }
+    const nlohmann::json& Scenes() const { return scenes_; }
+    size_t SceneCount() const { return scenes_.size(); }
+
+    // Builds the final report. `exit` is frames | seconds | quit | ending.
+    nlohmann::json Build(long frames, double simulatedSeconds, double wallSeconds, uint64_t seed,
+                         const std::string& exit) const;
+    bool Write(const std::string& path, const nlohmann::json& report) const;
+    void Reset();
+    static double PeakRssMb();
+    static double CurrentRssMb();
+
+private:
+    nlohmann::json scenes_ = nlohmann::json::array();
+    nlohmann::json top_ = nlohmann::json::object();
+    std::vector<float> frameMs_;
+};
+
+}  // namespace eng

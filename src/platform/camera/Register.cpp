@@ -1,0 +1,5 @@
+#include "platform/camera/Register.h"
+
+namespace eng {
+void RegisterCameraTypes() {}
+}  // namespace eng

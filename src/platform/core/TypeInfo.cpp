@@ -1,0 +1,30 @@
+#include "platform/core/TypeInfo.h"
+
+#include <algorithm>
+
+namespace eng {
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry r;
+    return r;
+}
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+const AssetTypeInfo* TypeRegistry::FindAsset(const std::string& name) const {
+    auto it = assetsByName_.find(name);
+    return it == assetsByName_.end() ? nullptr : it->second;
+}
+const AssetTypeInfo* TypeRegistry::FindAsset(std::type_index t) const {
+    auto it = assetsByType_.find(t);
+    return it == assetsByType_.end() ? nullptr : it->second;
+}
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> r;
+    for (auto& [n, t] : byName_) r.push_back(n);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+}  // namespace eng

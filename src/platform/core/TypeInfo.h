@@ -1,0 +1,89 @@
+#pragma once
+// Run-time type records of behaviours and data assets: a name for content files, a factory and a cloner.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Behaviour;
+class Asset;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
+};
+
+struct AssetTypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Asset>()> create;
+};
+
+// Every behaviour type that content may name, and every data asset type. Each subsystem registers its own
+// types in one function.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    template <class T>
+    void Register(const std::string& name) {
+        TypeInfo* t = Ensure<T>();
+        if (t->name != name) {
+            byName_.erase(t->name);
+            t->name = name;
+        }
+        byName_[name] = t;
+    }
+    template <class T>
+    void RegisterAsset(const std::string& name) {
+        auto a = std::make_unique<AssetTypeInfo>();
+        a->name = name;
+        a->type = typeid(T);
+        a->create = [] { return std::unique_ptr<Asset>(new T()); };
+        assetsByName_[name] = a.get();
+        assetsByType_[typeid(T)] = a.get();
+        assetInfos_.push_back(std::move(a));
+    }
+    const TypeInfo* Find(const std::string& name) const;
+    const AssetTypeInfo* FindAsset(const std::string& name) const;
+    const AssetTypeInfo* FindAsset(std::type_index t) const;
+    std::vector<std::string> Names() const;
+
+    // The record of T, made on first use so that behaviours built in code need no registration.
+    template <class T>
+    static const TypeInfo* Of() {
+        static TypeInfo* info = Get().Ensure<T>();
+        return info;
+    }
+
+private:
+    template <class T>
+    TypeInfo* Ensure() {
+        auto it = byType_.find(typeid(T));
+        if (it != byType_.end()) return it->second;
+        auto t = std::make_unique<TypeInfo>();
+        t->name = typeid(T).name();
+        t->type = typeid(T);
+        if constexpr (std::is_default_constructible_v<T>) t->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            t->clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
+        TypeInfo* raw = t.get();
+        byType_[typeid(T)] = raw;
+        infos_.push_back(std::move(t));
+        return raw;
+    }
+    std::vector<std::unique_ptr<TypeInfo>> infos_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::vector<std::unique_ptr<AssetTypeInfo>> assetInfos_;
+    std::unordered_map<std::string, AssetTypeInfo*> assetsByName_;
+    std::unordered_map<std::type_index, AssetTypeInfo*> assetsByType_;
+};
+
+}  // namespace eng

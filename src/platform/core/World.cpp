@@ -1,0 +1,435 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Schedulers.h"
+#include "platform/core/Time.h"
+
+namespace eng {
+namespace {
+World* g_world = nullptr;
+
+// Points references that lead into a cloned template at the clone's counterparts.
+class RemapVisitor final : public FieldVisitor {
+public:
+    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& m) : map_(m) {}
+    void VisitRef(const char*, RefBase& r, const RefKind&) override {
+        Object* o = r.GetObject();
+        if (!o) return;
+        auto it = map_.find(o);
+        if (it != map_.end()) r.SetObject(it->second);
+    }
+    void VisitList(const char*, ListAccess& list) override {
+        for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(*this, i);
+    }
+    void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& f) override { f(*this); }
+
+private:
+    const std::unordered_map<const Object*, Object*>& map_;
+};
+
+std::unique_ptr<SceneObject> CloneNode(const SceneObject* src, std::unordered_map<const Object*, Object*>& map,
+                                       std::vector<Behaviour*>& made) {
+    auto o = std::make_unique<SceneObject>(src->name);
+    o->tag = src->tag;
+    o->layer = src->layer;
+    o->SetActive(src->activeSelf());
+    o->SetLocalPosition(src->localPosition());
+    o->SetLocalEulerAngles(src->localEulerAngles());
+    o->SetLocalScale(src->localScale());
+    map[src] = o.get();
+    for (auto& c : src->Components()) {
+        const TypeInfo* t = c->Type();
+        if (!t || !t->clone) {
+            Log::Error("Cannot clone a behaviour of type " + (t ? t->name : std::string("?")) + " on " + src->name);
+            continue;
+        }
+        Behaviour* b = o->AttachComponent(t->clone(*c), t);
+        map[c.get()] = b;
+        made.push_back(b);
+    }
+    for (size_t i = 0; i < src->ChildCount(); ++i) {
+        o->AdoptChild(CloneNode(src->GetChild(i), map, made));
+    }
+    return o;
+}
+}  // namespace
+
+World::World() : scenes_(*this), tasks_(std::make_unique<TaskScheduler>()), invokes_(std::make_unique<InvokeScheduler>()) {
+    previous_ = g_world;
+    g_world = this;
+}
+
+World::~World() {
+    while (!loaded_.empty()) UnloadSceneNow(loaded_.back().get());
+    modules_.clear();
+    g_world = previous_;
+}
+
+World* World::Current() { return g_world; }
+
+size_t World::RunningTaskCount() const { return tasks_->Count(); }
+
+Scene* World::CreateScene(const std::string& name) {
+    auto s = std::make_unique<Scene>();
+    s->name = name;
+    s->loaded_ = true;
+    Scene* raw = s.get();
+    loaded_.push_back(std::move(s));
+    if (!scenes_.GetActiveScene()) scenes_.SetActiveScene(raw);
+    return raw;
+}
+
+void World::UnloadSceneNow(Scene* s) {
+    if (!s) return;
+    s->unloading_ = true;
+    for (auto& m : modules_) m->OnSceneUnloading(*s);
+    // Roots go in reverse so that later objects, which may refer to earlier ones, go first.
+    while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());
+    ProcessDestroys();
+    scenes_.sceneUnloaded.Invoke(s);
+    auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](auto& p) { return p.get() == s; });
+    if (scenes_.GetActiveScene() == s) scenes_.SetActiveScene(nullptr);
+    if (it != loaded_.end()) loaded_.erase(it);
+    if (!scenes_.GetActiveScene() && !loaded_.empty()) scenes_.SetActiveScene(loaded_.front().get());
+}
+
+SceneObject* World::CreateObject(const std::string& name, SceneObject* parent, Scene* scene) {
+    return AddToScene(std::make_unique<SceneObject>(name), parent, scene);
+}
+
+SceneObject* World::AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* parent, Scene* scene) {
+    SceneObject* raw = obj.get();
+    if (parent) {
+        scene = parent->scene_;
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        if (!scene) scene = scenes_.GetActiveScene();
+        if (!scene) scene = CreateScene("Untitled");
+        scene->roots_.push_back(std::move(obj));
+    }
+    raw->SetSceneRecursive(scene);
+    raw->MarkDirty();
+    raw->UpdateActiveInHierarchy();
+    if (raw->activeInHierarchy_) Activate(raw);
+    return raw;
+}
+
+std::unique_ptr<SceneObject> World::CloneTree(const SceneObject* original) {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<Behaviour*> made;
+    auto root = CloneNode(original, map, made);
+    RemapVisitor remap(map);
+    for (Behaviour* b : made) b->Fields(remap);
+    return root;
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, Vec3 position, Vec3 euler, SceneObject* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to clone is null");
+        return nullptr;
+    }
+    auto clone = CloneTree(original);
+    clone->name = original->name + "(Clone)";
+    // Place before the lifecycle runs so that Awake sees the final transform.
+    SceneObject* raw = clone.get();
+    raw->localPos_ = position;
+    raw->localEuler_ = {math::WrapDegrees(euler.x), math::WrapDegrees(euler.y), math::WrapDegrees(euler.z)};
+    if (parent) {
+        raw->parent_ = parent;
+        raw->MarkDirty();
+        Affine local = parent->LocalToWorld().Inverse() * Affine::TRS(position, euler, raw->localScale_);
+        raw->localPos_ = local.t;
+        raw->localEuler_ = local.EulerAngles();
+        raw->localScale_ = local.LossyScale();
+        raw->parent_ = nullptr;
+    }
+    return AddToScene(std::move(clone), parent, nullptr);
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to clone is null");
+        return nullptr;
+    }
+    auto clone = CloneTree(original);
+    clone->name = original->name + "(Clone)";
+    return AddToScene(std::move(clone), parent, nullptr);
+}
+
+void World::Destroy(Object* o, float delay) {
+    if (!o) return;
+    if (auto* so = dynamic_cast<SceneObject*>(o); so && so->IsTemplate() && !so->parent_) {
+        Log::Error("Destroying a template is not permitted: " + so->name);
+        return;
+    }
+    if (delay > 0) {
+        DelayedDestroy d;
+        d.target.SetObject(o);
+        d.at = Time::time + delay;
+        delayedDestroys_.push_back(d);
+        return;
+    }
+    if (o->destroyPending_) return;
+    o->destroyPending_ = true;
+    if (auto* so = dynamic_cast<SceneObject*>(o)) {
+        so->ForEachInTree([](SceneObject* x) {
+            x->destroyPending_ = true;
+            for (auto& c : x->components_) c->destroyPending_ = true;
+        });
+    }
+    RefBase r;
+    r.SetObject(o);
+    destroyQueue_.push_back(r);
+}
+
+void World::ProcessDestroys() {
+    for (int guard = 0; guard < 1000 && !destroyQueue_.empty(); ++guard) {
+        auto q = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : q) {
+            Object* o = r.GetObject();
+            if (!o) continue;
+            if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyNow(so);
+            else if (auto* b = dynamic_cast<Behaviour*>(o)) DestroyBehaviourNow(b);
+        }
+    }
+}
+
+void World::DestroyBehaviourNow(Behaviour* b) {
+    if (b->enabledCalled_) DisableBehaviour(b);
+    tasks_->StopOwner(b);
+    invokes_->Cancel(b, nullptr);
+    if (b->awakened_) b->OnDestroy();
+    SceneObject* go = b->go_;
+    auto& cs = go->components_;
+    auto it = std::find_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == b; });
+    if (it != cs.end()) {
+        auto keep = std::move(*it);
+        cs.erase(it);
+    }
+}
+
+void World::DestroyNow(SceneObject* o) {
+    RefBase self;
+    self.SetObject(o);
+    std::vector<SceneObject*> tree;
+    o->ForEachInTree([&](SceneObject* x) {
+        x->destroyPending_ = true;
+        tree.push_back(x);
+    });
+    // Children before parents.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        for (auto& c : (*it)->components_)
+            if (c->enabledCalled_) DisableBehaviour(c.get());
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        for (size_t i = 0; i < (*it)->components_.size(); ++i) {
+            Behaviour* c = (*it)->components_[i].get();
+            tasks_->StopOwner(c);
+            invokes_->Cancel(c, nullptr);
+            if (c->awakened_ && !c->destroyedCalled_) {
+                c->destroyedCalled_ = true;
+                c->OnDestroy();
+            }
+        }
+    if (!self.GetObject()) return;
+    for (auto& m : moved_)
+        if (m.GetObject() && static_cast<SceneObject*>(m.GetObject())->IsChildOf(o)) m.SetObject(nullptr);
+    std::unique_ptr<SceneObject> owned;
+    if (o->parent_) {
+        owned = o->parent_->DetachChild(o);
+    } else if (o->scene_) {
+        auto& roots = o->scene_->roots_;
+        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == o; });
+        if (it != roots.end()) {
+            owned = std::move(*it);
+            roots.erase(it);
+        }
+    }
+    owned.reset();
+}
+
+void World::Activate(SceneObject* root) {
+    std::vector<RefBase> order;
+    root->ForEachInTree([&](SceneObject* x) {
+        if (x->activeInHierarchy_) {
+            RefBase r;
+            r.SetObject(x);
+            order.push_back(r);
+        }
+    });
+    for (auto& r : order) {
+        auto* o = static_cast<SceneObject*>(r.GetObject());
+        if (!o || !o->activeInHierarchy_ || !o->scene_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Behaviour* b = o->components_[i].get();
+            if (!o->activeInHierarchy_) break;
+            if (!b->awakened_) {
+                b->awakened_ = true;
+                b->Awake();
+            }
+            if (i < o->components_.size() && o->components_[i].get() == b && b->enabled_ && !b->enabledCalled_ &&
+                o->activeInHierarchy_)
+                EnableBehaviour(b);
+        }
+    }
+}
+
+void World::Deactivate(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    root->ForEachInTree([&](SceneObject* x) { tree.push_back(x); });
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Behaviour* b = o->components_[i].get();
+            if (b->enabledCalled_ && !o->activeInHierarchy_) DisableBehaviour(b);
+            if (!o->activeInHierarchy_) tasks_->StopOwner(b);
+        }
+    }
+}
+
+void World::EnableBehaviour(Behaviour* b) {
+    b->enabledCalled_ = true;
+    b->activeIndex_ = int(active_.size());
+    active_.push_back(b);
+    if (!b->started_) {
+        Ref<Behaviour> r(b);
+        pendingStart_.push_back(r);
+    }
+    b->OnEnable();
+}
+
+void World::DisableBehaviour(Behaviour* b) {
+    b->enabledCalled_ = false;
+    if (b->activeIndex_ >= 0 && size_t(b->activeIndex_) < active_.size() && active_[b->activeIndex_] == b) {
+        active_[b->activeIndex_] = nullptr;
+        ++activeHoles_;
+    }
+    b->activeIndex_ = -1;
+    b->OnDisable();
+}
+
+void World::CompactActive() {
+    if (activeHoles_ == 0) return;
+    size_t w = 0;
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (active_[i]) {
+            active_[i]->activeIndex_ = int(w);
+            active_[w++] = active_[i];
+        }
+    active_.resize(w);
+    activeHoles_ = 0;
+}
+
+void World::OnActiveChanged(SceneObject* o, bool nowActive) {
+    if (nowActive) Activate(o);
+    else Deactivate(o);
+}
+
+void World::OnComponentAttached(Behaviour* b) {
+    SceneObject* o = b->go_;
+    if (!o->activeInHierarchy_) return;
+    b->awakened_ = true;
+    b->Awake();
+    if (b->enabled_ && !b->enabledCalled_ && o->activeInHierarchy_ && !b->destroyPending_) EnableBehaviour(b);
+}
+
+void World::OnEnabledChanged(Behaviour* b) {
+    SceneObject* o = b->go_;
+    if (!o->activeInHierarchy_ || !b->awakened_) return;
+    if (b->enabled_ && !b->enabledCalled_) EnableBehaviour(b);
+    else if (!b->enabled_ && b->enabledCalled_) DisableBehaviour(b);
+}
+
+void World::RunPendingStarts() {
+    for (int guard = 0; guard < 100 && !pendingStart_.empty(); ++guard) {
+        auto list = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : list) {
+            Behaviour* b = r.Get();
+            if (!b || b->started_ || !b->enabledCalled_ || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void World::NotifyMoved(SceneObject* o) {
+    RefBase r;
+    r.SetObject(o);
+    moved_.push_back(r);
+}
+
+std::vector<SceneObject*> World::TakeMovedObjects() {
+    std::vector<SceneObject*> r;
+    r.reserve(moved_.size());
+    for (auto& m : moved_)
+        if (auto* o = static_cast<SceneObject*>(m.GetObject())) {
+            o->queuedMoved_ = false;
+            r.push_back(o);
+        }
+    moved_.clear();
+    return r;
+}
+
+void World::Frame(float dt) {
+    ++frame_;
+    ++Time::frameCount;
+    float udt = std::min(std::max(dt, 0.0f), Time::maximumDeltaTime);
+    Time::unscaledDeltaTime = udt;
+    Time::deltaTime = udt * Time::timeScale;
+    Time::unscaledTime += udt;
+    Time::time += Time::deltaTime;
+
+    for (auto& m : modules_) m->BeginFrame();
+    RunPendingStarts();
+
+    // Fixed steps by accumulator; none while time is paused.
+    fixedAccumulator_ += Time::deltaTime;
+    const float fdt = Time::fixedDeltaTime;
+    int steps = 0;
+    float frameDelta = Time::deltaTime;
+    while (fdt > 0 && fixedAccumulator_ + 1e-7 >= fdt && steps < 16) {
+        fixedAccumulator_ -= fdt;
+        ++steps;
+        Time::fixedTime += fdt;
+        Time::inFixedStep = true;
+        Time::deltaTime = fdt;
+        for (size_t i = 0; i < active_.size(); ++i)
+            if (Behaviour* b = active_[i]; b && b->started_) b->FixedUpdate();
+        for (auto& m : modules_) m->FixedStep(fdt);
+        Time::inFixedStep = false;
+        Time::deltaTime = frameDelta;
+    }
+    if (steps == 16) fixedAccumulator_ = 0;  // fell behind: drop the backlog rather than spiral
+
+    RunPendingStarts();
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (Behaviour* b = active_[i]; b && b->started_) b->Update();
+    tasks_->ResumeDue();
+    invokes_->RunDue();
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (Behaviour* b = active_[i]; b && b->started_) b->LateUpdate();
+
+    for (auto& m : modules_) m->Render();
+
+    // End of frame.
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+        if (Time::time + 1e-9 >= delayedDestroys_[i].at) {
+            if (Object* o = delayedDestroys_[i].target.GetObject()) Destroy(o);
+            delayedDestroys_[i].target.SetObject(nullptr);
+        }
+    }
+    std::erase_if(delayedDestroys_, [](auto& d) { return !d.target.GetObject(); });
+    ProcessDestroys();
+    scenes_.ApplyPending();
+    ProcessDestroys();
+    CompactActive();
+    for (auto& m : modules_) m->EndFrame();
+}
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#pragma once
+// The running game: loaded scenes, the frame, lifecycle dispatch, deferred destroys, tasks and delayed calls.
+// One World is current at a time (tests make their own); the free functions below act on it.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Module.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+
+namespace eng {
+
+class TaskScheduler;
+class InvokeScheduler;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    static World* Current();
+
+    // One frame of `dt` seconds of unscaled time, in this order: input; pending starts; fixed steps
+    // (FixedUpdate, then modules: transform sync, physics step, callbacks); pending starts; Update; tasks and
+    // delayed calls; LateUpdate; render; end of frame (due delayed destroys, destroys, scene loads).
+    void Frame(float dt);
+
+    // Modules, called in the order added.
+    template <class T>
+    T* AddModule(std::unique_ptr<T> m) {
+        T* raw = m.get();
+        modules_.push_back(std::move(m));
+        return raw;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    SceneManager& Scenes() { return scenes_; }
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return loaded_; }
+    // A new empty scene, made active when no scene is.
+    Scene* CreateScene(const std::string& name);
+    // Destroys a scene's objects now (OnDisable, OnDestroy) and forgets it.
+    void UnloadSceneNow(Scene* s);
+
+    // A new object at the root of `scene` (the active scene when null), or under `parent`.
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    // Puts a detached object tree into a scene and runs its lifecycle.
+    SceneObject* AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    // Deep copy of a template: every behaviour's fields, references into the template remapped to the
+    // copy, the root named "<name>(Clone)". Placed at a world position and rotation.
+    SceneObject* Instantiate(const SceneObject* original, Vec3 position, Vec3 euler, SceneObject* parent = nullptr);
+    // Keeps the template's local transform under `parent` (or the scene root).
+    SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
+    // A detached deep copy (no lifecycle yet); used by Instantiate and the content loader.
+    static std::unique_ptr<SceneObject> CloneTree(const SceneObject* original);
+
+    // Destroys an object (with its children) or a behaviour at the end of the frame, or after a delay in scaled
+    // seconds.
+    void Destroy(Object* o, float delay = 0);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachBehaviour(includeInactive, [&](Behaviour* b) {
+            if (found) return;
+            if (auto* t = dynamic_cast<T*>(b)) found = t;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> r;
+        ForEachBehaviour(includeInactive, [&](Behaviour* b) {
+            if (auto* t = dynamic_cast<T*>(b)) r.push_back(t);
+        });
+        return r;
+    }
+    // Visits behaviours of every loaded scene in load order, depth first in child order.
+    template <class F>
+    void ForEachBehaviour(bool includeInactive, F&& fn) const {
+        for (auto& s : loaded_)
+            for (auto& r : s->roots_) VisitTree(r.get(), includeInactive, fn);
+    }
+
+    TaskScheduler& Tasks() { return *tasks_; }
+    InvokeScheduler& Invokes() { return *invokes_; }
+    size_t RunningTaskCount() const;
+
+    // Objects whose transform changed and that asked to hear it (physics); taken by the physics module.
+    std::vector<SceneObject*> TakeMovedObjects();
+    void NotifyMoved(SceneObject* o);
+
+    // Lifecycle hooks used by SceneObject and Behaviour.
+    void OnActiveChanged(SceneObject* o, bool nowActive);
+    void OnComponentAttached(Behaviour* b);
+    void OnEnabledChanged(Behaviour* b);
+    void ProcessDestroys();
+    void RunPendingStarts();
+    int64_t FrameCount() const { return frame_; }
+
+private:
+    template <class F>
+    static void VisitTree(SceneObject* o, bool includeInactive, F& fn) {
+        if (!includeInactive && !o->activeInHierarchy()) return;
+        for (auto& c : o->components_)
+            fn(c.get());
+        for (auto& ch : o->children_) VisitTree(ch.get(), includeInactive, fn);
+    }
+    void Activate(SceneObject* root);
+    void Deactivate(SceneObject* root);
+    void EnableBehaviour(Behaviour* b);
+    void DisableBehaviour(Behaviour* b);
+    void DestroyNow(SceneObject* o);
+    void DestroyBehaviourNow(Behaviour* b);
+    void CompactActive();
+    friend class SceneManager;
+
+    SceneManager scenes_;
+    std::vector<std::unique_ptr<Scene>> loaded_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<Behaviour*> active_;  // enabled behaviours on active objects, in order of enabling
+    size_t activeHoles_ = 0;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    struct DelayedDestroy {
+        RefBase target;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<RefBase> destroyQueue_;
+    std::vector<RefBase> moved_;
+    std::unique_ptr<TaskScheduler> tasks_;
+    std::unique_ptr<InvokeScheduler> invokes_;
+    double fixedAccumulator_ = 0;
+    int64_t frame_ = 0;
+    World* previous_ = nullptr;
+};
+
+// Shortcuts onto the current world.
+inline SceneObject* Instantiate(const SceneObject* o, Vec3 pos, Vec3 euler, SceneObject* parent = nullptr) {
+    return World::Current()->Instantiate(o, pos, euler, parent);
+}
+inline SceneObject* Instantiate(const SceneObject* o, SceneObject* parent = nullptr) {
+    return World::Current()->Instantiate(o, parent);
+}
+inline void Destroy(Object* o, float delay = 0) { World::Current()->Destroy(o, delay); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current()->FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Current()->FindObjectsOfType<T>(includeInactive);
+}
+inline SceneManager& Scenes() { return World::Current()->Scenes(); }
+
+}  // namespace eng

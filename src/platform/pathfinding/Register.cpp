@@ -1,0 +1,5 @@
+#include "platform/pathfinding/Register.h"
+
+namespace eng {
+void RegisterPathfindingTypes() {}
+}  // namespace eng

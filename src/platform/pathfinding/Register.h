@@ -1,0 +1,5 @@
+#pragma once
+// Registers the behaviour types of the pathfinding module.
+namespace eng {
+void RegisterPathfindingTypes();
+}  // namespace eng

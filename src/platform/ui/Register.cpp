@@ -1,0 +1,5 @@
+#include "platform/ui/Register.h"
+
+namespace eng {
+void RegisterUiTypes() {}
+}  // namespace eng

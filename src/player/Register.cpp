@@ -1,0 +1,5 @@
+#include "player/Register.h"
+
+namespace game {
+void RegisterPlayerTypes() {}
+}  // namespace game

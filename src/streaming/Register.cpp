@@ -1,0 +1,5 @@
+#include "streaming/Register.h"
+
+namespace game {
+void RegisterStreamingTypes() {}
+}  // namespace game

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test. CI=1 adds warnings as errors and a
+# sanitizer (address, undefined) pass of the whole suite.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+werror=OFF
+[ "${CI:-0}" = 1 ] && werror=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGAME_WERROR=$werror >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+if [ "${CI:-0}" = 1 ] || [ "${SANITIZE:-0}" = 1 ]; then
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_WERROR=$werror \
+          -DGAME_BENCH=OFF >/dev/null
+    cmake --build build-asan -j "$jobs"
+    (cd build-asan && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+        ctest --output-on-failure -j "$jobs" -L unit)
+fi
+echo "All tests passed."
