@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Behaviour.h"
+
 namespace eng {
 
 TypeRegistry& TypeRegistry::Get() {
@@ -20,6 +22,13 @@ const AssetTypeInfo* TypeRegistry::FindAsset(std::type_index t) const {
     auto it = assetsByType_.find(t);
     return it == assetsByType_.end() ? nullptr : it->second;
 }
+const Method* TypeRegistry::FindMethod(const Behaviour& b, const std::string& name) {
+    const TypeInfo* t = b.Type();
+    if (!t) return nullptr;
+    auto it = t->methods.find(name);
+    return it == t->methods.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> TypeRegistry::Names() const {
     std::vector<std::string> r;
     for (auto& [n, t] : byName_) r.push_back(n);

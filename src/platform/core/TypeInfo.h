@@ -12,8 +12,17 @@ namespace eng {
 class Behaviour;
 class Asset;
 
+// The argument of a method called by name from content (UI events): none, a number or a text.
+struct MethodArg {
+    bool has = false;
+    float number = 0;
+    std::string text;
+};
+using Method = std::function<void(Behaviour&, const MethodArg&)>;
+
 struct TypeInfo {
     std::string name;
+    std::unordered_map<std::string, Method> methods;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Behaviour>()> create;
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
@@ -50,6 +59,13 @@ public:
         assetsByType_[typeid(T)] = a.get();
         assetInfos_.push_back(std::move(a));
     }
+    // A method that content may call by name on behaviours of type T (button clicks, slider changes).
+    template <class T>
+    void RegisterMethod(const std::string& name, std::function<void(T&, const MethodArg&)> fn) {
+        Ensure<T>()->methods[name] = [fn](Behaviour& b, const MethodArg& a) { fn(static_cast<T&>(b), a); };
+    }
+    // Finds a method by name on a behaviour's type; null when it has none.
+    static const Method* FindMethod(const Behaviour& b, const std::string& name);
     const TypeInfo* Find(const std::string& name) const;
     const AssetTypeInfo* FindAsset(const std::string& name) const;
     const AssetTypeInfo* FindAsset(std::type_index t) const;
