@@ -370,12 +370,12 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
         ctx.Err(path, "expected an object");
         return nullptr;
     }
-    for (auto& [k, v] : j.items())
-        if (!kObjectKeys.count(k)) ctx.Err(Join(path, k), "unknown object key");
     std::unique_ptr<SceneObject> o;
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-    if (j.contains("name") && !j["name"].is_string()) ctx.Err(Join(path, "name"), "expected a text");
     std::string here = path + "(" + (name.empty() ? "?" : name) + ")";
+    if (j.contains("name") && !j["name"].is_string()) ctx.Err(Join(here, "name"), "expected a text");
+    for (auto& [k, v] : j.items())
+        if (!kObjectKeys.count(k)) ctx.Err(Join(here, k), "unknown object key");
 
     if (j.contains("prefab")) {
         const json& pj = j["prefab"];
