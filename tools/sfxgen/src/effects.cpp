@@ -40,7 +40,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 void reverb(Buffer& b, const ReverbSettings& s, double tail) {
     b.resize(b.size() + toSamples(tail), 0.0f);
@@ -84,7 +84,9 @@ void echo(Buffer& b, double delaySeconds, double feedback, double wet, double da
     }
 }
 
-double softClip(double x, double drive) { return std::tanh(x * drive) / std::tanh(drive); }
+double softClip(double x, double drive) {
+    return std::tanh(x * drive) / std::tanh(drive);
+}
 
 void saturate(Buffer& b, double drive) {
     for (float& s : b) s = static_cast<float>(softClip(s, drive));
@@ -94,6 +96,24 @@ double fold(double x) {
     // Triangle-shaped folding, continuous for any input.
     const double t = std::fmod(std::fabs(x + 1.0), 4.0);
     return (t < 2.0 ? t : 4.0 - t) - 1.0;
+}
+
+void warble(Buffer& b, double depthSeconds, double rateHz, double phase) {
+    const Buffer in = b;
+    const double depth = depthSeconds * kRate;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = toSeconds(i);
+        const double pos = static_cast<double>(i) - depth * (1.0 + std::sin(kTwoPi * (rateHz * t + phase)));
+        if (pos < 0.0) {
+            b[i] = 0.0f;
+            continue;
+        }
+        const std::size_t k = static_cast<std::size_t>(pos);
+        const double frac = pos - static_cast<double>(k);
+        const double a = in[k];
+        const double c = k + 1 < in.size() ? in[k + 1] : 0.0;
+        b[i] = static_cast<float>(a + (c - a) * frac);
+    }
 }
 
 void crush(Buffer& b, int bits, int holdSamples) {
@@ -106,4 +126,4 @@ void crush(Buffer& b, int bits, int holdSamples) {
     }
 }
 
-} // namespace sfx
+}  // namespace sfx

@@ -10,7 +10,7 @@ struct ReverbSettings {
     double spread = 1.0;   // scales every delay length: small rooms < 1 < large halls
     double wet = 0.3;
     double dry = 1.0;
-    double predelay = 0.0; // seconds before the first reflection
+    double predelay = 0.0;  // seconds before the first reflection
 };
 
 // Schroeder-Moorer reverb (eight damped combs into four allpasses). The buffer grows by `tail` seconds so the
@@ -26,7 +26,11 @@ double softClip(double x, double drive);
 // Folds a signal back at +-1 for harsh, buzzy overtones.
 double fold(double x);
 
+// Wow and flutter: reads the signal through a delay swept by a sine, as a warped tape would play it. A rate
+// on whole cycles of a loop keeps the loop periodic.
+void warble(Buffer& b, double depthSeconds, double rateHz, double phase = 0.0);
+
 // Coarser resolution and a lower sample rate: the sound of a cheap speaker or an old recording.
 void crush(Buffer& b, int bits, int holdSamples);
 
-} // namespace sfx
+}  // namespace sfx

@@ -7,7 +7,9 @@ namespace sfx {
 
 // Envelopes as plain functions of time in seconds; all return 0 .. 1.
 
-inline double expDecay(double t, double tau) { return t < 0.0 ? 0.0 : std::exp(-t / tau); }
+inline double expDecay(double t, double tau) {
+    return t < 0.0 ? 0.0 : std::exp(-t / tau);
+}
 
 // Quick (quadratic) rise over `attack`, then an exponential decay with time constant `tau`.
 inline double hit(double t, double attack, double tau) {
@@ -40,8 +42,12 @@ inline double swell(double t, double start, double end, double peak = 0.5) {
     return y * y * (3.0 - 2.0 * y);
 }
 
-inline double lerp(double a, double b, double x) { return a + (b - a) * x; }
+inline double lerp(double a, double b, double x) {
+    return a + (b - a) * x;
+}
 // Exponential interpolation, for frequencies.
-inline double glide(double from, double to, double x) { return from * std::pow(to / from, std::clamp(x, 0.0, 1.0)); }
+inline double glide(double from, double to, double x) {
+    return from * std::pow(to / from, std::clamp(x, 0.0, 1.0));
+}
 
-} // namespace sfx
+}  // namespace sfx

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "signal.hpp"
-
 #include <algorithm>
 #include <cmath>
+
+#include "signal.hpp"
 
 namespace sfx {
 
@@ -35,28 +35,47 @@ private:
         const double alpha = sw / (2.0 * q);
         double b0 = 0, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
         switch (kind) {
-        case Kind::Low:
-            b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2;
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
-            break;
-        case Kind::High:
-            b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2;
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
-            break;
-        case Kind::Band:
-            b0 = alpha; b1 = 0; b2 = -alpha;
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
-            break;
-        case Kind::Peak: {
-            const double a = std::pow(10.0, gainDb / 40.0);
-            b0 = 1 + alpha * a; b1 = -2 * cw; b2 = 1 - alpha * a;
-            a0 = 1 + alpha / a; a1 = -2 * cw; a2 = 1 - alpha / a;
-            break;
-        }
+            case Kind::Low:
+                b0 = (1 - cw) / 2;
+                b1 = 1 - cw;
+                b2 = (1 - cw) / 2;
+                a0 = 1 + alpha;
+                a1 = -2 * cw;
+                a2 = 1 - alpha;
+                break;
+            case Kind::High:
+                b0 = (1 + cw) / 2;
+                b1 = -(1 + cw);
+                b2 = (1 + cw) / 2;
+                a0 = 1 + alpha;
+                a1 = -2 * cw;
+                a2 = 1 - alpha;
+                break;
+            case Kind::Band:
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                a0 = 1 + alpha;
+                a1 = -2 * cw;
+                a2 = 1 - alpha;
+                break;
+            case Kind::Peak: {
+                const double a = std::pow(10.0, gainDb / 40.0);
+                b0 = 1 + alpha * a;
+                b1 = -2 * cw;
+                b2 = 1 - alpha * a;
+                a0 = 1 + alpha / a;
+                a1 = -2 * cw;
+                a2 = 1 - alpha / a;
+                break;
+            }
         }
         Biquad f;
-        f.b0_ = b0 / a0; f.b1_ = b1 / a0; f.b2_ = b2 / a0;
-        f.a1_ = a1 / a0; f.a2_ = a2 / a0;
+        f.b0_ = b0 / a0;
+        f.b1_ = b1 / a0;
+        f.b2_ = b2 / a0;
+        f.a1_ = a1 / a0;
+        f.a2_ = a2 / a0;
         return f;
     }
 
@@ -71,18 +90,22 @@ public:
         double low, band, high;
     };
     Out process(double x, double freq, double q) {
-        freq = std::clamp(freq, 5.0, kRate * 0.45);
-        const double g = std::tan(kPi * freq / kRate);
-        const double k = 1.0 / std::max(q, 0.05);
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
+        // Most callers hold the cutoff still; the tangent is only worked out again when it moves.
+        if (freq != freq_ || q != q_) {
+            freq_ = freq;
+            q_ = q;
+            const double g = std::tan(kPi * std::clamp(freq, 5.0, kRate * 0.45) / kRate);
+            k_ = 1.0 / std::max(q, 0.05);
+            a1_ = 1.0 / (1.0 + g * (g + k_));
+            a2_ = g * a1_;
+            a3_ = g * a2_;
+        }
         const double v3 = x - ic2_;
-        const double v1 = a1 * ic1_ + a2 * v3;
-        const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
+        const double v1 = a1_ * ic1_ + a2_ * v3;
+        const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
         ic1_ = 2.0 * v1 - ic1_;
         ic2_ = 2.0 * v2 - ic2_;
-        return {v2, v1, x - k * v1 - v2};
+        return {v2, v1, x - k_ * v1 - v2};
     }
     double low(double x, double f, double q = 0.707) { return process(x, f, q).low; }
     double high(double x, double f, double q = 0.707) { return process(x, f, q).high; }
@@ -91,6 +114,8 @@ public:
 
 private:
     double ic1_ = 0.0, ic2_ = 0.0;
+    double freq_ = -1.0, q_ = -1.0;
+    double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
 };
 
 class OnePoleLow {
@@ -116,9 +141,17 @@ private:
 };
 
 // Whole-buffer helpers for fixed filters.
-inline void lowpass(Buffer& b, double freq, double q = 0.707) { Biquad::lowpass(freq, q).run(b); }
-inline void highpass(Buffer& b, double freq, double q = 0.707) { Biquad::highpass(freq, q).run(b); }
-inline void bandpass(Buffer& b, double freq, double q) { Biquad::bandpass(freq, q).run(b); }
-inline void peakEq(Buffer& b, double freq, double q, double gainDb) { Biquad::peak(freq, q, gainDb).run(b); }
+inline void lowpass(Buffer& b, double freq, double q = 0.707) {
+    Biquad::lowpass(freq, q).run(b);
+}
+inline void highpass(Buffer& b, double freq, double q = 0.707) {
+    Biquad::highpass(freq, q).run(b);
+}
+inline void bandpass(Buffer& b, double freq, double q) {
+    Biquad::bandpass(freq, q).run(b);
+}
+inline void peakEq(Buffer& b, double freq, double q, double gainDb) {
+    Biquad::peak(freq, q, gainDb).run(b);
+}
 
-} // namespace sfx
+}  // namespace sfx

@@ -43,7 +43,8 @@ void placePeriodic(Buffer& layer, const Buffer& event, double t, const LoopSpec&
             const long long k = start + i;
             if (k < 0) continue;
             if (k >= size) break;
-            layer[static_cast<std::size_t>(k)] += static_cast<float>(event[static_cast<std::size_t>(i)] * gain);
+            layer[static_cast<std::size_t>(k)] +=
+                static_cast<float>(event[static_cast<std::size_t>(i)] * gain);
         }
     }
 }
@@ -62,8 +63,9 @@ PeriodicLfo::PeriodicLfo(Rng& rng, const LoopSpec& spec, int maxCycles) {
 
 double PeriodicLfo::at(double seconds) const {
     double v = 0.0;
-    for (std::size_t i = 0; i < rate_.size(); ++i) v += amp_[i] * std::sin(kTwoPi * (rate_[i] * seconds + phase_[i]));
+    for (std::size_t i = 0; i < rate_.size(); ++i)
+        v += amp_[i] * std::sin(kTwoPi * (rate_[i] * seconds + phase_[i]));
     return v;
 }
 
-} // namespace sfx
+}  // namespace sfx

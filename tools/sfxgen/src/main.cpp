@@ -2,13 +2,11 @@
 //
 //   sfxgen OUT_DIR [--doc FILE] [--only NAME]
 //
-// The same build writes the same bytes on every run: each sound draws from its own generator seeded by its name.
+// The same build writes the same bytes on every run: each sound draws from its own generator seeded by its
+// name.
 
-#include "effects.hpp"
-#include "recipe.hpp"
-#include "signal.hpp"
-#include "wav.hpp"
-
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,62 +14,111 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "effects.hpp"
+#include "recipe.hpp"
+#include "signal.hpp"
+#include "wav.hpp"
 
 namespace {
 
 using namespace sfx;
 
 struct Written {
-    const Recipe* recipe;
-    double seconds;
-    double peakDb;
-    double rmsDb;
+    const Recipe* recipe = nullptr;
+    double seconds = 0.0;
+    double peakDb = 0.0;
+    double rmsDb = 0.0;
+    std::string error;
 };
 
-// Shared finishing: one-shots lose any offset and start and end exactly at silence; loops are left as rendered
-// so their seam stays intact.
-bool finish(const Recipe& r, Buffer& b) {
+double toDb(double v) {
+    return v > 0.0 ? 20.0 * std::log10(v) : -200.0;
+}
+
+// Shared finishing: one-shots lose any offset and start and end exactly at silence; loops are left as
+// rendered so their seam stays intact.
+std::string finish(const Recipe& r, Buffer& b) {
     for (float s : b)
-        if (!std::isfinite(s)) {
-            std::fprintf(stderr, "sfxgen: sound %s: rendered a non-finite sample\n", r.name.c_str());
-            return false;
-        }
+        if (!std::isfinite(s)) return "sound " + r.name + ": rendered a non-finite sample";
     if (!r.loop) {
         removeDc(b);
         fadeIn(b, 0.0003);
         fadeOut(b, 0.01);
     }
-    if (b.empty() || peakOf(b) < 1e-6) {
-        std::fprintf(stderr, "sfxgen: sound %s: rendered silence\n", r.name.c_str());
-        return false;
-    }
+    if (b.empty() || peakOf(b) < 1e-6) return "sound " + r.name + ": rendered silence";
     normalise(b, r.level.peakDb, r.level.maxRmsDb);
-    return true;
+    return {};
 }
 
-double toDb(double v) { return v > 0.0 ? 20.0 * std::log10(v) : -200.0; }
+Written make(const Recipe& r, const std::filesystem::path& outDir) {
+    Written w;
+    w.recipe = &r;
+    Rng rng = Rng::fromName(r.name);
+    Buffer b = r.render(rng);
+    w.error = finish(r, b);
+    if (!w.error.empty()) return w;
+    const std::filesystem::path file = outDir / (r.name + ".wav");
+    Rng dither = Rng::fromName(r.name + "#dither");
+    if (!writeWav(file.string(), b, dither)) {
+        w.error = "cannot write " + file.string();
+        return w;
+    }
+    w.seconds = toSeconds(b.size());
+    w.peakDb = toDb(peakOf(b));
+    w.rmsDb = toDb(rmsOf(b));
+    return w;
+}
 
 void writeDoc(const std::string& path, const std::vector<Written>& list) {
     std::ofstream doc(path, std::ios::trunc);
+    double total = 0.0;
+    for (const Written& w : list) total += w.seconds;
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "%zu files, %.0f s of audio, about %.1f MB.\n\n", list.size(),
+                  total, total * kRate * 2.0 / 1e6);
     doc << "# Sound files\n\n"
-        << "Every sound of the game is synthesized at build time by `tools/sfxgen` (target `sfxgen_run`, part of\n"
-        << "`content`) into `<build>/content/sound/`: 16-bit PCM mono WAV at 44100 Hz. The file name is the sound\n"
-        << "name plus `.wav`; names ending in `_1`, `_2` are further variants of the name before them, for a\n"
-        << "catalogue entry with several clips. The generator is deterministic: the same sources write the same\n"
-        << "bytes. Loops are seamless (their tail is crossfaded into their head) and are written at a lower level\n"
-        << "than one-shots; the game sets the playing volume.\n\n"
-        << "This list is written by the generator itself: `sfxgen <out dir> --doc docs/sound.md`.\n\n"
-        << "| File | Length | Loop | Peak / RMS (dBFS) | What it is |\n"
+        << "Every sound of the game is synthesized at build time by `tools/sfxgen` (target `sfxgen_run`, "
+           "hung on\n"
+        << "`content`) into `<build>/content/sound/`: 16-bit PCM mono WAV at 44100 Hz. The file name is the "
+           "sound\n"
+        << "name plus `.wav`. Names ending in `_1`, `_2` are further clips of the name before them, for "
+           "catalogue\n"
+        << "entries that pick one of several clips (footsteps, splashes, bumps, typing). Player footsteps "
+           "follow the\n"
+        << "scene name with its spaces removed; monster sounds are `Monster_<Name>_Ambience`, `_Jumpscare` "
+           "and\n"
+        << "`_Footsteps`.\n\n"
+        << "The generator is deterministic: each sound draws from its own generator seeded by its name, so "
+           "the same\n"
+        << "sources write the same bytes, whatever the order or number of threads. Loops are seamless: they "
+           "are\n"
+        << "rendered past their end, periodic layers (tones on whole cycles of the loop, events repeated "
+           "every loop)\n"
+        << "are crossfaded linearly and noise layers at equal power, after a pre-roll that lets reverbs "
+           "settle.\n"
+        << "Levels: stings and jumpscares peak at -1 dBFS, effects at -3, UI and footsteps at -6 (each also "
+           "capped\n"
+        << "in rms), loops at about -22 dBFS rms, the tile sound at -14 dBFS peak; the game sets playing "
+           "volumes.\n\n"
+        << "To change a sound, edit its recipe in `tools/sfxgen/src/sounds_*.cpp` (one file per family; "
+           "shared\n"
+        << "building blocks in `voices.hpp`); a new recipe is one `addOne`, `addVariants` or `addLoop` call. "
+           "Then\n"
+        << "rewrite this list with `sfxgen <out dir> --doc docs/sound.md`.\n\n"
+        << summary << "| File | Length | Loop | Peak / RMS (dBFS) | What it is |\n"
         << "|---|---|---|---|---|\n";
     char line[128];
     for (const Written& w : list) {
-        std::snprintf(line, sizeof line, "| %.2f s | %s | %.1f / %.1f | ", w.seconds, w.recipe->loop ? "loop" : "no",
-                      w.peakDb, w.rmsDb);
+        std::snprintf(line, sizeof line, "| %.2f s | %s | %.1f / %.1f | ", w.seconds,
+                      w.recipe->loop ? "loop" : "no", w.peakDb, w.rmsDb);
         doc << "| " << w.recipe->name << ".wav " << line << w.recipe->what << " |\n";
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -107,22 +154,35 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-    std::vector<Written> written;
-    std::uintmax_t bytes = 0;
-    for (const Recipe& r : catalogue) {
-        if (!only.empty() && r.name != only) continue;
-        Rng rng = Rng::fromName(r.name);
-        Buffer b = r.render(rng);
-        if (!finish(r, b)) return 1;
-        const std::filesystem::path file = outDir / (r.name + ".wav");
-        Rng dither = Rng::fromName(r.name + "#dither");
-        if (!writeWav(file.string(), b, dither)) {
-            std::fprintf(stderr, "sfxgen: cannot write %s\n", file.string().c_str());
-            return 1;
-        }
-        bytes += 44 + b.size() * 2;
-        written.push_back({&r, toSeconds(b.size()), toDb(peakOf(b)), toDb(rmsOf(b))});
+    std::vector<const Recipe*> todo;
+    for (const Recipe& r : catalogue)
+        if (only.empty() || r.name == only) todo.push_back(&r);
+    if (todo.empty()) {
+        std::fprintf(stderr, "sfxgen: no sound named %s\n", only.c_str());
+        return 1;
     }
+    // Sounds are independent of each other, so a few threads share them; each result lands in its own slot
+    // and the output does not depend on which thread made it.
+    std::vector<Written> written(todo.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < todo.size(); i = next++) written[i] = make(*todo[i], outDir);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    bool failed = false;
+    std::uintmax_t bytes = 0;
+    for (const Written& w : written) {
+        if (!w.error.empty()) {
+            std::fprintf(stderr, "sfxgen: %s\n", w.error.c_str());
+            failed = true;
+        }
+        bytes += 44 + toSamples(w.seconds) * 2;
+    }
+    if (failed) return 1;
     if (!docPath.empty()) writeDoc(docPath, written);
 
     const double ms =

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cmath>
+
 #include "rng.hpp"
 #include "signal.hpp"
-
-#include <cmath>
 
 namespace sfx {
 
@@ -24,7 +24,9 @@ private:
     double phase_;
 };
 
-inline double sineAt(double phase) { return std::sin(kTwoPi * phase); }
+inline double sineAt(double phase) {
+    return std::sin(kTwoPi * phase);
+}
 
 // Polynomial band-limited step, to keep saws and pulses from aliasing into hiss at high pitches.
 inline double polyBlep(double t, double dt) {
@@ -79,7 +81,9 @@ private:
     Phasor ph_;
 };
 
-inline double triangleAt(double phase) { return 1.0 - 4.0 * std::fabs(phase - 0.5); }
+inline double triangleAt(double phase) {
+    return 1.0 - 4.0 * std::fabs(phase - 0.5);
+}
 
 // Pink noise by Paul Kellet's economy filter: a softer, more natural hiss than white noise.
 class PinkNoise {
@@ -129,4 +133,4 @@ private:
     double a_, b_;
 };
 
-} // namespace sfx
+}  // namespace sfx

@@ -36,4 +36,4 @@ Catalogue buildCatalogue() {
     return c;
 }
 
-} // namespace sfx
+}  // namespace sfx

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "rng.hpp"
-#include "signal.hpp"
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "rng.hpp"
+#include "signal.hpp"
+
 namespace sfx {
 
-// How loud a sound is written: the peak it is scaled to and a ceiling on its rms, both in dBFS. Quiet sounds are
-// written quiet on purpose: the game sets volumes, but a footstep should not be mastered as loud as a jumpscare.
+// How loud a sound is written: the peak it is scaled to and a ceiling on its rms, both in dBFS. Quiet sounds
+// are written quiet on purpose: the game sets volumes, but a footstep should not be mastered as loud as a
+// jumpscare.
 struct Level {
     double peakDb;
     double maxRmsDb = 0.0;
@@ -54,4 +55,4 @@ void addUiSounds(Catalogue& c);
 
 Catalogue buildCatalogue();
 
-} // namespace sfx
+}  // namespace sfx

@@ -41,4 +41,4 @@ private:
     std::uint64_t state_;
 };
 
-} // namespace sfx
+}  // namespace sfx

@@ -4,7 +4,9 @@
 
 namespace sfx {
 
-Buffer makeBuffer(double seconds) { return Buffer(toSamples(seconds), 0.0f); }
+Buffer makeBuffer(double seconds) {
+    return Buffer(toSamples(seconds), 0.0f);
+}
 
 void mixAt(Buffer& dst, const Buffer& src, double atSeconds, double gain) {
     const std::size_t start = toSamples(atSeconds);
@@ -12,7 +14,9 @@ void mixAt(Buffer& dst, const Buffer& src, double atSeconds, double gain) {
     for (std::size_t i = 0; i < src.size(); ++i) dst[start + i] += static_cast<float>(src[i] * gain);
 }
 
-void mix(Buffer& dst, const Buffer& src, double gain) { mixAt(dst, src, 0.0, gain); }
+void mix(Buffer& dst, const Buffer& src, double gain) {
+    mixAt(dst, src, 0.0, gain);
+}
 
 void scale(Buffer& b, double gain) {
     for (float& s : b) s = static_cast<float>(s * gain);
@@ -48,7 +52,9 @@ void fadeOut(Buffer& b, double seconds) {
     }
 }
 
-void resize(Buffer& b, double seconds) { b.resize(toSamples(seconds), 0.0f); }
+void resize(Buffer& b, double seconds) {
+    b.resize(toSamples(seconds), 0.0f);
+}
 
 void normalise(Buffer& b, double peakDb, double maxRmsDb) {
     const double peak = peakOf(b);
@@ -75,4 +81,4 @@ void removeDc(Buffer& b) {
     }
 }
 
-} // namespace sfx
+}  // namespace sfx

@@ -16,8 +16,12 @@ using Buffer = std::vector<float>;
 inline std::size_t toSamples(double seconds) {
     return seconds <= 0.0 ? 0 : static_cast<std::size_t>(seconds * kRate + 0.5);
 }
-inline double toSeconds(std::size_t samples) { return static_cast<double>(samples) / kRate; }
-inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
+inline double toSeconds(std::size_t samples) {
+    return static_cast<double>(samples) / kRate;
+}
+inline double dbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 Buffer makeBuffer(double seconds);
 // Adds src into dst starting at the given time; dst grows when src runs past its end.
@@ -34,4 +38,4 @@ void normalise(Buffer& b, double peakDb, double maxRmsDb = 0.0);
 // Drops a slowly moving offset that would waste headroom and thump at the start of playback.
 void removeDc(Buffer& b);
 
-} // namespace sfx
+}  // namespace sfx

@@ -99,7 +99,7 @@ Buffer wetCeramic(Rng& rng, int v) {
         mixAt(out, drop, rng.range(0.03, 0.3), rng.range(0.12, 0.3));
     }
     highpass(out, 90.0);
-    reverb(out, {0.82, 0.2, 1.1, 0.3, 1.0, 0.012}, 0.4);
+    reverb(out, {0.8, 0.4, 1.1, 0.3, 1.0, 0.012}, 0.4);
     return out;
 }
 
@@ -185,31 +185,33 @@ Buffer woodCreak(Rng& rng, int v) {
     mix(out, knock);
     // Old floorboards give under the weight: a slow stick-slip creak.
     const double rate0 = 55.0 + 12.0 * v, rate1 = rate0 * rng.range(0.55, 0.8);
-    Buffer cr = creak(rng, rng.range(0.28, 0.42), rate0, rate1, {540.0 * pitch, 1160.0 * pitch, 1950.0}, 14.0);
+    Buffer cr =
+        creak(rng, rng.range(0.28, 0.42), rate0, rate1, {540.0 * pitch, 1160.0 * pitch, 1950.0}, 14.0);
     mixAt(out, cr, 0.04, 0.55);
     highpass(out, 60.0);
     reverb(out, {0.72, 0.6, 1.2, 0.2, 1.0, 0.01}, 0.3);
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void addFootstepSounds(Catalogue& c) {
-    addVariants(c, "YellowHalls_Player_Footsteps", 3, "player step on damp carpet: soft thud and squish", kStep,
-                dampCarpet);
-    addVariants(c, "DarkHall_Player_Footsteps", 3, "player step on hard concrete, slapback and long hall tail",
-                kStep, hardConcrete);
-    addVariants(c, "Poolrooms_Player_Footsteps", 3, "player step on wet ceramic tiles, splash and drips, tiled reverb",
-                kStep, wetCeramic);
+    addVariants(c, "YellowHalls_Player_Footsteps", 3, "player step on damp carpet: soft thud and squish",
+                kStep, dampCarpet);
+    addVariants(c, "DarkHall_Player_Footsteps", 3,
+                "player step on hard concrete, slapback and long hall tail", kStep, hardConcrete);
+    addVariants(c, "Poolrooms_Player_Footsteps", 3,
+                "player step on wet ceramic tiles, splash and drips, tiled reverb", kStep, wetCeramic);
     addVariants(c, "LevelFun_Player_Footsteps", 3, "player step on party carpet with a rubbery squeak", kStep,
                 squeakyCarpet);
     addVariants(c, "ElectricalStation_Player_Footsteps", 3, "player step on metal grating: clank and rattle",
                 kStep, metalGrating);
-    addVariants(c, "RFYL_Player_Footsteps", 3, "hurried step on concrete with a scuff", kStep, hurriedConcrete);
+    addVariants(c, "RFYL_Player_Footsteps", 3, "hurried step on concrete with a scuff", kStep,
+                hurriedConcrete);
     addVariants(c, "AbandonedOffice_Player_Footsteps", 3, "player step on office carpet, muffled", kStep,
                 officeCarpet);
     addVariants(c, "TheEnd_Player_Footsteps", 3, "player step on old wooden boards: knock and creak", kStep,
                 woodCreak);
 }
 
-} // namespace sfx
+}  // namespace sfx

@@ -1,13 +1,22 @@
 #include "voices.hpp"
 
-#include "envelope.hpp"
-#include "effects.hpp"
-#include "oscillators.hpp"
-
 #include <algorithm>
 #include <cmath>
 
+#include "effects.hpp"
+#include "envelope.hpp"
+#include "oscillators.hpp"
+
 namespace sfx {
+
+namespace {
+
+// Decays are cut where the caller's length ends; a short fade keeps that cut from clicking.
+void endFade(Buffer& b) {
+    fadeOut(b, std::min(0.015, toSeconds(b.size()) * 0.25));
+}
+
+}  // namespace
 
 Buffer modal(Rng& rng, const std::vector<Mode>& modes, double seconds, double jitter) {
     Buffer out = makeBuffer(seconds);
@@ -30,6 +39,7 @@ Buffer modal(Rng& rng, const std::vector<Mode>& modes, double seconds, double ji
             out[i] += static_cast<float>(y * env * rise);
         }
     }
+    endFade(out);
     return out;
 }
 
@@ -41,6 +51,7 @@ Buffer noiseHit(Rng& rng, double seconds, double lowHz, double highHz, double at
         const double x = lp2.process(lp1.process(hp2.process(hp1.process(rng.bipolar()))));
         out[i] = static_cast<float>(x * hit(toSeconds(i), attack, tau));
     }
+    endFade(out);
     return out;
 }
 
@@ -52,6 +63,7 @@ Buffer thump(double startHz, double endHz, double sweepTau, double tau, double s
         const double f = endHz + (startHz - endHz) * std::exp(-t / sweepTau);
         out[i] = static_cast<float>(sineAt(ph.step(f)) * hit(t, 0.002, tau));
     }
+    endFade(out);
     return out;
 }
 
@@ -63,6 +75,7 @@ Buffer bubble(double freq, double rise, double tau, double seconds) {
         const double f = freq * (1.0 + rise * t / seconds);
         out[i] = static_cast<float>(sineAt(ph.step(f)) * hit(t, 0.001, tau));
     }
+    endFade(out);
     return out;
 }
 
@@ -79,7 +92,8 @@ Buffer whoosh(Rng& rng, double seconds, double f0, double f1, double q, double p
     return out;
 }
 
-Buffer creak(Rng& rng, double seconds, double rate0, double rate1, const std::vector<double>& resonances, double q) {
+Buffer creak(Rng& rng, double seconds, double rate0, double rate1, const std::vector<double>& resonances,
+             double q) {
     Buffer clicks = makeBuffer(seconds);
     double phase = 0.0;
     for (std::size_t i = 0; i < clicks.size(); ++i) {
@@ -125,7 +139,7 @@ Buffer bell(double freq, double seconds, double tau, double brightness) {
         double ratio, dur, amp;
     };
     static const Partial partials[] = {
-        {0.56, 1.0, 1.0},  {0.92, 0.9, 0.67}, {1.19, 0.65, 1.0}, {1.71, 0.55, 1.8}, {2.0, 0.325, 2.67},
+        {0.56, 1.0, 1.0},   {0.92, 0.9, 0.67}, {1.19, 0.65, 1.0}, {1.71, 0.55, 1.8},  {2.0, 0.325, 2.67},
         {2.74, 0.35, 1.67}, {3.0, 0.25, 1.46}, {3.76, 0.2, 1.33}, {4.07, 0.15, 1.33},
     };
     Buffer out = makeBuffer(seconds);
@@ -141,10 +155,12 @@ Buffer bell(double freq, double seconds, double tau, double brightness) {
             out[i] += static_cast<float>(sineAt(ph.step(f)) * level * hit(t, 0.002, tau * p.dur));
         }
     }
+    endFade(out);
     return out;
 }
 
-Buffer fm(double carrier, double ratio, double index0, double index1, double indexTau, double seconds, double tau) {
+Buffer fm(double carrier, double ratio, double index0, double index1, double indexTau, double seconds,
+          double tau) {
     Buffer out = makeBuffer(seconds);
     Phasor car, mod;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -153,6 +169,7 @@ Buffer fm(double carrier, double ratio, double index0, double index1, double ind
         const double m = sineAt(mod.step(carrier * ratio)) * index;
         out[i] = static_cast<float>(std::sin(kTwoPi * car.step(carrier) + m) * hit(t, 0.002, tau));
     }
+    endFade(out);
     return out;
 }
 
@@ -192,16 +209,19 @@ Buffer scream(Rng& rng, const ScreamParams& p) {
     if (p.screech > 0.0) {
         // Metallic FM overtone riding on the voice's pitch.
         Phasor car, mod;
+        Drift wobble(rng, 23.0);
         for (std::size_t i = 0; i < voice.size(); ++i) {
             const double t = toSeconds(i);
             double f = t < p.riseTime ? glide(p.startHz, p.peakHz, t / p.riseTime)
                                       : glide(p.peakHz, p.endHz, (t - p.riseTime) / (p.seconds - p.riseTime));
-            f *= 2.0;
-            const double index = 2.0 + 4.0 * swell(t, 0.0, p.seconds, 0.3);
+            f *= 2.0 * (1.0 + 1.5 * p.jitter * wobble.next(rng));
+            const double index = 1.5 + 2.5 * swell(t, 0.0, p.seconds, 0.3);
             const double m = sineAt(mod.step(f * p.screechRatio)) * index;
             voice[i] += static_cast<float>(std::sin(kTwoPi * car.step(f) + m) * p.screech * 0.5);
         }
     }
+    // Band-limit before and after the distortion so its overtones do not fold back as whistling aliases.
+    lowpass(voice, 7000.0);
     for (std::size_t i = 0; i < voice.size(); ++i) {
         const double t = toSeconds(i);
         const double env = std::min(1.0, t / p.attack) * std::clamp((p.seconds - t) / p.release, 0.0, 1.0);
@@ -209,6 +229,8 @@ Buffer scream(Rng& rng, const ScreamParams& p) {
         // Mostly tanh, a little wave folding for the torn, broken edge.
         voice[i] = static_cast<float>(0.8 * std::tanh(x) + 0.2 * fold(x * 0.7));
     }
+    lowpass(voice, 10000.0);
+    lowpass(voice, 10000.0);
     highpass(voice, 120.0);
     peakEq(voice, 3000.0, 1.0, 4.0);
     if (p.impact > 0.0) {
@@ -270,4 +292,38 @@ Buffer birdCall(Rng& rng, double baseHz, int chirps) {
     return out;
 }
 
-} // namespace sfx
+Buffer tubeHum(Rng& rng, double seconds, double brightHz) {
+    // Two cycles of 120 Hz are exactly 735 samples, so one table of them repeats without drift.
+    constexpr std::size_t kTable = 735;
+    Buffer table(kTable, 0.0f);
+    for (int k = 0; k < 24; ++k) {
+        const double amp = std::pow(k + 1.0, -0.85) * (k % 2 == 0 ? 1.0 : 0.7) * rng.range(0.7, 1.3);
+        const double phase = rng.uniform();
+        for (std::size_t i = 0; i < kTable; ++i)
+            table[i] += static_cast<float>(amp * std::sin(kTwoPi * (120.0 * (k + 1) * toSeconds(i) + phase)));
+    }
+    for (std::size_t i = 0; i < kTable; ++i) {
+        const double t = toSeconds(i);
+        const double v = table[i] + 0.25 * std::sin(kTwoPi * 60.0 * t);
+        // A little asymmetric clipping gives the ballast its rasp.
+        table[i] = static_cast<float>(softClip(v * 0.5 + 0.15, 2.5) - softClip(0.15, 2.5));
+    }
+    Buffer out = makeBuffer(seconds);
+    // Filter three table lengths ahead so the filter has settled where the output starts.
+    Svf tone;
+    for (std::size_t i = 0; i < 3 * kTable; ++i) tone.low(table[i % kTable], brightHz, 0.8);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float>(tone.low(table[(i + 3 * kTable) % kTable], brightHz, 0.8));
+    return out;
+}
+
+Buffer crackles(Rng& rng, double seconds, int count, double lowHz) {
+    Buffer out = makeBuffer(seconds + 0.05);
+    for (int k = 0; k < count; ++k) {
+        Buffer c = noiseHit(rng, 0.03, lowHz, 12000.0, 0.0002, rng.range(0.0008, 0.004));
+        mixAt(out, c, rng.range(0.0, seconds), rng.range(0.2, 1.0));
+    }
+    return out;
+}
+
+}  // namespace sfx

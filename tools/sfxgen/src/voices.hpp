@@ -1,17 +1,22 @@
 #pragma once
 
+#include <vector>
+
 #include "filters.hpp"
 #include "loop.hpp"
 #include "rng.hpp"
 #include "signal.hpp"
 
-#include <vector>
-
-// Building blocks that many sounds share: struck objects, noise bursts, bubbles, creaks, bells, voices and pads.
+// Building blocks that many sounds share: struck objects, noise bursts, bubbles, creaks, bells, voices and
+// pads.
 namespace sfx {
 
-inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-inline double cents(double c) { return std::pow(2.0, c / 1200.0); }
+inline double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+inline double cents(double c) {
+    return std::pow(2.0, c / 1200.0);
+}
 
 // One resonance of a struck object: frequency, decay time constant, level.
 struct Mode {
@@ -20,7 +25,8 @@ struct Mode {
     double amp;
 };
 
-// A struck object: decaying sinusoids, each detuned at random by up to `jitter` (a fraction), so variants differ.
+// A struck object: decaying sinusoids, each detuned at random by up to `jitter` (a fraction), so variants
+// differ.
 Buffer modal(Rng& rng, const std::vector<Mode>& modes, double seconds, double jitter = 0.0);
 
 // Band-limited white noise with a quick rise and an exponential decay.
@@ -36,7 +42,8 @@ Buffer bubble(double freq, double rise, double tau, double seconds);
 Buffer whoosh(Rng& rng, double seconds, double f0, double f1, double q, double peak = 0.5);
 
 // Stick-slip friction: a jittered click train whose rate glides from rate0 to rate1, rung through resonances.
-Buffer creak(Rng& rng, double seconds, double rate0, double rate1, const std::vector<double>& resonances, double q);
+Buffer creak(Rng& rng, double seconds, double rate0, double rate1, const std::vector<double>& resonances,
+             double q);
 
 // Paper or fabric: a swarm of tiny noise crackles, denser in the middle.
 Buffer rustle(Rng& rng, double seconds, double density, double lowHz = 1500.0, double highHz = 9000.0);
@@ -45,7 +52,8 @@ Buffer rustle(Rng& rng, double seconds, double density, double lowHz = 1500.0, d
 Buffer bell(double freq, double seconds, double tau, double brightness);
 
 // Two-operator FM with a decaying index: metal, electric pianos, glassy blips.
-Buffer fm(double carrier, double ratio, double index0, double index1, double indexTau, double seconds, double tau);
+Buffer fm(double carrier, double ratio, double index0, double index1, double indexTau, double seconds,
+          double tau);
 
 struct Vowel {
     double f1, f2, f3;
@@ -66,8 +74,8 @@ private:
     Svf f1_, f2_, f3_;
 };
 
-// A shrieking voice: detuned glottal sources on a rising-then-falling pitch, through moving formants, with breath,
-// an FM screech and heavy saturation, over a low impact.
+// A shrieking voice: detuned glottal sources on a rising-then-falling pitch, through moving formants, with
+// breath, an FM screech and heavy saturation, over a low impact.
 struct ScreamParams {
     double seconds = 2.0;
     double startHz = 280.0, peakHz = 900.0, endHz = 520.0, riseTime = 0.15;
@@ -85,8 +93,8 @@ struct ScreamParams {
 };
 Buffer scream(Rng& rng, const ScreamParams& p);
 
-// Sustained chord of detuned saws, through a low-pass or, for a choir, through vowel formants. With `loop` set,
-// every frequency is snapped to whole cycles of the loop and the level is held for the whole buffer.
+// Sustained chord of detuned saws, through a low-pass or, for a choir, through vowel formants. With `loop`
+// set, every frequency is snapped to whole cycles of the loop and the level is held for the whole buffer.
 struct PadParams {
     std::vector<double> notes;
     double seconds = 4.0;
@@ -101,7 +109,14 @@ struct PadParams {
 };
 Buffer pad(Rng& rng, const PadParams& p);
 
+// A fluorescent tube's buzz: twice the mains frequency with a spray of harmonics and a rasp, low-passed at
+// brightHz. It repeats every 735 samples, so it loops seamlessly in any whole number of seconds.
+Buffer tubeHum(Rng& rng, double seconds, double brightHz);
+
+// A burst of `count` tiny electrical crackles spread over `seconds`.
+Buffer crackles(Rng& rng, double seconds, int count, double lowHz);
+
 // A bird call: a few quick frequency-modulated sine chirps.
 Buffer birdCall(Rng& rng, double baseHz, int chirps);
 
-} // namespace sfx
+}  // namespace sfx

@@ -20,9 +20,11 @@ void put32(std::vector<char>& out, std::uint32_t v) {
     put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-void putTag(std::vector<char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<char>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
-} // namespace
+}  // namespace
 
 bool writeWav(const std::string& path, const Buffer& b, Rng& rng) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(b.size() * 2);
@@ -33,8 +35,8 @@ bool writeWav(const std::string& path, const Buffer& b, Rng& rng) {
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
     put32(out, kRate);
     put32(out, kRate * 2);
     put16(out, 2);
@@ -52,4 +54,4 @@ bool writeWav(const std::string& path, const Buffer& b, Rng& rng) {
     return static_cast<bool>(file);
 }
 
-} // namespace sfx
+}  // namespace sfx

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "rng.hpp"
 #include "signal.hpp"
-
-#include <string>
 
 namespace sfx {
 
@@ -11,4 +11,4 @@ namespace sfx {
 // Returns false if the file cannot be written.
 bool writeWav(const std::string& path, const Buffer& b, Rng& rng);
 
-} // namespace sfx
+}  // namespace sfx
