@@ -10,6 +10,7 @@ struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Rgba&) const = default;
 };
+static_assert(sizeof(Rgba) == 4, "pixels are handed to the PNG writer as packed RGBA bytes");
 
 // 0xRRGGBB with an optional alpha.
 constexpr Rgba rgb(std::uint32_t hex, int a = 255) {

@@ -32,7 +32,7 @@ float valueNoise(float x, float y, int period, std::uint32_t seed);
 // Sum of octaves, each at twice the frequency and half the weight, normalised to [0, 1].
 float fbm(float x, float y, int period, int octaves, std::uint32_t seed);
 // fbm sampled at pixel (px, py) of a square image `size` pixels wide with `cells` lattice cells across;
-// seamless when the image tiles edge to edge. The y period may differ for strips (sizeY, cellsY).
+// seamless when the image tiles edge to edge.
 float tileNoise(int px, int py, int size, int cells, int octaves, std::uint32_t seed);
 
 float bayer4(int x, int y);   // ordered-dither threshold in [0, 1)
