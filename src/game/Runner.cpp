@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
+#include "flow/FinalTimeUI.h"
+#include "flow/PauseMenu.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
@@ -46,13 +49,18 @@ int RunGame(const CommandLine& cl) {
     Random::InitState(cl.seed);
     Time::Reset();
     Time::timeScale = cl.timeScale;
+    PauseMenu::unpausedTimeScale = cl.timeScale;  // the menus unpause to the run's own scale
     bool windowed = cl.video == EngineConfig::Video::Window;
     Time::SetWallClock(windowed);
     Application::suppressBrowser = !windowed;
 
     EngineConfig cfg;
     cfg.video = cl.video;
-    cfg.audio = windowed;
+    // An audio driver chosen explicitly (e.g. SDL_AUDIODRIVER=disk to record the mix) opens the device for
+    // offscreen runs too; "dummy" (the tests' setting) stays silent.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const bool chosenDriver = driver && *driver && std::string(driver) != "dummy";
+    cfg.audio = windowed || (cl.video == EngineConfig::Video::Offscreen && chosenDriver);
     cfg.screenshots = cl.screenshots;
     InstallPlatformModules(world, cfg);
     if (!SceneFile::Install(world.Scenes())) {
@@ -94,6 +102,11 @@ int RunGame(const CommandLine& cl) {
         ++frames;
         if (Application::IsQuitRequested()) {
             exit = Application::QuitReason();
+            break;
+        }
+        // A bot's run is over once the ending has shown the final time; the ending menu itself stays open.
+        if (cl.autoplay && FinalTimeUI::endingReached) {
+            exit = "ending";
             break;
         }
         if (cl.frames > 0 && frames >= cl.frames) {

@@ -1,6 +1,22 @@
 #include "platform/audio/Register.h"
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/WavFile.h"
+#include "platform/content/Content.h"
+#include "platform/core/TypeInfo.h"
+
 namespace eng {
-void RegisterAudioTypes() {}
-std::unique_ptr<EngineModule> CreateAudioModule(const EngineConfig&) { return nullptr; }
+
+void RegisterAudioTypes() {
+    TypeRegistry::Get().Register<AudioSource>("AudioSource");
+    TypeRegistry::Get().RegisterAsset<AudioMixer>("AudioMixer");
+    Content::Get().RegisterFileLoader(".wav", [](const std::string& fullPath, std::string& error) {
+        return std::unique_ptr<Asset>(LoadWavClip(fullPath, error));
+    });
+}
+
+std::unique_ptr<EngineModule> CreateAudioModule(const EngineConfig& config) { return AudioModule::Create(config); }
+
 }  // namespace eng

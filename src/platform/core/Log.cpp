@@ -13,8 +13,8 @@ struct LogState {
     std::vector<std::string> problems;
 };
 LogState& State() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;  // outlives every static that may log at exit
+    return *s;
 }
 }  // namespace
 

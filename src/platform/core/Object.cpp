@@ -20,9 +20,10 @@ struct SlotTable {
         freeList.push_back(s);
     }
 };
+// Never destroyed: static assets and templates may be freed after any other static at exit.
 SlotTable& Table() {
-    static SlotTable t;
-    return t;
+    static SlotTable* t = new SlotTable;
+    return *t;
 }
 }  // namespace
 

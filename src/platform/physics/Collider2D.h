@@ -2,7 +2,23 @@
 // Colliders: box, circle, polygon, edge. Trigger or solid, with an offset. A collider without a body on its own
 // object or an ancestor is static and follows its node. Content type names: "BoxCollider2D", "CircleCollider2D",
 // "PolygonCollider2D", "EdgeCollider2D"; fields "isTrigger", "offset" and the shape's own ("size", "radius",
-// "points").
+// "points"). Shapes are in the node's space: its world position, rotation and scale apply (a circle takes the
+// larger axis scale). Edges are two-sided and have no inside.
+//
+// Callbacks (OnTriggerEnter2D, OnTriggerExit2D, OnCollisionEnter2D) are collected during a physics step and
+// dispatched after it to every enabled behaviour of the collider's object, and of its body's object when that
+// is another one. A pair of colliders is one contact however many pieces touch. Contacts need a dynamic body
+// on at least one side; two layers that the collision matrix ignores never touch.
+//
+// Ending contacts when a collider leaves: disabling or destroying a collider (or disabling its object, or its
+// Rigidbody2D) while it touches a trigger ends those contacts at once, and OnTriggerExit2D is delivered right
+// then, while the leaving collider still exists, to the behaviours of both sides that are still enabled and
+// not being destroyed. The leaving side's own behaviours are usually being switched off or destroyed with it,
+// so in practice the other side hears it: a pool area hears a monster leave when the monster is despawned or
+// its chunk goes inactive, and every enter a behaviour heard is matched by one exit. Unloading a scene ends its
+// contacts silently. An enter is never reported for a collider whose destruction is pending, and nothing about
+// a destroyed collider is reported afterwards.
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -28,7 +44,7 @@ public:
     // Circle: centre and radius in world space.
     virtual Vec2 WorldCenter() const;
     virtual float WorldRadius() const { return 0; }
-    // True when the world point lies inside (box, circle, polygon).
+    // True when the world point lies inside or on the outline (box, circle, polygon; an edge has no inside).
     bool OverlapPoint(Vec2 p) const;
 
     // Engine internals (implementation detail of the physics module).
@@ -41,7 +57,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     Impl* impl() const { return impl_.value; }
-    // Rebuilds the fixture after shape fields change.
+    // Rebuilds the fixtures after shape fields or isTrigger change at run time.
     void Refresh();
 
 protected:
@@ -52,6 +68,7 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     void Fields(FieldVisitor& v) override;
+    std::string Validate() const override;
     Shape GetShape() const override { return Shape::Box; }
     std::vector<Vec2> WorldPoints() const override;
 };
@@ -60,6 +77,7 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
     void Fields(FieldVisitor& v) override;
+    std::string Validate() const override;
     Shape GetShape() const override { return Shape::Circle; }
     std::vector<Vec2> WorldPoints() const override { return {}; }
     Vec2 WorldCenter() const override;
@@ -70,6 +88,7 @@ class PolygonCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points;  // local, convex or not (split into convex pieces as needed)
     void Fields(FieldVisitor& v) override;
+    std::string Validate() const override;
     Shape GetShape() const override { return Shape::Polygon; }
     std::vector<Vec2> WorldPoints() const override;
 };
@@ -78,11 +97,14 @@ class EdgeCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points;  // local chain
     void Fields(FieldVisitor& v) override;
+    std::string Validate() const override;
     Shape GetShape() const override { return Shape::Edge; }
     std::vector<Vec2> WorldPoints() const override;
 };
 
-// A solid contact that began, passed to OnCollisionEnter2D of both objects' behaviours.
+// A solid contact that began, passed to OnCollisionEnter2D of both objects' behaviours, each seen from its own
+// side: normals point from the other collider towards this one; relativeVelocity is this side's velocity minus
+// the other's when the contact began.
 struct ContactPoint2D {
     Vec2 point;
     Vec2 normal;

@@ -2,6 +2,12 @@
 // A physics body on its object: dynamic or kinematic, with velocity, linear drag and mass. Agents never sleep
 // (a sleeping body misses trigger contacts). Content type "Rigidbody2D": fields "bodyType" ("Dynamic",
 // "Kinematic", "Static"), "mass", "linearDrag", "gravityScale", "freezeRotation".
+// The colliders on its object and below it (down to the next body) move with it; while the body is disabled
+// they are out of the simulation with it. After each physics step the
+// body's position (and its angle unless rotation is frozen) is written back to the node; moving the node
+// yourself teleports the body before the next step or query. Units: world units, seconds, kilograms.
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -17,16 +23,23 @@ public:
     bool freezeRotation = true;
 
     void Fields(FieldVisitor& v) override;
+    std::string Validate() const override;
 
+    // The body's position (the node's while there is no simulation).
     Vec2 position() const;
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
-    // Moves a dynamic body to `p` during the next step; solid colliders stop it on the way.
+    // Moves the body to `p` during the next step; solid colliders stop it on the way. The velocity needed for
+    // that one step is set (allowing for the drag) and the previous velocity is restored after it; forces added
+    // for that step are dropped. The last call before a step wins. A step moves a body at most 2 units (Box2D's
+    // limit); set the node's position to teleport.
     void MovePosition(Vec2 p);
-    // A force applied over the next step (continuous force, newtons).
+    // A continuous force (newtons) applied over the next step: velocity += force / mass * dt, then the drag
+    // damps it: v = (v + dt * F / m) / (1 + dt * linearDrag). Forces added before one step add up.
     void AddForce(Vec2 force);
     void SetLinearDrag(float d);
     void SetMass(float m);
+    void SetBodyType(BodyType t);
 
     struct Impl;
     Rigidbody2D();

@@ -1,0 +1,140 @@
+// Frame cost of the render module with the software renderer offscreen (1280 x 720): many sprites with the
+// vision cone cutting the darkness, a maze-like tile floor, and the post effect on its own.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/content/Content.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Darkness.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/MeshRenderer2D.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+Sprite* MakeSprite(int size, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = &px[(size_t(y) * size + x) * 4];
+            bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            p[0] = edge ? r / 2 : r, p[1] = edge ? g / 2 : g, p[2] = edge ? b / 2 : b;
+            p[3] = ((x * 7 + y * 3) % 11 == 0) ? 0 : 255;  // a few holes, as pixel art has
+        }
+    return static_cast<Sprite*>(Content::Get().Adopt(Sprite::FromPixels(size, size, std::move(px))));
+}
+
+struct Rig {
+    World world;
+    RenderModule* module = nullptr;
+    Camera* cam = nullptr;
+
+    explicit Rig(bool darkness = true) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        Time::Reset();
+        world.CreateScene("Bench");
+        EngineConfig cfg;
+        cfg.video = EngineConfig::Video::Offscreen;
+        module = world.AddModule(std::make_unique<RenderModule>(cfg));
+        auto* c = world.CreateObject("Main Camera");
+        c->tag = "MainCamera";
+        c->SetPosition({0, 0, -10});
+        cam = c->AddComponent<Camera>();
+        cam->orthographicSize = 7;
+        if (darkness) {
+            world.CreateObject("Darkness")->AddComponent<Darkness>();
+            // The game's cone: 801 rays over 90 degrees, 10 units long, some shortened by walls.
+            std::vector<Vec3> v{{0, 0, 0}};
+            std::vector<int> tris;
+            for (int k = 0; k <= 800; ++k) {
+                float a = (135.0f - float(k) * 90.0f / 800.0f) * math::kDeg2Rad;
+                float len = (k / 100) % 2 ? 10.0f : 6.5f;
+                v.push_back({len * std::cos(a), len * std::sin(a), 0});
+                if (k >= 1) tris.insert(tris.end(), {0, k, k + 1});
+            }
+            auto* cone = world.CreateObject("Field Of View")->AddComponent<MeshRenderer2D>();
+            cone->cutsDarkness = true;
+            cone->color = {1, 1, 1, 0};
+            cone->SetMesh(std::move(v), std::move(tris));
+            auto* lamp = world.CreateObject("Lamp");
+            lamp->SetPosition({-6, -3, 0});
+            lamp->AddComponent<Light2D>()->radius = 4;
+        }
+    }
+    void Frame() { world.Frame(1.0f / 32.0f); }
+};
+
+// N sprites of one unit (16 x 16 px), all inside the view.
+void BM_SpritesAndCone(benchmark::State& state) {
+    Rig rig;
+    Sprite* s = MakeSprite(16, 200, 180, 90);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* o = rig.world.CreateObject("S");
+        o->SetPosition({(next() - 0.5f) * 24, (next() - 0.5f) * 13, 0});
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = s;
+        sr->sortingLayer = SortingLayer::Characters;
+        sr->ySort = i % 2 == 0;
+    }
+    rig.Frame();
+    for (auto _ : state) rig.Frame();
+    state.counters["drawn"] = double(rig.module->LastFrameDrawCalls());
+    state.SetLabel(rig.module->BackendName());
+}
+BENCHMARK(BM_SpritesAndCone)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A maze floor: 8 x 8 unit tiles (128 x 128 px) with wall strips, `range` tiles in all, a few on screen.
+void BM_TileFloor(benchmark::State& state) {
+    Rig rig;
+    Sprite* floor = MakeSprite(128, 190, 170, 80);
+    Sprite* wall = MakeSprite(16, 120, 100, 40);
+    int side = int(std::ceil(std::sqrt(double(state.range(0)))));
+    for (int i = 0; i < state.range(0); ++i) {
+        float x = float(i % side - side / 2) * 8, y = float(i / side - side / 2) * 8;
+        auto* o = rig.world.CreateObject("Tile");
+        o->SetPosition({x, y, 0});
+        auto* f = o->AddComponent<SpriteRenderer>();
+        f->sprite = floor;
+        f->sortingLayer = SortingLayer::Floor;
+        auto* w = rig.world.CreateObject("Wall", o);
+        w->SetLocalPosition({0, 3.5f, 0});
+        w->SetLocalEulerAngles({0, 0, float(90 * (i % 4))});
+        auto* ws = w->AddComponent<SpriteRenderer>();
+        ws->sprite = wall;
+        ws->size = {8, 1};
+        ws->sortingLayer = SortingLayer::Walls;
+    }
+    rig.Frame();
+    for (auto _ : state) rig.Frame();
+    state.counters["drawn"] = double(rig.module->LastFrameDrawCalls());
+}
+BENCHMARK(BM_TileFloor)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// The full-screen passes alone: clear, darkness with the cone, the post effect at weight 1.
+void BM_DarknessAndPost(benchmark::State& state) {
+    Rig rig;
+    if (state.range(0)) rig.world.CreateObject("Post")->AddComponent<PostProcessVolume>();
+    rig.Frame();
+    for (auto _ : state) rig.Frame();
+}
+BENCHMARK(BM_DarknessAndPost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#pragma once
+// Puts the mixer back in order at each level start: silent at creation, the three low-pass cut-offs back at
+// the values the first level of the run started with, then a fade-in along audioFadeInCurve.
+// The recorded cut-offs are process-wide, for the exit door's muffling too.
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Curve.h"
+
+namespace game {
+
+class AudioDataResetter : public eng::Behaviour {
+public:
+    eng::AudioMixer* mainMixer = &eng::AudioMixer::Main();
+    // Process-wide: names of the low-pass cut-off parameters, and their values at the first level start.
+    static inline std::vector<std::string> lowpassParams = {
+        "Ambience Lowpass Cutoff Frequency",
+        "Entities Lowpass Cutoff Frequency",
+        "SFX Lowpass Cutoff Frequency",
+    };
+    static inline std::vector<float> startingLowpassFrequencies;
+    static inline bool lowpassFrequenciesAssigned = false;
+    eng::Curve audioFadeInCurve;  // 0 silent .. 1 full, over time; its last key ends the fade
+
+    void Fields(eng::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    eng::Task AudioFadeIn();
+
+    // Level of a curve value in decibels: 0 gives -80 dB (the mixer's floor), 1 gives 0 dB.
+    static float FadeDecibels(float curveValue);
+
+private:
+    eng::AudioMixer& Mixer() const { return mainMixer ? *mainMixer : eng::AudioMixer::Main(); }
+};
+
+}  // namespace game

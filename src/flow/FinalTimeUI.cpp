@@ -1,0 +1,48 @@
+#include "flow/FinalTimeUI.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/app/RunReport.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+using namespace eng;
+
+void FinalTimeUI::Fields(FieldVisitor& v) { v("finalTimeText", finalTimeText); }
+
+void FinalTimeUI::ResetTimer() { ResetTimerAt(Time::RealtimeSinceStartup()); }
+
+void FinalTimeUI::ResetTimerAt(double realtime) {
+    timeSubtraction = realtime;
+    levelsSkipped = false;
+}
+
+std::string FinalTimeUI::FormatFinalTime(double seconds) {
+    const long long s = static_cast<long long>(std::trunc(seconds));
+    const long long minutes = s / 60;
+    const long long secs = s % 60;
+    const double ms = std::fmod(seconds * 1000.0, 1000.0);
+    const long long msRounded = static_cast<long long>(std::floor(ms + 0.5));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Final Time: %02lldm:%02llds:%lldms", minutes, secs, msRounded);
+    return buf;
+}
+
+std::string FinalTimeUI::LabelText() {
+    return levelsSkipped ? std::string("Final Time: LEVELS SKIPPED") : FormatFinalTime(finalTime);
+}
+
+void FinalTimeUI::OnEnable() {
+    finalTime = Time::RealtimeSinceStartup() - timeSubtraction;
+    const std::string text = LabelText();
+    if (finalTimeText) finalTimeText->text = text;
+    RunReport::Get().SetTop("finalTime", text);
+    // An autoplay run may end here: the ending has shown what it came for.
+    RunReport::Get().SetTop("endingReached", true);
+    endingReached = true;
+}
+
+}  // namespace game

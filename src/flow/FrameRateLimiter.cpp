@@ -1,0 +1,15 @@
+#include "flow/FrameRateLimiter.h"
+
+#include "platform/app/Application.h"
+#include "platform/core/Fields.h"
+
+namespace game {
+
+void FrameRateLimiter::Fields(eng::FieldVisitor& v) { v("targetFrameRate", targetFrameRate); }
+
+void FrameRateLimiter::Start() {
+    eng::Application::vSyncCount = 0;
+    eng::Application::targetFrameRate = targetFrameRate;
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// One entry of a tile catalogue: a tile template and its weight in the weighted pick.
+#include "maze/TilePrefab.h"
+#include "platform/core/Asset.h"
+
+namespace game {
+
+class TileTemplate : public eng::Asset {
+public:
+    eng::Ref<TilePrefab> tilePrefab;  // root behaviour of the template
+    float spawnChance = 0;            // relative weight, >= 0
+
+    void Fields(eng::FieldVisitor& v) override;
+    std::string Validate() const override;
+};
+
+}  // namespace game

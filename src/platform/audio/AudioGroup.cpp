@@ -1,0 +1,10 @@
+#include "platform/audio/AudioGroup.h"
+
+namespace eng {
+
+const std::vector<std::string>& AudioGroupNames() {
+    static const std::vector<std::string> names = {"Master", "Ambience", "Entities", "SFX"};
+    return names;
+}
+
+}  // namespace eng

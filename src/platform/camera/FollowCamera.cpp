@@ -1,0 +1,81 @@
+#include "platform/camera/FollowCamera.h"
+
+#include <cmath>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/Noise.h"
+#include "platform/core/Time.h"
+
+namespace eng {
+namespace {
+// Independent noise sequences for the three shaken axes.
+constexpr uint32_t kNoiseX = 11, kNoiseY = 23, kNoiseRoll = 37;
+}  // namespace
+
+void FollowCamera::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("target", target);
+    v("damping", damping);
+    v("offset", offset);
+    v("noiseAmplitude", noiseAmplitude);
+    v("noiseFrequency", noiseFrequency);
+    v("noisePosition", noisePosition);
+    v("noiseRotation", noiseRotation);
+}
+
+std::string FollowCamera::Validate() const {
+    if (damping < 0) return "damping: must not be negative";
+    if (noiseFrequency < 0) return "noiseFrequency: must not be negative";
+    return {};
+}
+
+SceneObject* FollowCamera::Driven() const {
+    if (GetComponent<Camera>()) return gameObject();
+    if (Camera* c = Camera::main()) return c->gameObject();
+    return gameObject();
+}
+
+void FollowCamera::Start() {
+    SceneObject* d = Driven();
+    follow_.value = d->position();
+    baseRoll_.value = d->localEulerAngles().z;
+    SnapToTarget();
+}
+
+void FollowCamera::SnapToTarget() {
+    if (SceneObject* t = target.Get()) {
+        follow_.value = t->position() + offset;
+        snapped_.value = true;
+    }
+}
+
+void FollowCamera::LateUpdate() {
+    const float dt = Time::deltaTime;
+    if (SceneObject* t = target.Get()) {
+        Vec3 want = t->position() + offset;
+        if (!snapped_.value || damping <= 0) {
+            follow_.value = want;
+            snapped_.value = true;
+        } else {
+            // Exponential approach: frame-rate independent, never overshoots.
+            float k = 1.0f - std::exp(-dt / damping);
+            follow_.value += (want - follow_.value) * k;
+        }
+    }
+    noiseTime_.value += double(dt) * double(noiseFrequency);
+    Vec3 pos = follow_.value;
+    float roll = baseRoll_.value;
+    if (noiseAmplitude != 0) {
+        double nt = noiseTime_.value;
+        pos.x += noiseAmplitude * noisePosition * FractalNoise1D(nt, kNoiseX);
+        pos.y += noiseAmplitude * noisePosition * FractalNoise1D(nt, kNoiseY);
+        roll += noiseAmplitude * noiseRotation * FractalNoise1D(nt, kNoiseRoll);
+    }
+    SceneObject* d = Driven();
+    Vec3 e = d->localEulerAngles();
+    e.z = roll;
+    d->SetLocalEulerAngles(e);
+    d->SetPosition(pos);
+}
+
+}  // namespace eng

@@ -1,0 +1,204 @@
+#include "platform/input/OnScreenJoystick.h"
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerBlockers.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UiShapes.h"
+
+namespace eng {
+namespace {
+// A snapped axis counts when the direction lies within 67.5 degrees of it.
+constexpr float kSnapCos = 0.38268343f;  // cos(67.5 degrees)
+constexpr float kFixedGrabRadius = 1.5f;  // times the radius
+
+Vec2 ClampLength(Vec2 v, float max) {
+    float m = v.Magnitude();
+    return m > max ? v * (max / m) : v;
+}
+}  // namespace
+
+OnScreenJoystick::OnScreenJoystick(const OnScreenJoystick& o)
+    : Behaviour(o),
+      OverlayDrawer(),
+      variant(o.variant),
+      handleRange(o.handleRange),
+      deadZone(o.deadZone),
+      snapX(o.snapX),
+      snapY(o.snapY),
+      hideWhenIdle(o.hideWhenIdle),
+      baseSprite(o.baseSprite),
+      knobSprite(o.knobSprite),
+      screenPosition(o.screenPosition),
+      radius(o.radius),
+      floatingArea(o.floatingArea),
+      useKeyboard(o.useKeyboard),
+      useGamepad(o.useGamepad),
+      baseColor(o.baseColor),
+      knobColor(o.knobColor),
+      sortingOrder(o.sortingOrder) {}
+
+OnScreenJoystick::~OnScreenJoystick() { Overlays::Remove(this); }
+
+void OnScreenJoystick::Fields(FieldVisitor& v) {
+    v.Enum("variant", variant, {"Fixed", "Floating"});
+    v("handleRange", handleRange);
+    v("deadZone", deadZone);
+    v("snapX", snapX);
+    v("snapY", snapY);
+    v("hideWhenIdle", hideWhenIdle);
+    v("baseSprite", baseSprite);
+    v("knobSprite", knobSprite);
+    v("screenPosition", screenPosition);
+    v("radius", radius);
+    v("floatingArea", floatingArea);
+    v("useKeyboard", useKeyboard);
+    v("useGamepad", useGamepad);
+    v("baseColor", baseColor);
+    v("knobColor", knobColor);
+    v("sortingOrder", sortingOrder);
+}
+
+std::string OnScreenJoystick::Validate() const {
+    if (!(handleRange > 0)) return "handleRange must be above 0";
+    if (!(radius > 0 && radius <= 1)) return "radius must be in (0, 1] (a fraction of the screen height)";
+    if (deadZone < 0 || deadZone >= 1) return "deadZone must be in [0, 1)";
+    if (floatingArea <= 0 || floatingArea > 1) return "floatingArea must be in (0, 1]";
+    return {};
+}
+
+void OnScreenJoystick::OnEnable() {
+    Overlays::Add(this);
+    refreshedFrame_.value = 0;
+}
+
+void OnScreenJoystick::OnDisable() {
+    Overlays::Remove(this);
+    pointer_.value.reset();
+    raw_.value = shaped_.value = {};
+}
+
+void OnScreenJoystick::Update() { Refresh(); }
+
+float OnScreenJoystick::Horizontal() { return Direction().x; }
+float OnScreenJoystick::Vertical() { return Direction().y; }
+Vec2 OnScreenJoystick::Direction() {
+    if (!isActiveAndEnabled()) return {};
+    Refresh();
+    return shaped_.value;
+}
+
+void OnScreenJoystick::SetBotInput(Vec2 v) { bot_.value = ClampLength(v, 1); }
+void OnScreenJoystick::ClearBotInput() { bot_.value.reset(); }
+
+float OnScreenJoystick::RadiusPixels() const { return radius * Input::screenSize().y; }
+
+Vec2 OnScreenJoystick::BaseCenterPixels() const {
+    if (variant == Variant::Floating && pointer_.value) return floatCenter_.value;
+    Vec2 s = Input::screenSize();
+    return {screenPosition.x * s.x, screenPosition.y * s.y};
+}
+
+Vec2 OnScreenJoystick::KnobCenterPixels() {
+    Refresh();
+    return BaseCenterPixels() + raw_.value * (RadiusPixels() * handleRange);
+}
+
+bool OnScreenJoystick::InActivationArea(Vec2 p) const {
+    Vec2 s = Input::screenSize();
+    if (p.x < 0 || p.y < 0 || p.x > s.x || p.y > s.y) return false;
+    if (variant == Variant::Floating) return p.x <= floatingArea * s.x;
+    return Vec2::Distance(p, BaseCenterPixels()) <= kFixedGrabRadius * RadiusPixels();
+}
+
+Vec2 OnScreenJoystick::Shape(Vec2 raw) const {
+    float m = raw.Magnitude();
+    if (m <= 0 || m < deadZone) return {};
+    Vec2 out = raw;
+    auto snap = [m](float c) { return std::fabs(c) / m > kSnapCos ? (c > 0 ? 1.0f : -1.0f) : 0.0f; };
+    if (snapX) out.x = snap(raw.x);
+    if (snapY) out.y = snap(raw.y);
+    return out;
+}
+
+void OnScreenJoystick::Refresh() {
+    // Once per frame, whoever asks first (the player's FixedUpdate may come before this Update).
+    if (refreshedFrame_.value == Time::frameCount + 1) return;
+    refreshedFrame_.value = Time::frameCount + 1;
+    if (!isActiveAndEnabled()) {
+        pointer_.value.reset();
+        raw_.value = shaped_.value = {};
+        return;
+    }
+
+    const float reach = std::max(1.0f, RadiusPixels() * handleRange);
+    auto& pointers = Input::pointers();
+    if (pointer_.value) {
+        const Pointer* held = nullptr;
+        for (auto& p : pointers)
+            if (p.id == *pointer_.value) held = &p;
+        if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) pointer_.value.reset();
+    }
+    if (!pointer_.value) {
+        for (auto& p : pointers) {
+            if (p.phase != TouchPhase::Began || !InActivationArea(p.position) || PointerBlockers::Blocks(p.position))
+                continue;
+            pointer_.value = p.id;
+            if (variant == Variant::Floating) {
+                // The base appears under the finger, kept whole on the screen.
+                Vec2 s = Input::screenSize();
+                float r = RadiusPixels();
+                floatCenter_.value = {std::clamp(p.position.x, std::min(r, s.x / 2), std::max(s.x - r, s.x / 2)),
+                                      std::clamp(p.position.y, std::min(r, s.y / 2), std::max(s.y - r, s.y / 2))};
+            }
+            break;
+        }
+    }
+
+    Vec2 raw;
+    if (bot_.value) {
+        raw = *bot_.value;
+    } else if (pointer_.value) {
+        for (auto& p : pointers)
+            if (p.id == *pointer_.value) raw = ClampLength((p.position - BaseCenterPixels()) / reach, 1);
+    } else {
+        Vec2 stick = useGamepad ? ClampLength(Input::gamepadLeftStick(), 1) : Vec2{};
+        Vec2 dpad = useGamepad ? Input::gamepadDpad() : Vec2{};
+        Vec2 keys;
+        if (useKeyboard) {
+            auto held = [](Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b) ? 1.0f : 0.0f; };
+            keys = {held(Key::D, Key::RightArrow) - held(Key::A, Key::LeftArrow),
+                    held(Key::W, Key::UpArrow) - held(Key::S, Key::DownArrow)};
+        }
+        if (stick.Magnitude() >= std::max(deadZone, 1e-3f)) raw = stick;
+        else if (dpad.SqrMagnitude() > 0) raw = dpad.Normalized();
+        else raw = keys.Normalized();
+    }
+    raw_.value = raw;
+    shaped_.value = Shape(raw);
+}
+
+void OnScreenJoystick::DrawOverlay(OverlayContext& ctx) {
+    if (!isActiveAndEnabled()) return;
+    Refresh();
+    if (hideWhenIdle && !pointer_.value) return;
+    const float h = float(ctx.ScreenHeight());
+    const float r = RadiusPixels();
+    // Input pixels have y up; overlay pixels y down.
+    Vec2 base = BaseCenterPixels();
+    Vec2 knob = base + raw_.value * (r * handleRange);
+    Rect baseRect{base.x - r, h - base.y - r, 2 * r, 2 * r};
+    const float kr = r * 0.45f;
+    Rect knobRect{knob.x - kr, h - knob.y - kr, 2 * kr, 2 * kr};
+    if (baseSprite) {
+        ctx.DrawSprite(baseSprite, baseRect, baseColor);
+    } else {
+        ctx.DrawSprite(UiShapes::Disc(), baseRect, {0.05f, 0.05f, 0.07f, baseColor.a * 0.6f});
+        ctx.DrawSprite(UiShapes::Ring(), baseRect, baseColor);
+    }
+    ctx.DrawSprite(knobSprite ? knobSprite : UiShapes::Disc(), knobRect, knobColor);
+}
+
+}  // namespace eng

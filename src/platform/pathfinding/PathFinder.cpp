@@ -1,0 +1,78 @@
+#include "platform/pathfinding/PathFinder.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/pathfinding/GridRasterizer.h"
+
+namespace eng {
+
+void PathFinder::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("width", width);
+    v("height", height);
+    v("nodeSize", nodeSize);
+    v("gridCenter", gridCenter);
+    v("obstacleMask", obstacleMask);
+    v("agentRadius", agentRadius);
+    v("snapDistance", snapDistance);
+}
+
+std::string PathFinder::Validate() const {
+    if (width < 1 || width > kMaxNodesPerSide) return "width must be in [1, 512] (nodes)";
+    if (height < 1 || height > kMaxNodesPerSide) return "height must be in [1, 512] (nodes)";
+    if (!(nodeSize > 0)) return "nodeSize must be above 0";
+    if (!(agentRadius >= 0)) return "agentRadius must be 0 or more";
+    if (!(snapDistance >= 0)) return "snapDistance must be 0 or more";
+    return {};
+}
+
+void PathFinder::ResetGraph() {
+    // Values set from code are not validated: keep them usable rather than fail.
+    graph_.value.Reset(std::clamp(width, 1, kMaxNodesPerSide), std::clamp(height, 1, kMaxNodesPerSide),
+                       nodeSize > 0 ? nodeSize : 0.5f, gridCenter);
+}
+
+void PathFinder::Rescan() {
+    ResetGraph();
+    GridGraph& g = graph_.value;
+    const float r = std::max(agentRadius, 0.0f);
+    const Vec2 lo = g.origin() - Vec2{r, r};
+    const Vec2 hi = g.origin() + Vec2{float(g.width()), float(g.height())} * g.nodeSize() + Vec2{r, r};
+    int count = 0;
+    Physics2D::ForEachColliderInArea(lo, hi, obstacleMask, [&](Collider2D& c) {
+        if (c.isTrigger) return;
+        ++count;
+        switch (c.GetShape()) {
+            case Collider2D::Shape::Circle: GridRaster::Circle(g, c.WorldCenter(), c.WorldRadius(), r); break;
+            case Collider2D::Shape::Box:
+            case Collider2D::Shape::Polygon: GridRaster::Polygon(g, c.WorldPoints(), r); break;
+            case Collider2D::Shape::Edge: GridRaster::Chain(g, c.WorldPoints(), r); break;
+        }
+    });
+    lastColliders_.value = count;
+}
+
+void PathFinder::RescanPerNode() {
+    ResetGraph();
+    GridGraph& g = graph_.value;
+    const float r = std::max(agentRadius, 0.0f);
+    const bool saved = Physics2D::queriesHitTriggers;
+    Physics2D::queriesHitTriggers = false;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x) {
+            const Vec2 p = g.NodePosition({x, y});
+            const bool hit = r > 0 ? Physics2D::OverlapCircle(p, r, obstacleMask) != nullptr
+                                   : Physics2D::OverlapPoint(p, obstacleMask) != nullptr;
+            if (hit) g.SetWalkable({x, y}, false);
+        }
+    Physics2D::queriesHitTriggers = saved;
+}
+
+PathResult PathFinder::FindPath(Vec2 start, Vec2 end) {
+    return search_.value.Plan(graph_.value, start, end, std::max(snapDistance, 0.0f));
+}
+
+}  // namespace eng

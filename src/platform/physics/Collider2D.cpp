@@ -1,0 +1,208 @@
+#include "platform/physics/Collider2D.h"
+
+#include <cmath>
+
+#include "platform/core/Fields.h"
+#include "platform/physics/ConvexPieces.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace eng {
+namespace {
+
+uint64_t g_nextSerial = 0;
+
+// Box2D welds corners closer than half a linear slop and needs some area; smaller pieces are left out.
+constexpr float kMinArea = 1e-6f;
+constexpr float kWeld = 0.5f * b2_linearSlop;
+
+bool MakePolygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
+    b2Vec2 vs[b2_maxPolygonVertices];
+    int n = 0;
+    for (Vec2 p : pts) {
+        if (n == b2_maxPolygonVertices) return false;
+        bool close = false;
+        for (int i = 0; i < n && !close; ++i) close = b2DistanceSquared(vs[i], {p.x, p.y}) < kWeld * kWeld;
+        if (!close) vs[n++] = {p.x, p.y};
+    }
+    if (n < 3) return false;
+    float area2 = 0;
+    for (int i = 0; i < n; ++i) area2 += b2Cross(vs[i], vs[(i + 1) % n]);
+    if (std::fabs(area2) * 0.5f < kMinArea) return false;
+    out.Set(vs, n);
+    return true;
+}
+
+void AddPolygon(const std::vector<Vec2>& pts, ShapeSet& out) {
+    for (auto& piece : ConvexPieces(pts, b2_maxPolygonVertices)) {
+        b2PolygonShape s;
+        if (MakePolygon(piece, s)) out.polygons.push_back(s);
+    }
+}
+
+std::vector<Vec2> Mapped(const Xf2& m, const std::vector<Vec2>& pts) {
+    std::vector<Vec2> r;
+    r.reserve(pts.size());
+    for (Vec2 p : pts) r.push_back(m.Apply(p));
+    return r;
+}
+
+std::vector<Vec2> Shifted(const std::vector<Vec2>& pts, Vec2 offset) {
+    std::vector<Vec2> r;
+    r.reserve(pts.size());
+    for (Vec2 p : pts) r.push_back(p + offset);
+    return r;
+}
+
+std::vector<Vec2> BoxCorners(Vec2 offset, Vec2 size) {
+    Vec2 h = size * 0.5f;
+    return {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}};
+}
+
+}  // namespace
+
+Collider2D::Impl::Impl(Collider2D* o) : owner(o), serial(++g_nextSerial) {}
+
+void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
+    switch (c.GetShape()) {
+        case Collider2D::Shape::Box: {
+            auto& box = static_cast<const BoxCollider2D&>(c);
+            if (box.size.x > 0 && box.size.y > 0) AddPolygon(Mapped(m, BoxCorners(box.offset, box.size)), out);
+            break;
+        }
+        case Collider2D::Shape::Polygon:
+            AddPolygon(Mapped(m, Shifted(static_cast<const PolygonCollider2D&>(c).points, c.offset)), out);
+            break;
+        case Collider2D::Shape::Circle: {
+            auto& circle = static_cast<const CircleCollider2D&>(c);
+            float r = circle.radius * m.MaxScale();
+            if (r > b2_linearSlop) {
+                b2CircleShape s;
+                Vec2 p = m.Apply(circle.offset);
+                s.m_p = {p.x, p.y};
+                s.m_radius = r;
+                out.circles.push_back(s);
+            }
+            break;
+        }
+        case Collider2D::Shape::Edge: {
+            auto pts = Mapped(m, Shifted(static_cast<const EdgeCollider2D&>(c).points, c.offset));
+            size_t last = 0;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                if ((pts[i] - pts[last]).SqrMagnitude() < b2_linearSlop * b2_linearSlop) continue;
+                b2EdgeShape s;
+                s.SetTwoSided({pts[last].x, pts[last].y}, {pts[i].x, pts[i].y});
+                out.edges.push_back(s);
+                last = i;
+            }
+            break;
+        }
+    }
+}
+
+// Collider2D ---------------------------------------------------------------------------------------------------
+
+Collider2D::Collider2D() { impl_.value = new Impl(this); }
+
+Collider2D::Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {
+    impl_.value = new Impl(this);
+}
+
+Collider2D::~Collider2D() {
+    if (impl_.value->world) impl_.value->world->ForgetCollider(*impl_.value);
+    delete impl_.value;
+}
+
+void Collider2D::Fields(FieldVisitor& v) {
+    v("isTrigger", isTrigger);
+    v("offset", offset);
+}
+
+void Collider2D::Awake() { gameObject()->SetNotifyTransform(true); }
+
+void Collider2D::OnEnable() {
+    gameObject()->SetNotifyTransform(true);
+    if (impl()->world) return;
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->EnableCollider(*impl());
+}
+
+void Collider2D::OnDisable() {
+    if (impl()->world) impl()->world->DisableCollider(*impl());
+}
+
+void Collider2D::OnDestroy() {
+    if (impl()->world) impl()->world->DisableCollider(*impl());
+}
+
+void Collider2D::Refresh() {
+    if (impl()->world) impl()->world->RebuildCollider(*impl());
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (impl()->world) return impl()->rb ? impl()->rb->owner : nullptr;
+    for (const SceneObject* o = gameObject(); o; o = o->Parent())
+        if (auto* rb = o->GetComponent<Rigidbody2D>()) return rb;
+    return nullptr;
+}
+
+Vec2 Collider2D::WorldCenter() const { return Xf2::OfNode(*gameObject()).Apply(offset); }
+
+bool Collider2D::OverlapPoint(Vec2 p) const {
+    switch (GetShape()) {
+        case Shape::Circle: return (p - WorldCenter()).SqrMagnitude() <= WorldRadius() * WorldRadius();
+        case Shape::Box:
+        case Shape::Polygon: return PointInPolygon(WorldPoints(), p);
+        case Shape::Edge: return false;
+    }
+    return false;
+}
+
+// Shapes -------------------------------------------------------------------------------------------------------
+
+void BoxCollider2D::Fields(FieldVisitor& v) {
+    Collider2D::Fields(v);
+    v("size", size);
+}
+std::string BoxCollider2D::Validate() const {
+    if (!(size.x > 0 && size.y > 0)) return "size: must be greater than 0 on both axes";
+    return {};
+}
+std::vector<Vec2> BoxCollider2D::WorldPoints() const {
+    return Mapped(Xf2::OfNode(*gameObject()), BoxCorners(offset, size));
+}
+
+void CircleCollider2D::Fields(FieldVisitor& v) {
+    Collider2D::Fields(v);
+    v("radius", radius);
+}
+std::string CircleCollider2D::Validate() const {
+    if (!(radius > 0)) return "radius: must be greater than 0";
+    return {};
+}
+Vec2 CircleCollider2D::WorldCenter() const { return Xf2::OfNode(*gameObject()).Apply(offset); }
+float CircleCollider2D::WorldRadius() const { return radius * Xf2::OfNode(*gameObject()).MaxScale(); }
+
+void PolygonCollider2D::Fields(FieldVisitor& v) {
+    Collider2D::Fields(v);
+    v("points", points);
+}
+std::string PolygonCollider2D::Validate() const {
+    if (points.size() < 3) return "points: a polygon needs at least 3 points";
+    return {};
+}
+std::vector<Vec2> PolygonCollider2D::WorldPoints() const {
+    return Mapped(Xf2::OfNode(*gameObject()), Shifted(points, offset));
+}
+
+void EdgeCollider2D::Fields(FieldVisitor& v) {
+    Collider2D::Fields(v);
+    v("points", points);
+}
+std::string EdgeCollider2D::Validate() const {
+    if (points.size() < 2) return "points: an edge needs at least 2 points";
+    return {};
+}
+std::vector<Vec2> EdgeCollider2D::WorldPoints() const {
+    return Mapped(Xf2::OfNode(*gameObject()), Shifted(points, offset));
+}
+
+}  // namespace eng

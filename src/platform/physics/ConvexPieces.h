@@ -1,0 +1,19 @@
+#pragma once
+// Splits a simple polygon (convex or not, either winding) into convex pieces of at most `maxVertices` corners,
+// as Box2D polygons need. Pure geometry: duplicate and collinear corners are dropped, the pieces wind
+// counter-clockwise and cover the polygon exactly. A self-crossing outline still gives pieces (best effort).
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+std::vector<std::vector<Vec2>> ConvexPieces(const std::vector<Vec2>& polygon, int maxVertices = 8);
+
+// Twice the signed area (positive when counter-clockwise).
+float SignedArea2(const std::vector<Vec2>& polygon);
+
+// True for a point inside or on the outline of a simple polygon of either winding.
+bool PointInPolygon(const std::vector<Vec2>& polygon, Vec2 p);
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#include "platform/render/Darkness.h"
+
+#include "platform/core/World.h"
+#include "platform/render/RenderModule.h"
+
+namespace eng {
+
+namespace {
+RenderModule* Module() {
+    World* w = World::Current();
+    return w ? w->GetModule<RenderModule>() : nullptr;
+}
+}  // namespace
+
+void Darkness::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("color", color);
+    v("softEdge", softEdge);
+}
+
+std::string Darkness::Validate() const {
+    if (softEdge < 0) return "softEdge: must not be negative";
+    if (color.a < 0 || color.a > 1) return "color: alpha must lie in 0..1";
+    return {};
+}
+
+void Darkness::OnEnable() {
+    module_.value = Module();
+    if (module_.value) module_.value->Add(this);
+}
+void Darkness::OnDisable() {
+    if (module_.value) module_.value->Remove(this);
+    module_.value = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#include "platform/render/Light2D.h"
+
+#include "platform/camera/Noise.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderModule.h"
+
+namespace eng {
+
+namespace {
+RenderModule* Module() {
+    World* w = World::Current();
+    return w ? w->GetModule<RenderModule>() : nullptr;
+}
+uint32_t gNextChannel = 1000;
+}  // namespace
+
+void Light2D::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("color", color);
+    v("intensity", intensity);
+    v("radius", radius);
+    v("innerRadius", innerRadius);
+    v("flicker", flicker);
+    v("glow", glow);
+}
+
+std::string Light2D::Validate() const {
+    if (!(radius > 0)) return "radius: must be greater than 0";
+    if (innerRadius < 0 || innerRadius > radius) return "innerRadius: must lie in 0..radius";
+    if (flicker < 0 || flicker > 1) return "flicker: must lie in 0..1";
+    if (intensity < 0) return "intensity: must not be negative";
+    return {};
+}
+
+void Light2D::OnEnable() {
+    if (channel_.value == 0) channel_.value = gNextChannel++;
+    module_.value = Module();
+    if (module_.value) module_.value->Add(this);
+}
+void Light2D::OnDisable() {
+    if (module_.value) module_.value->Remove(this);
+    module_.value = nullptr;
+}
+
+float Light2D::CurrentIntensity(double time) const {
+    float k = math::Clamp01(intensity);
+    if (flicker <= 0) return k;
+    // A fast wander over a slower one, mapped to 0..1: the light dips rather than swells.
+    float n = 0.5f + 0.5f * FractalNoise1D(time * 7.0, channel_.value);
+    return k * (1.0f - flicker * math::Clamp01(n));
+}
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Sprite.h"
+
+namespace eng {
+namespace {
+// Particles draw from their own generator so that effects never shift the game's seeded random sequence.
+uint64_t gState = 0x853C49E6748FEA9Bull;
+float Unit() {
+    gState ^= gState << 13;
+    gState ^= gState >> 7;
+    gState ^= gState << 17;
+    return float(gState >> 40) / float((1u << 24) - 1);
+}
+float Draw(const FloatRange& r) {
+    return r.min + (r.max - r.min) * Unit();
+}
+}  // namespace
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+    Renderer2D::Fields(v);
+    v("sprite", sprite);
+    v("startColor", startColor);
+    v("endColor", endColor);
+    v("startSize", startSize);
+    v("endSize", endSize);
+    v("startSpeed", startSpeed);
+    v("lifetime", lifetime);
+    v("rateOverTime", rateOverTime);
+    v("burstCount", burstCount);
+    v("duration", duration);
+    v("loop", loop);
+    v("playOnAwake", playOnAwake);
+    v("spreadAngle", spreadAngle);
+    v("direction", direction);
+    v("gravity", gravity);
+    v("worldSpace", worldSpace);
+    v("destroyWhenDone", destroyWhenDone);
+    v("maxParticles", maxParticles);
+}
+
+std::string ParticleSystem::Validate() const {
+    if (!(duration > 0)) return "duration: must be greater than 0";
+    if (lifetime.min < 0 || lifetime.max < lifetime.min) return "lifetime: needs 0 <= min <= max";
+    if (startSpeed.max < startSpeed.min) return "startSpeed: min is above max";
+    if (rateOverTime < 0) return "rateOverTime: must not be negative";
+    if (burstCount < 0) return "burstCount: must not be negative";
+    if (maxParticles < 0) return "maxParticles: must not be negative";
+    return {};
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer2D::OnEnable();
+    autoPlay_.value = true;
+}
+
+void ParticleSystem::Start() {
+    if (autoPlay_.value && playOnAwake) Play();
+    autoPlay_.value = false;
+}
+
+void ParticleSystem::Update() {
+    if (autoPlay_.value && playOnAwake) Play();
+    autoPlay_.value = false;
+    Simulate(Time::deltaTime);
+}
+
+void ParticleSystem::Play() {
+    if (playing_.value) return;
+    playing_.value = true;
+    played_.value = true;
+    cycleTime_.value = 0;
+    emitAccumulator_.value = 0;
+    Emit(burstCount);
+}
+
+void ParticleSystem::Stop() {
+    playing_.value = false;
+}
+
+void ParticleSystem::Clear() {
+    particles_.value.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    auto& ps = particles_.value;
+    if (int(ps.size()) >= maxParticles) return;
+    SceneObject* go = gameObject();
+    float base = std::atan2(direction.y, direction.x) * math::kRad2Deg;
+    float angle = base + (Unit() - 0.5f) * spreadAngle;
+    Vec2 dir = math::Rotate({1, 0}, angle);
+    Particle p;
+    p.vel = dir * Draw(startSpeed);
+    p.life = std::max(Draw(lifetime), 1e-3f);
+    p.spin = (Unit() - 0.5f) * 180.0f;
+    if (worldSpace && go) {
+        p.pos = go->position().xy();
+        p.vel = go->TransformDirection(p.vel).xy();
+    }
+    ps.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt < 0) dt = 0;
+    if (playing_.value) {
+        float left = duration - cycleTime_.value;  // emission time left in this cycle
+        float step = loop ? dt : std::min(dt, std::max(left, 0.0f));
+        emitAccumulator_.value += rateOverTime * step;
+        int n = int(emitAccumulator_.value);
+        emitAccumulator_.value -= float(n);
+        Emit(n);
+        cycleTime_.value += dt;
+        const float cycle = std::max(duration, 1e-3f);
+        while (playing_.value && cycleTime_.value >= cycle) {
+            if (!loop) {
+                playing_.value = false;
+                break;
+            }
+            cycleTime_.value -= cycle;
+            Emit(burstCount);
+        }
+    }
+    auto& ps = particles_.value;
+    for (auto& p : ps) {
+        p.age += dt;
+        p.vel += gravity * dt;
+        p.pos += p.vel * dt;
+    }
+    std::erase_if(ps, [](const Particle& p) { return p.age >= p.life; });
+    if (destroyWhenDone && !loop && played_.value && !playing_.value && ps.empty() && !destroyAsked_.value) {
+        destroyAsked_.value = true;
+        if (World* w = World::Current(); w && gameObject()) w->Destroy(gameObject());
+    }
+}
+
+Vec2 ParticleSystem::WorldPosition(const Particle& p) const {
+    if (worldSpace || !gameObject()) return p.pos;
+    return gameObject()->TransformPoint(p.pos).xy();
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#include "platform/render/SpriteRenderer.h"
+
+namespace eng {
+
+void SpriteRenderer::Fields(FieldVisitor& v) {
+    Renderer2D::Fields(v);
+    v("sprite", sprite);
+    v("color", color);
+    v("flipX", flipX);
+    v("flipY", flipY);
+    v("material", sharedMaterial);
+    v("size", size);
+    v("ySort", ySort);
+}
+
+Material* SpriteRenderer::material() {
+    if (!instance_.value) {
+        instance_.value = std::make_unique<Material>();
+        if (sharedMaterial) {
+            instance_.value->colors = sharedMaterial->colors;
+            instance_.value->path = sharedMaterial->path + " (Instance)";
+        }
+    }
+    return instance_.value.get();
+}
+
+Vec2 SpriteRenderer::DrawSize() const {
+    if (size.x != 0 || size.y != 0) return size;
+    return sprite ? sprite->WorldSize() : Vec2{};
+}
+
+}  // namespace eng

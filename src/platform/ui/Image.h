@@ -1,0 +1,29 @@
+#pragma once
+// A UI picture filling its rect: a sprite (stretched, or nine-sliced with `border` source pixels kept at the
+// corners) or, without a sprite, the plain colour. `color` multiplies the sprite; alpha fades it. A button or
+// other control on the same object tints it by its state (and swaps in its pressedSprite while pressed). With `raycastTarget` it takes pointer presses (a
+// panel that must keep presses from the joystick or the controls below it).
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/UiElement.h"
+
+namespace eng {
+
+class Sprite;
+
+class Image : public Behaviour, public UiElement {
+public:
+    enum class Type { Simple, Sliced };
+    Sprite* sprite = nullptr;
+    Color color{1, 1, 1, 1};
+    Type imageType = Type::Simple;  // "type" is taken by the component's own type name
+    float border = 8;  // source pixels of a sliced sprite's corners
+    bool preserveAspect = false;
+    bool raycastTarget = false;
+
+    void Fields(FieldVisitor& v) override;
+    void DrawUi(UiPainter& p) override;
+    bool IsPointerTarget() const override { return raycastTarget; }
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+Selectable::Selectable(const Selectable& o)
+    : Behaviour(o),
+      UiElement(),
+      interactable(o.interactable),
+      normalColor(o.normalColor),
+      highlightedColor(o.highlightedColor),
+      pressedColor(o.pressedColor),
+      disabledColor(o.disabledColor),
+      pressedSprite(o.pressedSprite) {}
+
+void Selectable::Fields(FieldVisitor& v) {
+    v("interactable", interactable);
+    v("normalColor", normalColor);
+    v("highlightedColor", highlightedColor);
+    v("pressedColor", pressedColor);
+    v("disabledColor", disabledColor);
+    v("pressedSprite", pressedSprite);
+}
+
+const Sprite* Selectable::StateSprite(const Sprite* normal) const {
+    return IsPressed() && interactable && pressedSprite ? pressedSprite : normal;
+}
+
+Rect Selectable::ScreenRect() const { return UiLayout::ScreenRectOf(gameObject()); }
+
+Color Selectable::StateTint() const {
+    if (!interactable) return disabledColor;
+    if (IsPressed()) return pressedColor;
+    if (IsHovered()) return highlightedColor;
+    return normalColor;
+}
+
+void Selectable::OnDisable() {
+    pressed_.value.reset();
+    hovered_.value = false;
+}
+
+void Selectable::Update() {
+    const Rect rect = ScreenRect();
+    hovered_.value = interactable && rect.Contains(Input::mousePosition());
+    for (const Pointer& p : Input::pointers()) {
+        if (p.phase == TouchPhase::Began) {
+            if (pressed_.value) continue;
+            if (rect.Contains(p.position) && Canvas::TopmostAt(p.position) == this) {
+                if (!interactable) continue;
+                pressed_.value = p.id;
+                OnPointerDown(p.position);
+            } else {
+                OnPressElsewhere();
+            }
+        } else if (pressed_.value && *pressed_.value == p.id) {
+            if (p.phase == TouchPhase::Moved) {
+                OnPointerDrag(p.position);
+            } else if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled) {
+                pressed_.value.reset();
+                // A cancelled contact (focus lost) clicks nothing.
+                OnPointerUp(p.position, p.phase == TouchPhase::Ended && interactable && rect.Contains(p.position));
+            }
+        }
+        if (!isActiveAndEnabled()) return;  // a handler may have hidden the control
+    }
+}
+
+}  // namespace eng

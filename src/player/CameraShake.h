@@ -1,0 +1,43 @@
+#pragma once
+// Shakes the follow camera: a shake starts at an intensity and fades linearly to nothing over a time.
+// ScreenShakeController jolts and tilts its own node directly; the key K starts it.
+#include "platform/core/Behaviour.h"
+
+namespace eng {
+class FollowCamera;
+}
+
+namespace game {
+
+class CameraShake : public eng::Behaviour {
+public:
+    eng::Ref<eng::FollowCamera> followCamera;
+    float shakeTimer = 0;
+    float shakeTimerTotal = 0;
+    float startingIntensity = 0;
+
+    void Awake() override;
+    void Update() override;
+    // `intensity` is the noise amplitude at the start, `time` the fade in seconds (> 0; 0 holds the shake).
+    void ShakeCamera(float intensity, float time);
+    float Amplitude() const;
+
+private:
+    void SetAmplitude(float a);
+};
+
+class ScreenShakeController : public eng::Behaviour {
+public:
+    float shakeTimeRemaining = 0;
+    float shakePower = 0;
+    float shakeFadeTime = 0;
+    float shakeRotation = 0;
+    float rotationMultiplier = 0;
+
+    void Fields(eng::FieldVisitor& v) override;
+    void Update() override;
+    void LateUpdate() override;
+    void StartShake(float length, float power);
+};
+
+}  // namespace game

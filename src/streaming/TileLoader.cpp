@@ -1,0 +1,165 @@
+#include "streaming/TileLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "maze/TileGeometry.h"
+#include "maze/TilePrefab.h"
+#include "maze/TileSpawner.h"
+#include "platform/app/RunReport.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "streaming/ChunkGrid.h"
+
+namespace game {
+
+using eng::SceneObject;
+using eng::Vec2;
+
+void TileLoader::Fields(eng::FieldVisitor& v) {
+    eng::Behaviour::Fields(v);
+    v("ts", ts);
+    v("chunks", chunks);
+    v("chunkSize", chunkSize);
+    v("chunkSizeHypotenuse", chunkSizeHypotenuse);
+    v("renderDistance", renderDistance);
+    v("newChunk", newChunk);
+    v("player", player);
+    v("currentChunkComparison", currentChunkComparison);
+}
+
+std::string TileLoader::Validate() const {
+    if (!(chunkSize > 0)) return "chunkSize: must be greater than 0";
+    if (renderDistance < 0) return "renderDistance: must not be negative";
+    return {};
+}
+
+void TileLoader::Awake() { ts = eng::FindObjectOfType<TileSpawner>(); }
+
+void TileLoader::OnEnable() {
+    if (ts) subscription_.value = ts->TileSpawned.Subscribe([this](TilePrefab* t) { AddTileToChunk(t); }, this);
+}
+
+void TileLoader::OnDisable() {
+    if (ts && subscription_.value) ts->TileSpawned.Unsubscribe(subscription_.value);
+    subscription_.value = 0;
+}
+
+void TileLoader::Start() {
+    chunkSizeHypotenuse = renderDistance * std::sqrt(chunkSize * chunkSize + chunkSize * chunkSize) + 0.01f;
+    for (int j = 1; j >= -1; --j)
+        for (int i = -1; i <= 1; ++i) AddChunk(Vec2(float(i) * chunkSize, float(j) * chunkSize));
+    currentChunkComparison = CurrentPlayerChunk();
+}
+
+void TileLoader::Update() {
+    if (CurrentPlayerChunk() != currentChunkComparison.Get()) {
+        LoadChunks();
+        currentChunkComparison = CurrentPlayerChunk();
+    }
+}
+
+Vec2 TileLoader::ChunkCentreOf(Vec2 p) const { return ChunkCentre(p, chunkSize); }
+
+void TileLoader::SyncIndex() {
+    auto& pos = indexed_.value;
+    if (pos.size() > chunks.size()) {  // the list was changed from outside: start over
+        index_->Clear();
+        pos.clear();
+    }
+    while (pos.size() < chunks.size()) {
+        SceneObject* c = chunks[pos.size()].Get();
+        Vec2 p = c ? c->position().xy() : Vec2(NAN, NAN);
+        if (c) index_->Insert(int(pos.size()), p);
+        pos.push_back(p);
+    }
+}
+
+SceneObject* TileLoader::FindChunkLinear(Vec2 centre) const {
+    for (auto& c : chunks)
+        if (c && Vec2::Distance(c->position().xy(), centre) < kCoincide) return c.Get();
+    return nullptr;
+}
+
+SceneObject* TileLoader::FindChunkIndexed(Vec2 centre) {
+    SyncIndex();
+    int best = -1;
+    index_->ForEachNear(centre, kCoincide, [&](int i) {
+        SceneObject* c = chunks[size_t(i)].Get();
+        if (c && (best < 0 || i < best) && Vec2::Distance(c->position().xy(), centre) < kCoincide) best = i;
+    });
+    return best < 0 ? nullptr : chunks[size_t(best)].Get();
+}
+
+bool TileLoader::ChunkExists(Vec2 pos) { return FindChunk(pos) != nullptr; }
+
+void TileLoader::AddChunk(Vec2 pos) {
+    if (ChunkExists(pos)) return;
+    SceneObject* chunk = eng::World::Current()->CreateObject(ChunkName(pos), nullptr, gameObject()->GetScene());
+    chunk->SetPosition(eng::Vec3(pos.x, pos.y, 0));
+    chunks.emplace_back(chunk);
+    newChunk = chunk;
+    eng::RunReport::Get().SetSceneValue("chunks", int(chunks.size()));
+    ChunkSpawned.Invoke(int(chunks.size()));
+}
+
+void TileLoader::AddTileToChunk(TilePrefab* tile) {
+    if (!tile) return;
+    SceneObject* node = tile->gameObject();
+    Vec2 centre = ChunkCentreOf(node->position().xy());
+    bool matched = false;
+    if (useIndex) {
+        // Chunk centres are at least 0.01 apart, so at most one matches; the scan order is kept regardless.
+        SyncIndex();
+        std::vector<int> hits;
+        index_->ForEachNear(centre, kCoincide, [&](int i) {
+            SceneObject* c = chunks[size_t(i)].Get();
+            if (c && Vec2::Distance(c->position().xy(), centre) < kCoincide) hits.push_back(i);
+        });
+        std::sort(hits.begin(), hits.end());
+        for (int i : hits) {
+            node->SetParent(chunks[size_t(i)].Get(), true);
+            matched = true;
+        }
+    } else {
+        for (auto& c : chunks)
+            if (c && Vec2::Distance(c->position().xy(), centre) < kCoincide) {
+                node->SetParent(c.Get(), true);
+                matched = true;
+            }
+    }
+    if (!matched) {
+        AddChunk(centre);
+        if (newChunk) node->SetParent(newChunk.Get(), true);
+    }
+}
+
+SceneObject* TileLoader::CurrentPlayerChunk() {
+    Vec2 at;
+    if (player)
+        at = player->position().xy();
+    else if (!warnedNoPlayer_.value) {
+        eng::Log::Error("TileLoader: player is not set; chunks follow the origin", gameObject());
+        warnedNoPlayer_.value = true;
+    }
+    Vec2 centre = ChunkCentreOf(at);
+    if (SceneObject* c = FindChunk(centre)) return c;
+    AddChunk(centre);
+    eng::Log::Info("Player went to undiscovered chunk; creating new chunk.");
+    return newChunk.Get();
+}
+
+void TileLoader::LoadChunks() {
+    Vec2 p = CurrentPlayerChunk()->position().xy();
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        SceneObject* c = chunks[i].Get();
+        if (!c) continue;
+        float d = Vec2::Distance(c->position().xy(), p);
+        if (d > chunkSizeHypotenuse && c->activeSelf())
+            c->SetActive(false);
+        else if (d <= chunkSizeHypotenuse && !c->activeSelf())
+            c->SetActive(true);
+    }
+}
+
+}  // namespace game

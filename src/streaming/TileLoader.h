@@ -1,0 +1,69 @@
+#pragma once
+// The chunk streamer: groups placed tiles into square chunks on a fixed grid (see ChunkGrid.h), keeps only the
+// chunks near the player active and announces every new chunk with the running count. One per level scene.
+//
+// A chunk is an empty root object at its centre, named after it ("(16.00, -16.00)"); the tiles are its
+// children. Chunks are never removed and never move. Lookups by centre use a spatial hash of the chunks'
+// positions, read once when a chunk is made; the chunk found is always the one the plain scan of `chunks`
+// finds first (FindChunkLinear, kept for tests and benchmarks).
+#include <vector>
+
+#include "maze/PositionHash.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Fields.h"
+
+namespace game {
+
+class TilePrefab;
+class TileSpawner;
+
+class TileLoader : public eng::Behaviour {
+public:
+    eng::Ref<TileSpawner> ts;                       // found by type at creation
+    std::vector<eng::Ref<eng::SceneObject>> chunks;  // every chunk, in creation order
+    float chunkSize = 16;                            // edge of a chunk, world units
+    float chunkSizeHypotenuse = 0;                   // active radius, computed at start (90.51967 by default)
+    float renderDistance = 4;                        // active radius in chunk diagonals
+    eng::Ref<eng::SceneObject> newChunk;             // the chunk created last
+    eng::Ref<eng::SceneObject> player;               // level data: whose position decides the current chunk
+    eng::Ref<eng::SceneObject> currentChunkComparison;
+    // After each new chunk: the number of chunks that now exist (1 for the first).
+    eng::Event<int> ChunkSpawned;
+
+    // Not an editor field: false makes lookups use the plain scan (tests, benchmarks).
+    bool useIndex = true;
+
+    void Fields(eng::FieldVisitor& v) override;
+    std::string Validate() const override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    // Creates the chunk centred at `pos` (announced) unless one exists within 0.01.
+    void AddChunk(eng::Vec2 pos);
+    bool ChunkExists(eng::Vec2 pos);
+    // Puts a placed tile under the chunk that contains it, creating the chunk if need be.
+    void AddTileToChunk(TilePrefab* tile);
+    // The chunk that contains the player, created (announced, logged) if need be; never null.
+    eng::SceneObject* CurrentPlayerChunk();
+    // Activates the chunks within chunkSizeHypotenuse of the player's chunk and deactivates the others.
+    void LoadChunks();
+
+    // The first chunk of `chunks` within 0.01 of `centre`, or null.
+    eng::SceneObject* FindChunkLinear(eng::Vec2 centre) const;
+    eng::SceneObject* FindChunkIndexed(eng::Vec2 centre);
+    eng::SceneObject* FindChunk(eng::Vec2 centre) { return useIndex ? FindChunkIndexed(centre) : FindChunkLinear(centre); }
+    eng::Vec2 ChunkCentreOf(eng::Vec2 p) const;
+
+private:
+    void SyncIndex();
+    eng::NoCopy<PositionHash> index_;
+    eng::NoCopy<std::vector<eng::Vec2>> indexed_;  // position of chunks[i] when indexed
+    eng::NoCopy<uint64_t> subscription_;
+    eng::NoCopy<bool> warnedNoPlayer_;
+};
+
+}  // namespace game

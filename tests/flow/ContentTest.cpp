@@ -1,0 +1,115 @@
+// The level-flow content as the game loads it: the start-up, companion and ending scenes, and the demo
+// fixtures that press the menu's buttons and walk into the ending.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "flow/EndingMenu.h"
+#include "flow/EndingTrigger.h"
+#include "flow/EpilepsyWarning.h"
+#include "flow/FinalTimeUI.h"
+#include "flow/LevelTransition.h"
+#include "flow/PauseMenu.h"
+#include "flow/RewardedAdsMenuManager.h"
+#include "flow/SceneSwitcherMenu.h"
+#include "FlowFixture.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Platform.h"
+#include "platform/content/Content.h"
+#include "platform/content/SceneFile.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+using namespace eng;
+using namespace game;
+
+namespace {
+
+class FlowContent : public flowtest::FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        const std::string built = std::filesystem::path(GAME_BINARY).parent_path().string() + "/content";
+        Content::Get().Clear();
+        Content::Get().SetRoots({TEST_FIXTURES "/flow", built, TEST_FIXTURES "/../../content"});
+        EngineConfig cfg;
+        cfg.video = EngineConfig::Video::None;
+        cfg.audio = false;
+        InstallPlatformModules(world, cfg);
+        ASSERT_TRUE(SceneFile::Install(world.Scenes()));  // the game's build list and layers
+    }
+    void TearDown() override {
+        FlowTest::TearDown();
+        Content::Get().Clear();
+    }
+    Scene* Load(const std::string& scene) {
+        Scene* s = world.Scenes().LoadSceneNow(scene);
+        EXPECT_NE(s, nullptr) << scene;
+        return s;
+    }
+    LogCapture log;
+};
+
+TEST_F(FlowContent, TheStartupWarningLastsItsClipAndLoadsTheFirstLevel) {
+    ASSERT_TRUE(Load("Startup"));
+    auto* w = FindObjectOfType<EpilepsyWarning>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->epilepyClip, nullptr);
+    EXPECT_GE(w->epilepyClip->length, 6.0f);  // long enough to read
+    EXPECT_EQ(w->firstLevel.buildIndex, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(FlowContent, TheCompanionSceneWiresTheMenuAdvertsAndTransition) {
+    ASSERT_TRUE(Load("ui_companion"));
+    Step();
+    auto* pause = FindObjectOfType<PauseMenu>();
+    auto* sw = FindObjectOfType<SceneSwitcherMenu>();
+    auto* ads = FindObjectOfType<RewardedAdsMenuManager>(true);
+    auto* transition = FindObjectOfType<LevelTransition>();
+    ASSERT_TRUE(pause && sw && ads && transition);
+    EXPECT_EQ(pause->sceneSwitcherMenu.Get(), sw);
+    EXPECT_EQ(pause->startingScene.buildIndex, 1);
+    EXPECT_EQ(sw->rewardedAdsMenuManager.Get(), ads);
+    EXPECT_EQ(sw->firstLevel.buildIndex, 1);
+    EXPECT_EQ(ads->_showAdButtons.size(), 3u);
+    EXPECT_TRUE(transition->animator);
+    EXPECT_NE(FindObjectOfType<OnScreenJoystick>(), nullptr);
+    EXPECT_EQ(world.Scenes().GetActiveScene()->GetRootObjects()[1]->name, "Jumpscare");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(FlowContent, TheMenuButtonsPauseAndAskForAnAdvertBeforeTheJump) {
+    ASSERT_TRUE(Load("menu_demo"));  // clicks Pause at 1 s and Next Level at 2.5 s
+    StepSeconds(1.5);
+    EXPECT_EQ(Time::timeScale, 0);
+    auto* menu = FindObjectOfType<RewardedAdsMenuManager>();
+    ASSERT_NE(menu, nullptr);  // the pause menu is showing
+    for (auto& b : menu->_showAdButtons) EXPECT_TRUE(b->interactable);
+    StepSeconds(1.5);
+    EXPECT_TRUE(AdService::Get().IsShowing());
+    StepSeconds(5);
+    // A scene outside the build list counts as index -1: one forward wraps to the last scene.
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.back().name, "Ending");
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(FlowContent, WalkingIntoTheEndingShowsTheFinalTimeAndTheMenu) {
+    ASSERT_TRUE(Load("ending_demo"));  // walks up from 1 s
+    StepSeconds(14);
+    EXPECT_TRUE(EndingTrigger::HasActivatedTrigger());
+    auto* label = FindObjectOfType<FinalTimeUI>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->finalTimeText);
+    EXPECT_EQ(label->finalTimeText->text.rfind("Final Time: 00m:", 0), 0u) << label->finalTimeText->text;
+    EXPECT_NE(FindObjectOfType<EndingMenu>(), nullptr);
+    EXPECT_FALSE(FindObjectOfType<OnScreenJoystick>(true)->gameObject()->activeSelf());
+    EXPECT_EQ(RunReport::Get().Build(0, 0, 0, 0, "frames")["endingReached"], true);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace

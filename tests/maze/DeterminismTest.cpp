@@ -1,0 +1,84 @@
+// A seed grows the same maze: the fixture level (its tile set expanded by tilegen) is grown for a while with
+// the player standing and then walking east, and the registry is hashed.
+#include "MazeFixture.h"
+#include "platform/content/Content.h"
+#include "platform/content/SceneFile.h"
+#include "streaming/ChunkGrid.h"
+
+using namespace game;
+
+namespace {
+
+class MazeDeterminism : public mazetest::MazeTest {
+protected:
+    void SetUp() override {
+        MazeTest::SetUp();
+        eng::Content::Get().Clear();
+        eng::Content::Get().SetRoots({TEST_FIXTURES "/maze"});
+        ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
+    }
+    void TearDown() override {
+        eng::Content::Get().Clear();
+        MazeTest::TearDown();
+    }
+    struct Grown {
+        uint64_t hash = 1469598103934665603ull;
+        size_t tiles = 0, open = 0, chunks = 0;
+    };
+    Grown Grow(uint64_t seed, bool indexes) {
+        eng::Random::InitState(seed);
+        eng::Time::Reset();
+        eng::Scene* s = world.Scenes().LoadSceneNow("scenes/maze");
+        EXPECT_NE(s, nullptr);
+        auto* tm = eng::FindObjectOfType<TileDataManager>();
+        auto* tl = eng::FindObjectOfType<TileLoader>();
+        tm->useIndex = tl->useIndex = indexes;
+        eng::SceneObject* player = tl->player;
+        for (int f = 0; f < 32 * 24; ++f) {
+            if (f >= 0) player->SetPosition(player->position() + eng::Vec3(kDt * 6, 0, 0));
+            Step();
+            if (f % 64 == 0) {
+                int valid = 0;
+                for (auto& cp : tm->connectionPoints) if (cp) { eng::Vec2 c = game::ChunkCentre(cp->position().xy(), 16); if (eng::Vec2::Distance(c, tl->CurrentPlayerChunk()->position().xy()) < tl->chunkSizeHypotenuse) ++valid; }
+                std::printf("t=%d tiles=%zu open=%zu valid=%d chunks=%zu player=%.0f\n", f / 32, tm->tiles.size(), tm->connectionPoints.size(), valid, tl->chunks.size(), player->position().x);
+                for (auto& cp : tm->connectionPoints) if (cp && f % 320 == 0) std::printf("   cp %.1f %.1f\n", cp->position().x, cp->position().y);
+            }
+        }
+        Grown g;
+        auto mix = [&](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) g.hash = (g.hash ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        };
+        for (auto& t : tm->tiles) {
+            const std::string& name = t->gameObject()->name;
+            mix(name.data(), name.size());
+            eng::Vec3 p = t->gameObject()->position();
+            int32_t q[3] = {int32_t(std::lround(p.x * 1000)), int32_t(std::lround(p.y * 1000)),
+                            int32_t(std::lround(t->gameObject()->eulerAngles().z))};
+            mix(q, sizeof q);
+        }
+        g.tiles = tm->tiles.size();
+        g.open = tm->connectionPoints.size();
+        g.chunks = tl->chunks.size();
+        return g;
+    }
+};
+
+TEST_F(MazeDeterminism, SeedGrowsTheSameMaze) {
+    Grown a = Grow(7, true);
+    EXPECT_GT(a.tiles, 150u);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
+    Grown b = Grow(7, false);  // the plain scans grow the very same maze
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.tiles, b.tiles);
+    EXPECT_EQ(a.open, b.open);
+    EXPECT_EQ(a.chunks, b.chunks);
+    Grown c = Grow(8, true);
+    EXPECT_NE(a.hash, c.hash);
+    // Any change to the order of generation shows here; update the value only for a change made on purpose.
+    RecordProperty("hash", std::to_string(a.hash));
+    std::printf("seed 7: %zu tiles, %zu open points, %zu chunks, hash %llu\n", a.tiles, a.open, a.chunks,
+                static_cast<unsigned long long>(a.hash));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Wall dressing: the dead-end check that reopens a tile's way back, and loose corner trims.
+#include "MazeFixture.h"
+
+using namespace game;
+using eng::SceneObject;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+class MazeWalls : public mazetest::MazeTest {};
+
+TEST_F(MazeWalls, DeadEndCheckOpensTheWayBack) {
+    TilePrefab* first = PlacedTile("First", {0, 0});
+    SceneObject* firstTop = WallOn(first->gameObject(), {0, 3.9531232f}, 0, true);
+    TilePrefab* tile = PlacedTile("Tile", {0, 8});
+    tile->referenceTile = first->gameObject();
+    SceneObject* closing = WallOn(tile->gameObject(), {0, -3.9531232f}, 0, true);
+    SceneObject* solid = WallOn(tile->gameObject(), {0, -3.6f}, 0, false);
+    SceneObject* passive = WallOn(tile->gameObject(), {0, -3.3f}, 0, true);
+    passive->GetComponent<WallData>()->checkForDeadEnd = false;
+    SceneObject* aside = WallOn(tile->gameObject(), {3.9531232f, 0}, 90, true);
+    SceneObject* otherLayer = WallOn(tile->gameObject(), {0, -3.0f}, 0, true);
+    otherLayer->layer = 0;
+    otherLayer->GetComponent<WallData>()->checkForDeadEnd = false;  // it would find itself on its own layer
+    std::vector<eng::Ref<SceneObject>> walls = {firstTop, closing, solid, passive, aside, otherLayer};
+    Step(30);
+    for (auto& w : walls) EXPECT_TRUE(w) << "before the first check";
+    Step(6);
+    EXPECT_FALSE(walls[0]) << "the reference tile's wall on the line";
+    EXPECT_FALSE(walls[1]) << "the closing wall";
+    EXPECT_TRUE(walls[2]) << "unbreakable";
+    EXPECT_FALSE(walls[3]) << "breakable, not checking itself";
+    EXPECT_TRUE(walls[4]) << "off the line";
+    EXPECT_TRUE(walls[5]) << "on another layer";
+}
+
+TEST_F(MazeWalls, TilesWithoutReferenceNeverAct) {
+    // The first tile and group area tiles have no reference tile.
+    TilePrefab* first = PlacedTile("First", {0, 0});
+    TilePrefab* neighbour = PlacedTile("Neighbour", {0, 8});
+    std::vector<eng::Ref<SceneObject>> walls = {WallOn(first->gameObject(), {0, 3.9531232f}, 0),
+                                                WallOn(neighbour->gameObject(), {0, -3.9531232f}, 0)};
+    Step(32 * 3);
+    for (auto& w : walls) EXPECT_TRUE(w);
+}
+
+TEST_F(MazeWalls, LooseCornersGo) {
+    struct Case {
+        const char* what;
+        float angle;           // of the corner's tile
+        const char* neighbour;  // "", "corner", "wall", "trigger", "far wall", "other layer", "thin wall"
+        bool stays;
+    };
+    for (Case k : {Case{"alone", 0, "", false}, Case{"only another corner", 0, "corner", false},
+                   Case{"a wall 0.1 away", 0, "wall", true}, Case{"a trigger 0.1 away", 0, "trigger", false},
+                   Case{"a wall 0.3 away", 0, "far wall", false}, Case{"a wall off its layers", 0, "other layer", false},
+                   Case{"a thin wall ahead, unturned", 0, "thin wall", true},
+                   Case{"a thin wall ahead, turned 45 degrees", 45, "thin wall", false}}) {
+        SCOPED_TRACE(k.what);
+        SceneObject* tile = world.CreateObject("Tile");
+        tile->SetEulerAngles(Vec3(0, 0, k.angle));
+        SceneObject* corner = world.CreateObject("Corner", tile);
+        corner->layer = mazetest::kCorners;
+        corner->AddComponent<CornerGFXCheck>()->tileMask = eng::LayerMask::Only(mazetest::kWalls);
+        corner->AddComponent<eng::BoxCollider2D>()->size = {1, 1};
+        std::string n = k.neighbour;
+        if (!n.empty()) {
+            SceneObject* o = world.CreateObject(n);
+            o->layer = n == "other layer" ? 0 : mazetest::kWalls;
+            auto* box = o->AddComponent<eng::BoxCollider2D>();
+            box->size = n == "thin wall" ? Vec2(1, 0.05f) : Vec2(1, 1);
+            box->isTrigger = n == "trigger";
+            float gap = n == "far wall" ? 0.3f : n == "thin wall" ? 0.15f : 0.1f;  // from the corner's centre
+            o->SetPosition(Vec3(gap + 0.5f, 0, 0));
+            if (n == "corner") o->AddComponent<CornerGFXCheck>();
+        }
+        eng::Ref<SceneObject> ref = corner;
+        Step(23);  // 0.72 s
+        EXPECT_TRUE(ref);
+        Step(3);
+        EXPECT_EQ(bool(ref), k.stays);
+        EXPECT_TRUE(eng::Physics2D::queriesHitTriggers);  // restored
+        for (auto* r : scene->GetRootObjects()) eng::Destroy(r);
+        Step();
+    }
+}
+
+}  // namespace
