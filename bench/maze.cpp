@@ -25,7 +25,7 @@ using game::TilePrefab;
 
 namespace {
 
-// The fixture level grown headless with the player walking east: tiles placed per second of wall time.
+// The fixture level grown headless with the player following the growth: tiles placed per second of wall time.
 void BM_GrowFixtureMaze(benchmark::State& state) {
     game::RegisterAllTypes();
     double tiles = 0, wall = 0;
@@ -38,16 +38,34 @@ void BM_GrowFixtureMaze(benchmark::State& state) {
         Random::InitState(7);
         Time::Reset();
         world.Scenes().LoadSceneNow("scenes/maze");
-        auto* tm = FindObjectOfType<TileDataManager>();
-        auto* tl = FindObjectOfType<TileLoader>();
-        SceneObject* player = tl->player;
         auto t0 = std::chrono::steady_clock::now();
+        int restarts = 0;
+        Ref<TileDataManager> tm;
+        Ref<TileLoader> tl;
+        size_t last = 0;
         for (int f = 0; f < int(state.range(0)); ++f) {
-            player->SetPosition(player->position() + Vec3(6.0f / 32, 0, 0));
+            // A maze that closes itself reloads the level: find its objects again after each load.
+            if (!tm) {
+                if (f > 0) {
+                    tiles += double(last);
+                    ++restarts;
+                }
+                tm = FindObjectOfType<TileDataManager>();
+                tl = FindObjectOfType<TileLoader>();
+            }
+            if (tm && tl && tl->player && !tm->tiles.empty()) {
+                // The player walks at 6 units/s towards the newest tile, as an explorer following the growth.
+                SceneObject* player = tl->player;
+                Vec3 to = tm->tiles.back()->gameObject()->position() - player->position();
+                float d = to.Magnitude(), step = 6.0f / 32;
+                player->SetPosition(player->position() + (d > step ? to * (step / d) : to));
+                last = tm->tiles.size();
+            }
             world.Frame(1.0f / 32);
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        tiles += double(tm->tiles.size());
+        if (tm) tiles += double(tm->tiles.size());
+        state.counters["restarts"] = restarts;
     }
     state.counters["tiles"] = tiles / double(state.iterations());
     state.counters["tilesPerWallSecond"] = tiles / wall;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/MeshRenderer2D.h"
 
 namespace game {
 using namespace eng;
@@ -119,7 +120,11 @@ void FieldOfView::LateUpdate() {
     PushToRenderer();
 }
 
-void FieldOfView::PushToRenderer() {}
+void FieldOfView::PushToRenderer() {
+    // The mesh holder on this object shows the cone; its vertices are world points, so the object stays at
+    // the origin.
+    if (auto* r = GetComponent<MeshRenderer2D>()) r->SetMesh(mesh_.value.vertices, mesh_.value.triangles);
+}
 
 void FieldOfView::BuildReference(ConeMesh& m) const {
     BeginMesh(m, rayCount, origin);

@@ -1,9 +1,8 @@
 // A seed grows the same maze: the fixture level (its tile set expanded by tilegen) is grown for a while with
-// the player standing and then walking east, and the registry is hashed.
+// the player standing and then walking after the growth, and the registry is hashed.
 #include "MazeFixture.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
-#include "streaming/ChunkGrid.h"
 
 using namespace game;
 
@@ -34,15 +33,14 @@ protected:
         auto* tl = eng::FindObjectOfType<TileLoader>();
         tm->useIndex = tl->useIndex = indexes;
         eng::SceneObject* player = tl->player;
-        for (int f = 0; f < 32 * 24; ++f) {
-            if (f >= 0) player->SetPosition(player->position() + eng::Vec3(kDt * 6, 0, 0));
-            Step();
-            if (f % 64 == 0) {
-                int valid = 0;
-                for (auto& cp : tm->connectionPoints) if (cp) { eng::Vec2 c = game::ChunkCentre(cp->position().xy(), 16); if (eng::Vec2::Distance(c, tl->CurrentPlayerChunk()->position().xy()) < tl->chunkSizeHypotenuse) ++valid; }
-                std::printf("t=%d tiles=%zu open=%zu valid=%d chunks=%zu player=%.0f\n", f / 32, tm->tiles.size(), tm->connectionPoints.size(), valid, tl->chunks.size(), player->position().x);
-                for (auto& cp : tm->connectionPoints) if (cp && f % 320 == 0) std::printf("   cp %.1f %.1f\n", cp->position().x, cp->position().y);
+        // The player stands for 8 s, then walks at 6 units/s towards the newest tile, as an explorer would.
+        for (int f = 0; f < 32 * 30; ++f) {
+            if (f >= 32 * 8) {
+                eng::Vec3 to = tm->tiles.back()->gameObject()->position() - player->position();
+                float d = to.Magnitude(), step = kDt * 6;
+                player->SetPosition(player->position() + (d > step ? to * (step / d) : to));
             }
+            Step();
         }
         Grown g;
         auto mix = [&](const void* p, size_t n) {

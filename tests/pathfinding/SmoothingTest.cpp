@@ -164,6 +164,8 @@ TEST(PathfindingPlanErrors, UnreachableAndEmptyGridsFlagErrors) {
     EXPECT_TRUE(r.waypoints.empty());
     GridGraph empty;
     EXPECT_TRUE(search.Plan(empty, {0, 0}, {1, 1}, 2).hasError);
+    EXPECT_TRUE(search.Plan(walled.graph, {NAN, 0.5f}, {0.5f, 0.5f}, 2).hasError);
+    EXPECT_TRUE(search.Plan(walled.graph, {0.5f, 0.5f}, {0.5f, INFINITY}, 2).hasError);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/pathfinding/GridSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/pathfinding/PathSmoothing.h"
@@ -169,7 +170,8 @@ bool GridSearch::FindNodePath(const GridGraph& graph, GridCoord start, GridCoord
 PathResult GridSearch::Plan(const GridGraph& graph, Vec2 start, Vec2 end, float snapDistance) {
     PathResult result;
     result.hasError = true;
-    if (graph.Empty()) return result;
+    auto finite = [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (graph.Empty() || !finite(start) || !finite(end)) return result;
 
     // An end keeps its exact position only when it lies inside the grid on a walkable node.
     auto resolve = [&](Vec2 p, GridCoord& node) {
