@@ -34,7 +34,7 @@ struct MonsterLevel {
     std::unique_ptr<SceneObject> tmpl;
     std::vector<SceneObject*> monsters;
 
-    explicit MonsterLevel(float replanInterval) {
+    MonsterLevel(float replanInterval, int nodes, float nodeSize) {
         Time::Reset();
         EngineConfig config;
         config.video = EngineConfig::Video::None;
@@ -44,6 +44,8 @@ struct MonsterLevel {
         pathtest::BuildFixtureMaze(world, 12, 11);
         auto* finder = world.CreateObject("PathFinder")->AddComponent<PathFinder>();
         finder->obstacleMask = LayerMask::Only(pathtest::kWallLayer);
+        finder->width = finder->height = nodes;
+        finder->nodeSize = nodeSize;
 
         SceneObject* player = world.CreateObject("Player");
         player->tag = "Player";
@@ -83,17 +85,26 @@ struct MonsterLevel {
     }
 };
 
-void BM_MonsterFrame(benchmark::State& state, float replanInterval) {
-    MonsterLevel level(replanInterval);
+// The grid as the levels author it (128 x 128 nodes of 0.75: a 96-unit window, so that a monster two tiles off
+// still finds the way round), and the service's default (96 x 96 of 0.5).
+struct Grid {
+    int nodes;
+    float nodeSize;
+};
+constexpr Grid kLevelGrid{128, 0.75f}, kDefaultGrid{96, 0.5f};
+
+void BM_MonsterFrame(benchmark::State& state, float replanInterval, Grid grid) {
+    MonsterLevel level(replanInterval, grid.nodes, grid.nodeSize);
     if (level.Paths() != 3) state.SkipWithError("a monster found no path");
     for (auto _ : state) level.world.Frame(kDt);
 }
-BENCHMARK_CAPTURE(BM_MonsterFrame, replanning, 0.001f)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MonsterFrame, steady, 1000.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonsterFrame, replanning, 0.001f, kLevelGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonsterFrame, replanning_default_grid, 0.001f, kDefaultGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonsterFrame, steady, 1000.0f, kLevelGrid)->Unit(benchmark::kMicrosecond);
 
 // One monster's re-plan alone: move the grid, rescan, search.
 void BM_MonsterReplan(benchmark::State& state) {
-    MonsterLevel level(1000);
+    MonsterLevel level(1000, kLevelGrid.nodes, kLevelGrid.nodeSize);
     auto* finder = level.world.FindObjectOfType<PathFinder>();
     SceneObject* m = level.monsters[0];
     const Vec2 target{0, 0};

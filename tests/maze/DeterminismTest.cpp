@@ -1,6 +1,7 @@
 // A seed grows the same maze: the fixture level (its tile set expanded by tilegen) is grown for a while with
 // the player standing and then walking after the growth, and the registry is hashed.
 #include "MazeFixture.h"
+#include "MazeIntegrity.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 
@@ -29,17 +30,24 @@ protected:
         eng::Time::Reset();
         eng::Scene* s = world.Scenes().LoadSceneNow("scenes/maze");
         EXPECT_NE(s, nullptr);
-        auto* tm = eng::FindObjectOfType<TileDataManager>();
-        auto* tl = eng::FindObjectOfType<TileLoader>();
+        eng::Ref<TileDataManager> tm = eng::FindObjectOfType<TileDataManager>();
+        eng::Ref<TileLoader> tl = eng::FindObjectOfType<TileLoader>();
         tm->useIndex = tl->useIndex = indexes;
-        eng::SceneObject* player = tl->player;
         // The player stands for 8 s, then walks at 6 units/s towards the newest tile, as an explorer would.
         for (int f = 0; f < 32 * 30; ++f) {
-            if (f >= 32 * 8) {
+            if (!tm) {  // the maze closed itself and the level started over
+                tm = eng::FindObjectOfType<TileDataManager>();
+                tl = eng::FindObjectOfType<TileLoader>();
+                tm->useIndex = tl->useIndex = indexes;
+            }
+            if (f >= 32 * 8 && !tm->tiles.empty()) {
+                eng::SceneObject* player = tl->player;
                 eng::Vec3 to = tm->tiles.back()->gameObject()->position() - player->position();
                 float d = to.Magnitude(), step = kDt * 6;
                 player->SetPosition(player->position() + (d > step ? to * (step / d) : to));
             }
+            if (f == 32 * 8)
+                for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
             Step();
         }
         Grown g;
@@ -73,10 +81,9 @@ TEST_F(MazeDeterminism, SeedGrowsTheSameMaze) {
     EXPECT_EQ(a.chunks, b.chunks);
     Grown c = Grow(8, true);
     EXPECT_NE(a.hash, c.hash);
-    // Any change to the order of generation shows here; update the value only for a change made on purpose.
-    RecordProperty("hash", std::to_string(a.hash));
-    std::printf("seed 7: %zu tiles, %zu open points, %zu chunks, hash %llu\n", a.tiles, a.open, a.chunks,
-                static_cast<unsigned long long>(a.hash));
+    // Any change to the order of generation (draws, waits, queries) shows here: update the value only for a
+    // change made on purpose, and say so.
+    EXPECT_EQ(a.hash, 13401046304856898861ull) << a.tiles << " tiles, " << a.open << " open, " << a.chunks << " chunks";
 }
 
 }  // namespace

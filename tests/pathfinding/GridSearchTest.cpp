@@ -96,7 +96,7 @@ TEST_P(PathfindingSearch, ShortestOrUnreachableAsDijkstraFinds) {
     ExpectValidPath(t.graph, path, t.start, t.goal, search.LastCost());
 }
 
-INSTANTIATE_TEST_SUITE_P(Mazes, PathfindingSearch, ::testing::ValuesIn(kMazes),
+INSTANTIATE_TEST_SUITE_P(, PathfindingSearch, ::testing::ValuesIn(kMazes),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (auto& c : n)

@@ -139,7 +139,7 @@ TEST_P(PathfindingRequesterDrop, DroppedWithoutACall) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PathfindingRequesterDrop, ::testing::ValuesIn(kDrops),
+INSTANTIATE_TEST_SUITE_P(, PathfindingRequesterDrop, ::testing::ValuesIn(kDrops),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathfindingRequesterAlone, WithoutAPathFinderAnErrorArrivesAndOneWarningIsLogged) {

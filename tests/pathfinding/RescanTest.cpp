@@ -81,7 +81,7 @@ TEST_P(PathfindingRescanMaze, RasterisedEqualsPerNodeQueries) {
     EXPECT_LT(finder->LastColliderCount(), maze.solids);  // only what the grid covers
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PathfindingRescanMaze, ::testing::ValuesIn(kScans),
+INSTANTIATE_TEST_SUITE_P(, PathfindingRescanMaze, ::testing::ValuesIn(kScans),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (auto& ch : n)

@@ -1,0 +1,64 @@
+// The first level's own tile set, from the built content: it grows a sound maze without errors, and every
+// tile it places makes the tile sound.
+#include "MazeFixture.h"
+#include "MazeIntegrity.h"
+#include "SpawnerFixture.h"
+#include "maze/TileSpawnerGraphics.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Content.h"
+#include "platform/content/SceneFile.h"
+
+using namespace game;
+
+namespace {
+
+class MazeYellowHalls : public mazetest::MazeTest {
+protected:
+    void SetUp() override {
+        MazeTest::SetUp();
+        eng::Content::Get().Clear();
+        eng::Content::Get().UseDefaultRoots();
+        ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
+    }
+    void TearDown() override {
+        eng::Content::Get().Clear();
+        MazeTest::TearDown();
+    }
+};
+
+TEST_F(MazeYellowHalls, GrowsASoundMazeWithoutErrors) {
+    for (uint64_t seed : {7u, 21u, 1234u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        eng::Random::InitState(seed);
+        ASSERT_NE(world.Scenes().LoadSceneNow("Yellow Halls"), nullptr);
+        Step(32 * 40);
+        auto* tm = eng::FindObjectOfType<TileDataManager>();
+        ASSERT_NE(tm, nullptr);
+        EXPECT_GT(tm->tiles.size(), 100u);
+        for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
+        for (auto& e : log.entries)
+            if (e.level != eng::LogLevel::Info) ADD_FAILURE() << e.text;
+        log.Clear();
+    }
+}
+
+class MazeTileSound : public mazetest::SpawnerTest {};
+
+TEST_F(MazeTileSound, EveryTileOfTheTaskSoundsOnce) {
+    auto clip = eng::AudioClip::Create("thud", std::vector<float>(eng::kAudioSampleRate * 10, 0.1f), 1);
+    Build(Catalogue({{TemplateTile("Straight", {{0, 8}, {0, -8}}), 1}}, TemplateTile("Start", {{0, 8}})));
+    auto* source = sp->gameObject()->AddComponent<eng::AudioSource>();
+    source->clip = clip.get();
+    source->playOnAwake = false;
+    sp->gameObject()->AddComponent<TileSpawnerGraphics>();
+    Step();
+    EXPECT_EQ(tm->tiles.size(), 1u);
+    EXPECT_EQ(source->voiceCount(), 0);  // the first tile is silent
+    StepUntil([&] { return tm->tiles.size() == 6; });
+    EXPECT_EQ(source->voiceCount(), 5);
+}
+
+}  // namespace
