@@ -16,6 +16,7 @@
 #include "flow/SceneLoader.h"
 #include "flow/SceneSwitcherMenu.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 
 namespace game {
@@ -36,9 +37,15 @@ void RegisterFlowTypes() {
     r.Register<EndingMenu>("EndingMenu");
     r.Register<ActiveToggle>("ActiveToggle");
     r.Register<DemoInput>("DemoInput");
+    void RegisterExitDoorTypes(); RegisterExitDoorTypes();  // the exit door's types, flow/ExitDoorTypes.h
 
     // Operations that content buttons and sliders call by name.
+    // A scene name ("argumentText") or a build index ("argument").
     r.RegisterMethod<SceneLoader>("LoadScene", [](SceneLoader& s, const MethodArg& a) {
+        if (!a.has) {
+            eng::Log::Error("SceneLoader.LoadScene: the binding names no scene (argument or argumentText)", &s);
+            return;
+        }
         if (!a.text.empty() && a.text.find_first_not_of("0123456789") != std::string::npos) s.LoadScene(a.text);
         else s.LoadScene(int(std::lround(a.number)));
     });

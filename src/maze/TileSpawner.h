@@ -80,7 +80,7 @@ public:
     static constexpr int kMaxAttemptsAtOnce = 64;
 
 private:
-    // Steps 2 and 3 of an attempt: the point to attach at (null: the task must end).
+    // Chooses the point to attach at; sets endTask when the task must end (no open point, no streamer).
     eng::Task ChoosePoint(eng::Ref<eng::SceneObject>& out, bool& endTask);
     eng::Task PlaceTile(eng::SceneObject* point, const TilePrefab* original);
     eng::Task PlaceGroupTile(eng::SceneObject* point, const TilePrefab* original);

@@ -86,8 +86,9 @@ TEST_F(MazeConnectionPoints, BigRoomsOfAreaTilesCloseWithoutAWall) {
     };
     for (Case k : {Case{64, 0, false}, Case{63, 1, true}, Case{63, 0, true}}) {
         SCOPED_TRACE(testing::Message() << k.underArea << " under -TILE AREA-, " << k.elsewhere << " not");
-        Vec2 at(float(tm->connectionPoints.size()) * 100, 0);
+        Vec2 at(float(k.underArea + k.elsewhere) * 100, 0);
         SceneObject* p = WatchedPoint({0, 8}, at);
+        eng::Ref<SceneObject> ref = p;
         SceneObject* room = world.CreateObject("-TILE AREA-");
         SceneObject* other = world.CreateObject("Other");
         for (int i = 0; i < k.underArea + k.elsewhere; ++i) {
@@ -101,7 +102,8 @@ TEST_F(MazeConnectionPoints, BigRoomsOfAreaTilesCloseWithoutAWall) {
         }
         Step(33);
         EXPECT_EQ(BuiltWall() != nullptr, k.wall);
-        EXPECT_TRUE(tm->connectionPoints.back().Get() == nullptr);
+        EXPECT_FALSE(ref);
+        EXPECT_TRUE(tm->connectionPoints.empty());
     }
 }
 

@@ -119,20 +119,19 @@ TEST_F(MazeRegistry, EmptyOpenListRequestsOneRestart) {
 }
 
 TEST_F(MazeRegistry, RestartsAtTheLimitButNotAboveIt) {
+    // No restarter in the level: the request is dropped.
+    tm->CheckConnectionPoints();
+    EXPECT_EQ(Restarts(), 0);
+    EXPECT_FALSE(world.Scenes().HasPendingLoads());
     auto* restarter = world.CreateObject("Restarter")->AddComponent<TileRestarter>();
     auto* t = PlacedTile("T", {0, 0});
-    for (int count : {1000, 1001}) {
+    for (int count : {1001, 1000}) {
         tm->tiles.assign(size_t(count), eng::Ref<TilePrefab>(t));
         log.Clear();
         restarter->RestartTileGeneration();
         EXPECT_EQ(Restarts(), count <= 1000 ? 1 : 0) << count;
+        EXPECT_EQ(world.Scenes().HasPendingLoads(), count <= 1000) << count;
     }
-    // No restarter in the level: the request is dropped.
-    eng::Destroy(restarter->gameObject());
-    Step();
-    log.Clear();
-    tm->CheckConnectionPoints();
-    EXPECT_EQ(Restarts(), 0);
 }
 
 // The index must give the plain scan's list exactly: order, duplicates of coinciding tiles, depth rules,

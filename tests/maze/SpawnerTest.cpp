@@ -93,18 +93,20 @@ TEST_F(MazeSpawner, OpensBreakableWallsTowardsItsOtherPoints) {
     SceneObject* bare = Child(above->gameObject(), "Bare", {0, -3.2f}, mazetest::kWalls);
     bare->AddComponent<eng::BoxCollider2D>()->size = {7.7f, 1};
     SceneObject* aside = WallOn(above->gameObject(), {3.9531232f, 0}, 90, true);
+    std::vector<eng::Ref<SceneObject>> walls = {breakable, solid, bare, aside};
     Build(Catalogue({{TemplateTile("Straight", {{0, 8}, {0, -8}}), 1}}, TemplateTile("Start", {{0, 8}})));
     StepUntil([&] { return tm->tiles.size() == 2; });
     ASSERT_EQ(tm->tiles.size(), 2u);
-    EXPECT_TRUE(breakable->IsDestroyPending());
-    EXPECT_FALSE(solid->IsDestroyPending());
-    EXPECT_FALSE(bare->IsDestroyPending());
-    EXPECT_FALSE(aside->IsDestroyPending());
+    Step();
+    EXPECT_FALSE(walls[0]) << "breakable, on the line";
+    EXPECT_TRUE(walls[1]) << "unbreakable";
+    EXPECT_TRUE(walls[2]) << "no WallData";
+    EXPECT_TRUE(walls[3]) << "off the line";
 }
 
 TEST_F(MazeSpawner, TileWithOnlySpecialPointsUsesThemAndOpensNothingNew) {
     TilePrefab* above = PlacedTile("Above", {0, 16});
-    SceneObject* wall = WallOn(above->gameObject(), {0, -3.9531232f}, 0, true);
+    eng::Ref<SceneObject> wall = WallOn(above->gameObject(), {0, -3.9531232f}, 0, true);
     TilePrefab* special = TemplateTile("Special", {{0, 8}, {0, -8}});
     special->specialCPs = special->connectionPoints;
     special->connectionPoints.clear();
@@ -114,7 +116,8 @@ TEST_F(MazeSpawner, TileWithOnlySpecialPointsUsesThemAndOpensNothingNew) {
     TilePrefab* placed = tm->tiles[1];
     ASSERT_EQ(placed->specialCPs.size(), 1u);  // the one facing back left the list
     EXPECT_EQ(placed->specialCPs[0]->position(), Vec3(0, 16, 0));
-    EXPECT_TRUE(wall->IsDestroyPending());  // opened towards the remaining special point
+    Step();
+    EXPECT_FALSE(wall);  // opened towards the remaining special point
     EXPECT_TRUE(tm->connectionPoints.empty());
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }

@@ -1,47 +1,44 @@
 // The first level's own tile set, from the built content: it grows a sound maze without errors, and every
 // tile it places makes the tile sound.
-#include "MazeFixture.h"
 #include "MazeIntegrity.h"
 #include "SpawnerFixture.h"
 #include "maze/TileSpawnerGraphics.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
-#include "platform/content/SceneFile.h"
 
 using namespace game;
 
 namespace {
 
-class MazeYellowHalls : public mazetest::MazeTest {
+// The level's tile set in a level made of the maze's own behaviours only, so that what other subsystems add to
+// the level scene cannot disturb it.
+class MazeYellowHalls : public mazetest::SpawnerTest {
 protected:
     void SetUp() override {
-        MazeTest::SetUp();
+        SpawnerTest::SetUp();
         eng::Content::Get().Clear();
         eng::Content::Get().UseDefaultRoots();
-        ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
     }
     void TearDown() override {
         eng::Content::Get().Clear();
-        MazeTest::TearDown();
+        SpawnerTest::TearDown();
     }
 };
 
 TEST_F(MazeYellowHalls, GrowsASoundMazeWithoutErrors) {
+    auto* catalogue = eng::Content::Get().Load<TileCollection>("assets/tiles/yellowhalls/catalogue");
+    ASSERT_NE(catalogue, nullptr);
     for (uint64_t seed : {7u, 21u, 1234u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         eng::Random::InitState(seed);
-        ASSERT_NE(world.Scenes().LoadSceneNow("Yellow Halls"), nullptr);
+        Build(catalogue, true, true);
         Step(32 * 40);
-        auto* tm = eng::FindObjectOfType<TileDataManager>();
-        ASSERT_NE(tm, nullptr);
         EXPECT_GT(tm->tiles.size(), 100u);
         for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
-        EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
-        EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
         for (auto& e : log.entries)
             if (e.level != eng::LogLevel::Info) ADD_FAILURE() << e.text;
-        log.Clear();
+        Reset();
     }
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+// The on-screen guide to the exit door. Hidden from the level's start until the door spawner announces the door;
+// then it shows with the "StartFlash" animation and its sound, asks for a path from the player to the door ten
+// times a second, and each frame, while its sprite is in the transparent phase of the flash, moves to the edge
+// of the view towards the first waypoint beyond it and points its local up there. Without a usable path (none
+// yet, or one that does not end at the door) it points straight at the door.
+//
+// The view rectangle is fixed at start: `screenSize` is the world point at the screen's top-right corner, and
+// half of each of its components is taken as the half-extent of the view around the player (and, for the
+// clamp, around the camera), shrunk by `screenBoundsIndent` on every side. The clamp rectangle is therefore
+// empty unless the camera's half-height at start exceeds 2 x `screenBoundsIndent` (16 units by default): the
+// levels' cameras use an orthographic size of 22.5 (16 pixels per unit at 720 lines), which leaves the arrow a
+// band of +-3.25 units around the camera vertically and +-12 horizontally at 16:9.
+//
+// Content type "ExitDoorArrow", on an object with an Animator (trigger "StartFlash"), an AudioSource (the flash
+// sound, playOnAwake off) and a SpriteRenderer on itself or a child (whose alpha tells the transparent phase):
+// `player` (empty: the object with PlayerMovement), `screenBoundsIndent` (world units, 8),
+// `timeBeforeGenerateNextPath` (seconds, 0.1).
+#include <optional>
+
+#include "platform/core/Behaviour.h"
+#include "platform/pathfinding/PathResult.h"
+
+namespace eng {
+class Animator;
+class PathFinder;
+class PathRequester;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace game {
+
+class ExitDoorSpawner;
+
+class ExitDoorArrow : public eng::Behaviour {
+public:
+    static constexpr float kAngleOffset = 270;  // degrees: turns the local up onto the target's direction
+    static constexpr float kTransparentAlpha = 0.01f;
+    static constexpr float kUsablePathDistance = 2;  // the last waypoint must lie this close to the door
+
+    eng::Ref<eng::Animator> animator;  // own, at creation
+    eng::Ref<ExitDoorSpawner> eds;     // by type, at creation
+    eng::Ref<eng::SceneObject> player;
+    eng::Ref<eng::PathRequester> playerSeeker;  // on `player`, at creation
+    eng::Ref<eng::PathFinder> pathfinding;      // by type, at creation
+    eng::NoCopy<std::optional<eng::PathResult>> path;  // the last path that completed without error
+    float screenBoundsIndent = 8;
+    eng::Vec2 screenSize;
+    float timeBeforeGenerateNextPath = 0.1f;
+    eng::Ref<eng::SceneObject> exitDoor;  // found when the path requests begin
+    float zPos = 0;
+    bool sceneJustLaunched = true;
+
+    void Fields(eng::FieldVisitor& v) override;
+    std::string Validate() const override;
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    // ExitDoorSpawned listener: shows the arrow, flashes it and plays its sound.
+    void OnExitDoorSpawned(eng::SceneObject* door);
+    // Recentres the grid on the arrow, rescans it and asks for a path, every timeBeforeGenerateNextPath seconds.
+    eng::Task GeneratePathCoroutine();
+    void OnPathComplete(const eng::PathResult& p);
+    // Strictly inside the view rectangle around the player, shrunk by the indent (the edge counts as outside).
+    bool WayPointInCameraView(eng::Vec2 wayPointPos) const;
+
+    // The stored path ends near the door (x and y only).
+    bool HasUsablePath() const;
+    // The point the arrow aims at this frame: along a usable path, else the door.
+    eng::Vec2 TargetPoint() const;
+    // The clamp of a point into the camera-centred rectangle (lower bound tested first).
+    eng::Vec2 ClampToView(eng::Vec2 point, eng::Vec2 cameraPos) const;
+    // The grid centre for a node position: each coordinate rounded half to even.
+    static eng::Vec2 GridCenterFor(eng::Vec3 nodePosition);
+
+private:
+    eng::SpriteRenderer* Sprite() const;
+    eng::Vec2 PlayerPosition() const;
+};
+
+}  // namespace game

@@ -1,0 +1,255 @@
+#pragma once
+// A level built in code for the exit door, its spawner and the guide arrow: physics with one fixed step per
+// frame of 1/32 s, a standing player (tag "Player", a body, a path requester), a main camera, a tile registry
+// fed by hand, a path finder, a door template made here and an arrow object.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioDataResetter.h"
+#include "flow/ExitDoor.h"
+#include "flow/ExitDoorArrow.h"
+#include "flow/ExitDoorSpawner.h"
+#include "game/GameTypes.h"
+#include "maze/TileCollection.h"
+#include "maze/TileDataManager.h"
+#include "maze/TilePrefab.h"
+#include "maze/TileTemplate.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/app/EngineConfig.h"
+#include "platform/app/RunReport.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/pathfinding/PathFinder.h"
+#include "platform/pathfinding/PathRequester.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Register.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/PlayerMovement.h"
+
+namespace doortest {
+
+using eng::SceneObject;
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr float kDt = 1.0f / 32.0f;
+constexpr int kWalls = 6, kPlayerLayer = 7, kDoorLayer = 10;
+// The levels' camera: half-height 22.5, so at 1280 x 720 the top-right corner at start is (40, 22.5).
+constexpr float kCameraSize = 22.5f;
+
+// The z angle in [0, 360), with 360 read as 0.
+inline float Z(const SceneObject* o) {
+    float z = eng::math::WrapDegrees(o->localEulerAngles().z);
+    return z == 360.0f ? 0.0f : z;
+}
+
+class DoorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterAllTypes();
+        eng::Time::Reset();
+        eng::Time::SetWallClock(false);
+        eng::Time::fixedDeltaTime = kDt;
+        eng::Physics2D::queriesHitTriggers = true;
+        eng::Random::InitState(11);
+        eng::AudioMixer::ResetParameters();
+        eng::RunReport::Get().Reset();
+        eng::RunReport::Get().BeginScene(3, "Test Level");
+        game::AudioDataResetter::startingLowpassFrequencies.clear();
+        eng::EngineConfig cfg;
+        cfg.video = eng::EngineConfig::Video::None;
+        cfg.audio = false;
+        world.AddModule(eng::CreatePhysicsModule(cfg));
+        scene = world.CreateScene("Test Level");
+        scene->buildIndex = 3;
+        clip = eng::AudioClip::Create("beep", std::vector<float>(44100, 0.1f), 1);
+    }
+    void TearDown() override {
+        eng::Time::Reset();
+        eng::Physics2D::queriesHitTriggers = true;
+        eng::AudioMixer::ResetParameters();
+        game::AudioDataResetter::startingLowpassFrequencies.clear();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(kDt);
+    }
+    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
+
+    // An object whose components are added while it is inactive, so fields can be set before Awake.
+    SceneObject* Inactive(const std::string& name) {
+        SceneObject* o = world.CreateObject(name);
+        o->SetActive(false);
+        return o;
+    }
+
+    SceneObject* MakePlayer(Vec2 at = {0, 0}) {
+        SceneObject* p = world.CreateObject("Player");
+        p->tag = "Player";
+        p->layer = kPlayerLayer;
+        p->SetPosition(at);
+        p->AddComponent<eng::Rigidbody2D>();
+        p->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
+        p->AddComponent<eng::PathRequester>();
+        p->AddComponent<game::PlayerMovement>();
+        player = p;
+        return p;
+    }
+    static void Teleport(SceneObject* o, Vec2 to) {
+        o->SetPosition(to);
+        eng::Physics2D::SyncTransforms();
+    }
+    SceneObject* MakeWall(Vec2 centre, Vec2 size) {
+        SceneObject* w = world.CreateObject("Wall");
+        w->layer = kWalls;
+        w->SetPosition(centre);
+        auto* c = w->AddComponent<eng::BoxCollider2D>();
+        c->size = size;
+        c->Refresh();
+        return w;
+    }
+    eng::Camera* MakeCamera(Vec2 at = {0, 0}) {
+        SceneObject* c = world.CreateObject("Main Camera");
+        c->tag = "MainCamera";
+        c->SetPosition({at.x, at.y, -10});
+        auto* cam = c->AddComponent<eng::Camera>();
+        cam->orthographicSize = kCameraSize;
+        cam->SetPixelSize(1280, 720);
+        camera = cam;
+        return cam;
+    }
+    eng::PathFinder* MakePathFinder() {
+        auto* f = world.CreateObject("PathFinder")->AddComponent<eng::PathFinder>();
+        f->obstacleMask = eng::LayerMask::Only(kWalls);
+        pathFinder = f;
+        return f;
+    }
+    game::TileDataManager* Registry() {
+        if (!tdm) tdm = world.CreateObject("Tile Data Manager")->AddComponent<game::TileDataManager>();
+        return tdm;
+    }
+    // A placed tile named like a clone of its template, registered (which announces it).
+    game::TilePrefab* AddTile(const std::string& name, Vec2 at = {0, 0}, float turn = 0) {
+        SceneObject* t = world.CreateObject(name);
+        t->SetPosition(at);
+        t->SetEulerAngles({0, 0, turn});
+        auto* tile = t->AddComponent<game::TilePrefab>();
+        Registry()->AddTile(tile);
+        return tile;
+    }
+    // A catalogue whose templates carry the given names.
+    game::TileCollection* Catalogue(const std::vector<std::string>& names) {
+        auto c = std::make_unique<game::TileCollection>();
+        for (auto& n : names) {
+            auto root = std::make_unique<SceneObject>(n);
+            auto entry = std::make_unique<game::TileTemplate>();
+            entry->tilePrefab = root->AddComponent<game::TilePrefab>();
+            c->tiles.push_back(entry.get());
+            templates.push_back(std::move(root));
+            entries.push_back(std::move(entry));
+        }
+        catalogues.push_back(std::move(c));
+        return catalogues.back().get();
+    }
+
+    // The door template: trigger and ExitDoor on the root, a solid fourth wall child, a lift sound.
+    SceneObject* DoorTemplate() {
+        if (doorTemplate) return doorTemplate;
+        auto root = std::make_unique<SceneObject>("Exit Door");
+        root->layer = kDoorLayer;
+        auto* trigger = root->AddComponent<eng::BoxCollider2D>();
+        trigger->size = {4, 4};
+        trigger->isTrigger = true;
+        auto* sfx = root->AddComponent<eng::AudioSource>();
+        sfx->clip = clip.get();
+        sfx->playOnAwake = false;
+        auto wall = std::make_unique<SceneObject>("Fourth Wall");
+        wall->layer = kDoorLayer;
+        wall->SetLocalPosition({0, -3.75f, 0});
+        wall->AddComponent<eng::BoxCollider2D>()->size = {8, 0.5f};
+        SceneObject* wallRaw = wall.get();
+        root->AdoptChild(std::move(wall));
+        auto* door = root->AddComponent<game::ExitDoor>();
+        door->tileMask = eng::LayerMask::Only(kWalls);
+        door->fourthWall = wallRaw;
+        door->elevatorSFX = sfx;
+        door->lowpassCurve = eng::Curve::Linear(0, 1, 0.5f, 0);
+        doorTemplate = root.get();
+        templates.push_back(std::move(root));
+        return doorTemplate;
+    }
+    // A door placed straight from the template (its Start runs on the next frame).
+    game::ExitDoor* PlaceDoor(Vec2 at = {0, 0}) {
+        SceneObject* d = world.Instantiate(DoorTemplate(), {at.x, at.y, 0}, {0, 0, 0});
+        return d->GetComponent<game::ExitDoor>();
+    }
+    game::ExitDoorSpawner* MakeSpawner(float threshold) {
+        Registry();
+        SceneObject* o = Inactive("Exit Door Spawner");
+        auto* s = o->AddComponent<game::ExitDoorSpawner>();
+        s->exitDoor = DoorTemplate();
+        s->tilesUntilDoorSpawns = threshold;
+        o->SetActive(true);
+        spawner = s;
+        return s;
+    }
+    // The arrow: animator with "StartFlash", flash sound, a sprite whose alpha the tests set by hand.
+    game::ExitDoorArrow* MakeArrow(float alpha = 0) {
+        SceneObject* o = Inactive("Exit Arrow");
+        auto* anim = o->AddComponent<eng::Animator>();
+        anim->controller = FlashController();
+        auto* snd = o->AddComponent<eng::AudioSource>();
+        snd->clip = clip.get();
+        snd->playOnAwake = false;
+        o->AddComponent<eng::SpriteRenderer>()->color.a = alpha;
+        auto* a = o->AddComponent<game::ExitDoorArrow>();
+        a->player = player;
+        o->SetActive(true);
+        arrow = a;
+        return a;
+    }
+    eng::AnimatorController* FlashController() {
+        if (!flash) {
+            flash = std::make_unique<eng::AnimatorController>();
+            eng::AnimatorController::Parameter p;
+            p.name = "StartFlash";
+            p.kind = eng::AnimatorController::ParamKind::Trigger;
+            flash->parameters.push_back(p);
+            eng::AnimatorController::State s;
+            s.name = "Idle";
+            flash->states.push_back(s);
+        }
+        return flash.get();
+    }
+    // Every door that exists now.
+    std::vector<game::ExitDoor*> Doors() { return world.FindObjectsOfType<game::ExitDoor>(true); }
+
+    eng::Scene* scene = nullptr;
+    SceneObject* player = nullptr;
+    eng::Camera* camera = nullptr;
+    eng::PathFinder* pathFinder = nullptr;
+    game::TileDataManager* tdm = nullptr;
+    game::ExitDoorSpawner* spawner = nullptr;
+    game::ExitDoorArrow* arrow = nullptr;
+    SceneObject* doorTemplate = nullptr;
+    std::unique_ptr<eng::AudioClip> clip;
+    std::unique_ptr<eng::AnimatorController> flash;
+    std::vector<std::unique_ptr<SceneObject>> templates;
+    std::vector<std::unique_ptr<game::TileTemplate>> entries;
+    std::vector<std::unique_ptr<game::TileCollection>> catalogues;
+    eng::World world;  // last: goes first, before the templates and clips its objects point at
+};
+
+}  // namespace doortest

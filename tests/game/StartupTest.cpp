@@ -1,0 +1,24 @@
+#include "GameRun.h"
+
+using gametest::RunGame;
+
+TEST(GameStartup, WarningLeadsToTheFirstLevel) {
+    auto r = RunGame("--scene 0 --frames 400 --seed 1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << r.output;
+    auto& scenes = r.report["scenes"];
+    ASSERT_GE(scenes.size(), 2u) << r.report.dump(1);
+    EXPECT_EQ(scenes[0]["name"], "Startup");
+    EXPECT_EQ(scenes[1]["name"], "Yellow Halls");
+    EXPECT_EQ(r.report["logs"]["error"], 0) << r.report["messages"].dump();
+    EXPECT_EQ(r.report["frames"], 400);
+}
+
+TEST(GameCommandLine, BadArgumentsStopWithAMessage) {
+    auto r = RunGame("--frames -3");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("--frames needs a positive whole number"), std::string::npos) << r.output;
+    auto s = RunGame("--scene no/such/scene --frames 2");
+    EXPECT_NE(s.status, 0);
+    EXPECT_NE(s.output.find("scenes/no/such/scene.json: scene file not found"), std::string::npos) << s.output;
+}
