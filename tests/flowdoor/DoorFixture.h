@@ -74,7 +74,7 @@ protected:
         world.AddModule(eng::CreatePhysicsModule(cfg));
         scene = world.CreateScene("Test Level");
         scene->buildIndex = 3;
-        clip = eng::AudioClip::Create("beep", std::vector<float>(44100, 0.1f), 1);
+        clip = eng::AudioClip::Create("beep", std::vector<float>(4 * 44100, 0.1f), 1);  // 4 s
     }
     void TearDown() override {
         eng::Time::Reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace eng {
 namespace {
@@ -50,10 +51,24 @@ void DarknessMesh::Append(const std::vector<Vertex2D>& verts, const std::vector<
     for (int i : tris) out.solid.push_back(base + i);
     if (edgePx <= 0.5f || tris.size() < 3) return;
 
+    // Vertices at the same place are one vertex for the outline: a full-circle fan closes where its first and
+    // last rays meet, and that seam must not get a soft edge.
+    canon_.resize(verts.size());
+    {
+        std::unordered_map<uint64_t, int> at;
+        at.reserve(verts.size());
+        for (size_t i = 0; i < verts.size(); ++i) {
+            // Within a thousandth of a pixel counts as the same place.
+            auto xq = uint32_t(int32_t(std::lround(verts[i].x * 1000.0f)));
+            auto yq = uint32_t(int32_t(std::lround(verts[i].y * 1000.0f)));
+            canon_[i] = at.emplace(uint64_t(xq) << 32 | yq, int(i)).first->second;
+        }
+    }
     edges_.clear();
     for (size_t t = 0; t + 2 < tris.size(); t += 3)
         for (int k = 0; k < 3; ++k) {
-            int a = tris[t + k], b = tris[t + (k + 1) % 3], c = tris[t + (k + 2) % 3];
+            int a = canon_[tris[t + k]], b = canon_[tris[t + (k + 1) % 3]], c = canon_[tris[t + (k + 2) % 3]];
+            if (a == b) continue;
             auto lo = uint64_t(uint32_t(std::min(a, b))), hi = uint64_t(uint32_t(std::max(a, b)));
             edges_.push_back({lo << 32 | hi, a, b, c});
         }

@@ -36,6 +36,7 @@ private:
     std::vector<Vec2> normals_;
     std::vector<Vec2> edgeNormals_;
     std::vector<int> outerIndex_;
+    std::vector<int> canon_;
     std::vector<int> chain_;
     std::vector<int> reduced_;
 };

@@ -1,0 +1,10 @@
+#include "levels/electrical/ElectricalTypes.h"
+
+#include "levels/electrical/LVLElectricalStationGate.h"
+#include "platform/core/TypeInfo.h"
+
+namespace game {
+void RegisterElectricalTypes() {
+    eng::TypeRegistry::Get().Register<LVLElectricalStationGate>("LVLElectricalStationGate");
+}
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "levels/theend/LVLTheEndComputerMenu.h"
+
+#include <charconv>
+
+#include "audio/AudioManager.h"
+#include "flow/SceneLoader.h"
+#include "levels/theend/LVLTheEndPasswordGenerator.h"
+#include "platform/app/RunReport.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace game {
+
+using State = LVLTheEndComputerState::ComputerState;
+
+void LVLTheEndComputerMenu::Fields(eng::FieldVisitor& v) {
+    eng::Behaviour::Fields(v);
+    v("compState", compState);
+    v("menu", menu);
+    v("backButton", backButton);
+    v("passwordMenu", passwordMenu);
+    v("h97menu", h97menu);
+    v("numberInputs", numberInputs);
+    v("currentEntry", currentEntry);
+    v("nextLevelSFX", nextLevelSFX);
+    v("nextLevelAnimator", nextLevelAnimator);
+    v("nextLevelAnimationClip", nextLevelAnimationClip);
+    v("autoSelectedInputField", autoSelectedInputField);
+}
+
+void LVLTheEndComputerMenu::OnEnable() {
+    if (LVLTheEndComputerState* c = compState.Get())
+        c->ComputerStateChanged.Subscribe([this](State s) { OnComputerStateChanged(s); }, this);
+}
+
+void LVLTheEndComputerMenu::OnDisable() {
+    if (LVLTheEndComputerState* c = compState.Get()) c->ComputerStateChanged.UnsubscribeOwner(this);
+}
+
+void LVLTheEndComputerMenu::OnComputerStateChanged(State state) {
+    if (state == State::Menu)
+        if (eng::SceneObject* m = menu.Get()) m->SetActive(true);
+}
+
+bool LVLTheEndComputerMenu::IsOpen() const {
+    const eng::SceneObject* m = menu.Get();
+    return m && m->activeInHierarchy();
+}
+
+void LVLTheEndComputerMenu::Update() {
+    // Escape also serves the pause menu: it closes this menu only while it is open, so that a press elsewhere
+    // in the level neither plays the closing sound nor puts a far-off computer into Highlight.
+    if (eng::Input::GetKeyDown(eng::Key::Escape) && IsOpen()) CloseMenu();
+}
+
+void LVLTheEndComputerMenu::Play(const std::string& sound, bool oneShot) {
+    AudioManager* am = eng::FindObjectOfType<AudioManager>();
+    if (!am) return;
+    if (oneShot) am->PlayOneShot(sound);
+    else am->Play(sound);
+}
+
+void LVLTheEndComputerMenu::CloseMenu() {
+    if (eng::SceneObject* m = menu.Get()) m->SetActive(false);
+    Play("LVLTheEnd_Computer_Menu_Out");
+    if (LVLTheEndComputerState* c = compState.Get()) c->ChangeCurrentState(State::Highlight);
+}
+
+void LVLTheEndComputerMenu::InputFieldSelected() {
+    if (autoSelectedInputField) {
+        autoSelectedInputField = false;
+        return;
+    }
+    Play("LVLTheEnd_Code_Select");
+}
+
+void LVLTheEndComputerMenu::ChangeCurrentEntry(int digitToReplace) {
+    Play("LVLTheEnd_Code_Type", true);
+    const int n = int(numberInputs.size());
+    if (digitToReplace < 1 || digitToReplace > n) return;
+    eng::InputField* field = numberInputs[size_t(digitToReplace - 1)].Get();
+    if (!field || field->text.empty()) return;  // a deletion keeps the focus where it is
+    eng::InputField* next = numberInputs[size_t(digitToReplace < n ? digitToReplace : 0)].Get();
+    if (!next) return;
+    next->ActivateInputField();
+    next->Select();
+    autoSelectedInputField = true;
+}
+
+bool LVLTheEndComputerMenu::ReadEntry(const std::vector<std::string>& digits, int& out) {
+    std::string joined;
+    for (const std::string& d : digits) joined += d;
+    if (joined.empty()) return false;
+    int value = 0;
+    const char* end = joined.data() + joined.size();
+    auto [ptr, ec] = std::from_chars(joined.data(), end, value);
+    if (ec != std::errc() || ptr != end) return false;
+    out = value;
+    return true;
+}
+
+void LVLTheEndComputerMenu::SubmitEntry() {
+    Play("LVLTheEnd_Computer_Menu_Select");
+    std::vector<std::string> digits;
+    for (const auto& f : numberInputs) digits.push_back(f ? f->text : std::string());
+    int entry = 0;
+    if (!ReadEntry(digits, entry)) return;  // a field left empty: nothing to check
+    currentEntry = entry;
+    if (currentEntry == LVLTheEndPasswordGenerator::password) {
+        Play("LVLTheEnd_Computer_Code_Correct");
+        OpenH97Menu();
+    } else {
+        Play("LVLTheEnd_Computer_Code_Wrong");
+    }
+}
+
+void LVLTheEndComputerMenu::OpenH97Menu() {
+    if (eng::SceneObject* p = passwordMenu.Get()) p->SetActive(false);
+    if (eng::SceneObject* h = h97menu.Get()) h->SetActive(true);
+}
+
+void LVLTheEndComputerMenu::GoToNextLevel() {
+    if (eng::SceneObject* h = h97menu.Get()) h->SetActive(false);
+    Play("LVLTheEnd_Computer_RunH97");
+    if (eng::SceneObject* b = backButton.Get()) b->SetActive(false);
+    StartCoroutine(NextLevelCoroutine(nextLevelAnimationClip ? nextLevelAnimationClip->length : 0));
+}
+
+eng::Task LVLTheEndComputerMenu::NextLevelCoroutine(float transitionDelay) {
+    if (eng::AudioSource* s = nextLevelSFX.Get()) s->Play();
+    if (eng::Animator* a = nextLevelAnimator.Get()) a->SetTrigger("Level Transition");
+    co_await eng::WaitForSeconds(transitionDelay);
+    eng::Scene* active = eng::Scenes().GetActiveScene();
+    if (!active) co_return;
+    eng::RunReport::Get().SetEndedBy("computer");
+    if (SceneLoader* loader = eng::FindObjectOfType<SceneLoader>()) {
+        loader->LoadScene(active->buildIndex + 1);
+    } else {
+        eng::Log::Error("LVLTheEndComputerMenu: the level has no SceneLoader; loading the next scene directly", this);
+        eng::Scenes().LoadScene(active->buildIndex + 1, eng::LoadSceneMode::Single);
+    }
+}
+
+}  // namespace game
