@@ -13,5 +13,6 @@ out=out/demo
 mkdir -p "$out"
 echo "No display found: running the autoplay demo offscreen for 60 s."
 ./build/game --offscreen --autoplay --seconds 60 --scene 1 \
-    --screenshot "$out/shot.png@600" --report "$out/report.json" "$@"
-echo "Screenshot: $out/shot.png  Report: $out/report.json"
+    --screenshot "$out/shot_10s.png@320" --screenshot "$out/shot_30s.png@960" \
+    --screenshot "$out/shot_60s.png@1900" --report "$out/report.json" "$@"
+echo "Screenshots: $out/shot_10s.png $out/shot_30s.png $out/shot_60s.png  Report: $out/report.json"

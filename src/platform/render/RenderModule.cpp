@@ -254,6 +254,9 @@ void RenderModule::Impl::Frame() {
     shots.swap(requestedShots);
     for (auto& s : config.screenshots)
         if (s.frame == frames) shots.push_back(s.path);
+    // Offscreen runs show nothing: only the frames that are kept or written are drawn, so that screenshot runs
+    // go as fast as headless ones.
+    if (backend && config.video == EngineConfig::Video::Offscreen && shots.empty() && !keepPixels) return;
     if (!backend) {
         if (!shots.empty() && !warnedShots) {
             warnedShots = true;
