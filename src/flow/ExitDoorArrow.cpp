@@ -36,6 +36,11 @@ void ExitDoorArrow::Awake() {
     if (!player)
         if (auto* pm = FindObjectOfType<PlayerMovement>()) player = pm->gameObject();
     if (player) playerSeeker = player->GetComponent<PathRequester>();
+    if (player && !playerSeeker) {
+        // The arrow asks through the player's requester; a player made without one gets one here.
+        Log::Info("ExitDoorArrow: the player has no PathRequester, adding one", this);
+        playerSeeker = player->AddComponent<PathRequester>();
+    }
     pathfinding = FindObjectOfType<PathFinder>();
     eds = FindObjectOfType<ExitDoorSpawner>();
     if (!eds) Log::Warning("ExitDoorArrow: no ExitDoorSpawner in the loaded scenes, the arrow stays hidden", this);

@@ -14,7 +14,8 @@
 //
 // Content type "ExitDoorArrow", on an object with an Animator (trigger "StartFlash"), an AudioSource (the flash
 // sound, playOnAwake off) and a SpriteRenderer on itself or a child (whose alpha tells the transparent phase):
-// `player` (empty: the object with PlayerMovement), `screenBoundsIndent` (world units, 8),
+// `player` (empty: the object with PlayerMovement; one without a PathRequester is given one),
+// `screenBoundsIndent` (world units, 8),
 // `timeBeforeGenerateNextPath` (seconds, 0.1).
 #include <optional>
 

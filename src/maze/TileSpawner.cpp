@@ -35,6 +35,12 @@ void TileSpawner::Fields(eng::FieldVisitor& v) {
     v("doWaitTime", doWaitTime);
 }
 
+std::string TileSpawner::Validate() const {
+    // Without a wait every attempt would follow the last in the same frame.
+    if (!(timeBtwnSpawns > 0)) return "timeBtwnSpawns: must be greater than 0";
+    return {};
+}
+
 void TileSpawner::Awake() {
     tm = eng::FindObjectOfType<TileDataManager>();
     tl = eng::FindObjectOfType<TileLoader>();

@@ -13,6 +13,7 @@
 //   afterwards they serve as its points for the reference point and the wall opening).
 // - Attempts that restart at once (after a group was cloned and destroyed for want of a side) wait one frame
 //   after 64 in a row, so that a catalogue of such groups cannot hang a frame.
+#include <string>
 #include <vector>
 
 #include "maze/TileCollection.h"
@@ -54,6 +55,7 @@ public:
     bool groupTileHasValidRotation = false;
 
     void Fields(eng::FieldVisitor& v) override;
+    std::string Validate() const override;
     void Awake() override;
     void Start() override;
 

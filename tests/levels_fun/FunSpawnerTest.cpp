@@ -1,5 +1,5 @@
-// The party level's spawner: the fixed order of templates, the first delay, and the order moving on with every
-// run of the task, whether it spawns or not.
+// The party level's spawner: the fixed order of templates, the first delay, and the order moving on with
+// every run of the task, whether it spawns or not.
 #include "LevelsFixture.h"
 #include "levels/fun/LVLFunSpawner.h"
 #include "maze/TileDataManager.h"
@@ -72,7 +72,9 @@ struct OrderCase {
     const char* name;
     float delay;
 };
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelsFunSpawnerOrder : public LevelsFunSpawner, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -98,9 +100,12 @@ struct CoolDownCase {
     bool chunkDuringCoolDown;
     std::vector<std::string> names;
 };
-void PrintTo(const CoolDownCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoolDownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class LevelsFunSpawnerCoolDown : public LevelsFunSpawner, public ::testing::WithParamInterface<CoolDownCase> {};
+class LevelsFunSpawnerCoolDown : public LevelsFunSpawner,
+                                 public ::testing::WithParamInterface<CoolDownCase> {};
 
 TEST_P(LevelsFunSpawnerCoolDown, ARunDuringTheCoolDownUsesUpItsEntry) {
     stats.speed = 0;  // the guard stays where it is put
@@ -124,7 +129,8 @@ TEST_P(LevelsFunSpawnerCoolDown, ARunDuringTheCoolDownUsesUpItsEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelsFunSpawnerCoolDown,
                          ::testing::Values(CoolDownCase{"no trigger", false, {kP, kG, kG}},
-                                           CoolDownCase{"chunk count during the cool-down", true, {kP, kG, kP}}));
+                                           CoolDownCase{
+                                               "chunk count during the cool-down", true, {kP, kG, kP}}));
 
 TEST_F(LevelsFunSpawner, AChunkCountReplacesTheWaitingTimer) {
     MakeSpawner(0.5f, {50, 50}, {5, 5});
@@ -138,7 +144,8 @@ TEST_F(LevelsFunSpawner, AChunkCountReplacesTheWaitingTimer) {
     StepSeconds(2);
     loader->ChunkSpawned.Invoke(25);  // the run after it (entry 1 again) spawns at once
     ASSERT_EQ(Count(), 2u);
-    // The first timer would have spawned 5 s after it was armed; only the one armed after the chunk spawn runs.
+    // The first timer would have spawned 5 s after it was armed; only the one armed after the chunk spawn
+    // runs.
     StepSeconds(4);
     EXPECT_EQ(Count(), 2u);
     StepUntilCount(3, 3);

@@ -33,7 +33,9 @@ using eng::Vec2;
 
 constexpr float kDt = 1.0f / 32.0f;
 constexpr int kWalls = 6, kPlayerLayer = 7, kMonsterLayer = 8, kObstacleLayer = 11;
-inline eng::LayerMask WallMask() { return eng::LayerMask::Only(kWalls); }
+inline eng::LayerMask WallMask() {
+    return eng::LayerMask::Only(kWalls);
+}
 
 class LevelsTest : public ::testing::Test {
 protected:
@@ -116,7 +118,9 @@ protected:
         templates.push_back(std::make_unique<SceneObject>(name));
         return templates.back().get();
     }
-    SceneObject* Spawn(SceneObject* tmpl, Vec2 at) { return world.Instantiate(tmpl, {at.x, at.y, 0}, {0, 0, 0}); }
+    SceneObject* Spawn(SceneObject* tmpl, Vec2 at) {
+        return world.Instantiate(tmpl, {at.x, at.y, 0}, {0, 0, 0});
+    }
 
     // A sound catalogue whose every named sound has one silent clip of `seconds`.
     game::AudioManager* MakeAudioManager(const std::vector<std::string>& names, float seconds = 1) {

@@ -11,7 +11,8 @@ void LVLFunSpawner::Fields(eng::FieldVisitor& v) {
 
 std::string LVLFunSpawner::Validate() const {
     if (std::string base = MonsterSpawner::Validate(); !base.empty()) return base;
-    if (initialEnemyOrder.size() < 2) return "initialEnemyOrder: needs two entries (the order uses entries 0 and 1)";
+    if (initialEnemyOrder.size() < 2)
+        return "initialEnemyOrder: needs two entries (the order uses entries 0 and 1)";
     if (partyPooperSpawnDelay < 0) return "partyPooperSpawnDelay: must not be negative";
     return {};
 }
@@ -28,8 +29,10 @@ void LVLFunSpawner::StartBaseSpawn(int entry, bool spawnInstantly) {
     // An attempt with nothing to place re-arms the spawner from inside the task started here: the nested
     // start is the one left waiting, so it must not be overwritten by this outer one.
     const uint64_t start = ++baseStarts_.value;
-    eng::SceneObject* tmpl = size_t(entry) < initialEnemyOrder.size() ? initialEnemyOrder[size_t(entry)].Get() : nullptr;
-    const eng::TaskHandle h = StartCoroutine(MonsterSpawner::SpawnMonsterAfterDelayCoroutine(tmpl, spawnInstantly));
+    eng::SceneObject* tmpl =
+        size_t(entry) < initialEnemyOrder.size() ? initialEnemyOrder[size_t(entry)].Get() : nullptr;
+    const eng::TaskHandle h =
+        StartCoroutine(MonsterSpawner::SpawnMonsterAfterDelayCoroutine(tmpl, spawnInstantly));
     if (start == baseStarts_.value) baseSpawn_.value = h;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Tints the party level's wall and corner sprites: at start the sprite renderer on the same object takes one of
-// six bright colours, drawn uniformly. The art is light grey so that the tint gives the colour.
+// Tints the party level's wall and corner sprites: at start the sprite renderer on the same object takes one
+// of six bright colours, drawn uniformly. The art is light grey so that the tint gives the colour.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -12,7 +12,8 @@ class LVLFunWallColor : public eng::Behaviour {
 public:
     // Red, blue, green, cyan, magenta, yellow (255, 235, 4).
     static inline const std::vector<eng::Color> wallColors = {
-        {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {1, 0.92156863f, 0.015686275f, 1}};
+        {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1},
+        {0, 1, 1, 1}, {1, 0, 1, 1}, {1, 0.92156863f, 0.015686275f, 1}};
 
     void Start() override;
 };

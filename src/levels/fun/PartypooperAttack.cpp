@@ -26,7 +26,8 @@ void PartypooperAttack::AttackPartygoer(eng::SceneObject* partygoerToAttack) {
     if (!partygoerToAttack) return;
     if (auto* am = eng::FindObjectOfType<AudioManager>()) am->Play("Monster_Partypooper_Attack");
     if (deathParticles) eng::Instantiate(deathParticles.Get(), partygoerToAttack->position(), {-90, 0, 0});
-    if (auto* shake = eng::FindObjectOfType<CameraShake>()) shake->ShakeCamera(screenShakeIntensity, screenShakeTime);
+    if (auto* shake = eng::FindObjectOfType<CameraShake>())
+        shake->ShakeCamera(screenShakeIntensity, screenShakeTime);
     eng::Destroy(partygoerToAttack);
     eng::Destroy(gameObject());
 }

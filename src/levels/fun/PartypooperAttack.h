@@ -1,10 +1,10 @@
 #pragma once
-// On the partypooper, next to a trigger collider: a party-goer (a MonsterInfo named partygoerName) entering the
-// trigger is killed with the attack sound, a burst of deathParticles and a camera shake, and the object that
-// carries this behaviour (the partypooper) goes with it.
+// On the partypooper, next to a trigger collider: a party-goer (a MonsterInfo named partygoerName) entering
+// the trigger is killed with the attack sound, a burst of deathParticles and a camera shake, and the object
+// that carries this behaviour (the partypooper) goes with it.
 //
-// Content type "PartypooperAttack": `partygoerName`, `deathParticles` (template), `screenShakeIntensity` (2.5),
-// `screenShakeTime` (0.75 s).
+// Content type "PartypooperAttack": `partygoerName`, `deathParticles` (template), `screenShakeIntensity`
+// (2.5), `screenShakeTime` (0.75 s).
 #include <string>
 
 #include "platform/core/Behaviour.h"

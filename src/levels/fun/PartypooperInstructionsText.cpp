@@ -42,7 +42,8 @@ void PartypooperInstructionsText::Update() {
         const eng::Vec3 v = cam->WorldToViewportPoint(monster->position());
         const bool saved = eng::Physics2D::queriesHitTriggers;
         eng::Physics2D::queriesHitTriggers = false;
-        const bool blocked = bool(eng::Physics2D::Linecast(monster->position().xy(), player->position().xy(), wallMask));
+        const bool blocked =
+            bool(eng::Physics2D::Linecast(monster->position().xy(), player->position().xy(), wallMask));
         eng::Physics2D::queriesHitTriggers = saved;
         if (MonsterInCameraViewport(v.xy(), indentValue) && !blocked && !displayingInstructionsText)
             StartCoroutine(DisplayInstructionsText(monster));

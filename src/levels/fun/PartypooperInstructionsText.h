@@ -1,13 +1,13 @@
 #pragma once
 // The party level's hint: the first time a partypooper stands well inside the view (the middle band that
 // indentValue leaves on each axis) with no wall of wallMask between it and the player, this text moves under
-// the partypooper at positionOffsetValue, plays its "Display Text" animation and sound once, and is removed when
-// the clip has played.
+// the partypooper at positionOffsetValue, plays its "Display Text" animation and sound once, and is removed
+// when the clip has played.
 //
 // Content type "PartypooperInstructionsText" on a Text that has no canvas (it draws at its world position),
 // next to the Animator named by `instructionsTextAnimator`: `player` (found at start), `partypooperName`,
-// `wallMask`, `indentValue` (0.2), `positionOffsetValue`, `displayTextAnimationClip` (its length is the display
-// time), `displayingInstructionsText`.
+// `wallMask`, `indentValue` (0.2), `positionOffsetValue`, `displayTextAnimationClip` (its length is the
+// display time), `displayingInstructionsText`.
 #include <string>
 
 #include "platform/core/Behaviour.h"

@@ -24,7 +24,8 @@ void PartypooperMovement::Awake() {
 void PartypooperMovement::OnEnable() {
     if (!mcgfx) return;
     subscribedTo_.value = mcgfx;
-    subscription_.value = mcgfx->MonsterIsClose.Subscribe([this](eng::SceneObject* m) { AttackPartygoer(m); }, this);
+    subscription_.value =
+        mcgfx->MonsterIsClose.Subscribe([this](eng::SceneObject* m) { AttackPartygoer(m); }, this);
 }
 
 void PartypooperMovement::OnDisable() {

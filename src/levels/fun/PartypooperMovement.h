@@ -1,11 +1,13 @@
 #pragma once
-// The partypooper does not rush its target: while it sees it (no wall of wallMask on the line between them) it
-// steers to the point radiusAroundPlayer away from the target on its own side, and it follows the path only when
-// walls stand between. When a party-goer passes the chase-effects test near the player, the partypooper makes
-// that party-goer its target for good and heads straight for it along the path (partygoerDetected).
+// The partypooper does not rush its target: while it sees it (no wall of wallMask on the line between them)
+// it steers to the point radiusAroundPlayer away from the target on its own side, and it follows the path
+// only when walls stand between. When a party-goer passes the chase-effects test near the player, the
+// partypooper makes that party-goer its target for good and heads straight for it along the path
+// (partygoerDetected).
 //
-// Content type "PartypooperMovement" with the fields of MonsterMovement plus `radiusAroundPlayer`, `wallMask`,
-// `partygoerPrefab` (the party-goer template; only its MonsterInfo name is read) and `partygoerDetected`.
+// Content type "PartypooperMovement" with the fields of MonsterMovement plus `radiusAroundPlayer`,
+// `wallMask`, `partygoerPrefab` (the party-goer template; only its MonsterInfo name is read) and
+// `partygoerDetected`.
 #include "monsters/MonsterMovement.h"
 #include "platform/core/Event.h"
 
@@ -19,7 +21,7 @@ public:
     eng::LayerMask wallMask;
     eng::Ref<MonsterChaseGFX> mcgfx;  // found by type at creation
     eng::Ref<eng::SceneObject> partygoerPrefab;
-    bool partygoerDetected = false;   // never cleared
+    bool partygoerDetected = false;  // never cleared
 
     void Fields(eng::FieldVisitor& v) override;
     void Awake() override;

@@ -42,10 +42,12 @@ eng::Task LVLRFYLObstacle::DestroyObstacle() {
     float t = 0;
     while (t < duration) {
         t += eng::Time::deltaTime;
-        // Divided by the duration, not evaluated at normalised time: a curve to 1 over 0.5 s drives alpha to 2.
+        // Divided by the duration, not evaluated at normalised time: a curve to 1 over 0.5 s drives alpha
+        // to 2.
         const float a = tintCurve.Evaluate(t) / duration;
         tintColor.a = a;
-        if (eng::Material* m = spriteRendererMat.value) m->SetColor("_SpriteTint", {tintColor.r, tintColor.g, tintColor.b, a});
+        if (eng::Material* m = spriteRendererMat.value)
+            m->SetColor("_SpriteTint", {tintColor.r, tintColor.g, tintColor.b, a});
         co_await eng::NextFrame();
     }
     if (destroyParticles) eng::Instantiate(destroyParticles.Get(), gameObject()->position(), {-90, 0, 0});

@@ -42,7 +42,8 @@ void LVLRFYLObstacleSpawner::SpawnObject() {
             if (o) pool.push_back(o.Get());
     if (pool.empty()) {
         static bool reported = false;  // once per run: every tile of the level would say the same
-        if (!reported) eng::Log::Error("LVLRFYLObstacleSpawner: no LVLRFYLObstacleSpawnerManager with obstacles", this);
+        if (!reported)
+            eng::Log::Error("LVLRFYLObstacleSpawner: no LVLRFYLObstacleSpawnerManager with obstacles", this);
         reported = true;
         return;
     }
@@ -50,7 +51,8 @@ void LVLRFYLObstacleSpawner::SpawnObject() {
     auto draw = [&] { return pool[size_t(eng::Random::Range(0, int(pool.size())))]; };
     eng::SceneObject* chosen = draw();
     eng::SceneObject* last = lastObstacleType.Get();
-    const bool another = last && std::any_of(pool.begin(), pool.end(), [&](eng::SceneObject* o) { return o != last; });
+    const bool another =
+        last && std::any_of(pool.begin(), pool.end(), [&](eng::SceneObject* o) { return o != last; });
     if (another)
         while (chosen == last) chosen = draw();
     lastObstacleType = chosen;

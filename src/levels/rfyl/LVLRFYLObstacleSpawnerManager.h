@@ -1,6 +1,6 @@
 #pragma once
-// The obstacle run's catalogue of obstacle templates, one per level scene; the tiles' obstacle spawners find it
-// by type and draw from it.
+// The obstacle run's catalogue of obstacle templates, one per level scene; the tiles' obstacle spawners find
+// it by type and draw from it.
 #include <vector>
 
 #include "platform/core/Behaviour.h"

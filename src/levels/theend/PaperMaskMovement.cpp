@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -28,8 +29,8 @@ void PaperMaskMovement::Fields(eng::FieldVisitor& v) {
 std::string PaperMaskMovement::Validate() const {
     std::string base = MonsterMovement::Validate();
     if (!base.empty()) return base;
-    if (roamingPoints.empty()) return "roamingPoints: needs at least one point for the circuit";
-    if (targetPointIndex < 0 || targetPointIndex >= int(roamingPoints.size()))
+    // A template has no points yet; the level that places it gives them (checked at start).
+    if (!roamingPoints.empty() && (targetPointIndex < 0 || targetPointIndex >= int(roamingPoints.size())))
         return "targetPointIndex: must be an index of roamingPoints (0 to " + std::to_string(roamingPoints.size() - 1) +
                ")";
     if (startDelayUntilRoam < 0) return "startDelayUntilRoam: must not be negative";
@@ -67,10 +68,14 @@ void PaperMaskMovement::Start() {
     MonsterMovement::Start();
     lastMonsterState = currentMonsterState = MonsterState::Roaming;
     currentDelayUntilRoam = startDelayUntilRoam;
-    if (targetPointIndex >= 0 && targetPointIndex < int(roamingPoints.size())) {
-        targetPoint = roamingPoints[size_t(targetPointIndex)];
-        ChangeTarget(targetPoint.Get());
+    if (targetPointIndex < 0 || targetPointIndex >= int(roamingPoints.size())) {
+        eng::Log::Error("PaperMaskMovement: roamingPoints has no point " + std::to_string(targetPointIndex) +
+                            " (it holds " + std::to_string(roamingPoints.size()) + "); it hunts the player instead",
+                        this);
+        return;
     }
+    targetPoint = roamingPoints[size_t(targetPointIndex)];
+    ChangeTarget(targetPoint.Get());
 }
 
 void PaperMaskMovement::FocusOnPlayer(eng::SceneObject*) {

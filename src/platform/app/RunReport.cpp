@@ -19,6 +19,7 @@ void RunReport::BeginScene(int index, const std::string& name) {
     if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = "restart";
     nlohmann::json e = {{"index", index}, {"name", name}, {"frames", 0}, {"endedBy", nullptr}};
     scenes_.push_back(e);
+    sceneFrames_.push_back({{}, CurrentRssMb()});
 }
 
 void RunReport::SetSceneValue(const std::string& key, nlohmann::json value) {
@@ -36,7 +37,23 @@ nlohmann::json RunReport::SceneValue(const std::string& key) const {
 void RunReport::SetEndedBy(const std::string& how) {
     if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = how;
 }
-void RunReport::RecordFrame(double ms) { frameMs_.push_back(float(ms)); }
+void RunReport::RecordFrame(double ms) {
+    frameMs_.push_back(float(ms));
+    if (!sceneFrames_.empty()) sceneFrames_.back().ms.push_back(float(ms));
+}
+
+namespace {
+// Median, 99th percentile and maximum of frame times (nearest rank); zeros when there are none.
+nlohmann::json FrameStats(std::vector<float> v) {
+    std::sort(v.begin(), v.end());
+    auto pct = [&](double p) -> double {
+        if (v.empty()) return 0.0;
+        size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+        return v[i];
+    };
+    return {{"median", pct(0.5)}, {"p99", pct(0.99)}, {"max", v.empty() ? 0.0 : double(v.back())}};
+}
+}  // namespace
 
 double RunReport::PeakRssMb() {
     rusage u{};
@@ -58,18 +75,17 @@ nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t s
     r["frames"] = frames;
     r["simulatedSeconds"] = sim;
     r["wallSeconds"] = wall;
-    std::vector<float> v = frameMs_;
-    std::sort(v.begin(), v.end());
-    auto pct = [&](double p) -> double {
-        if (v.empty()) return 0.0;
-        size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-        return v[i];
-    };
-    r["frameMs"] = {{"median", pct(0.5)}, {"p99", pct(0.99)}, {"max", v.empty() ? 0.0 : double(v.back())}};
+    r["frameMs"] = FrameStats(frameMs_);
     r["peakRssMb"] = PeakRssMb();
     r["seed"] = seed;
     nlohmann::json scenes = scenes_;
     if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = exit == "quit" ? "quit" : "runEnd";
+    // Memory at each entry's end is read when the next one began (or now, for the last).
+    for (size_t i = 0; i < scenes.size() && i < sceneFrames_.size(); ++i) {
+        scenes[i]["frameMs"] = FrameStats(sceneFrames_[i].ms);
+        const double atEnd = i + 1 < sceneFrames_.size() ? sceneFrames_[i + 1].rssMbAtStart : CurrentRssMb();
+        scenes[i]["rssMb"] = {{"atStart", sceneFrames_[i].rssMbAtStart}, {"atEnd", atEnd}};
+    }
     r["scenes"] = scenes;
     r["logs"] = {{"info", Log::Count(LogLevel::Info)},
                  {"warning", Log::Count(LogLevel::Warning)},
@@ -91,6 +107,7 @@ void RunReport::Reset() {
     scenes_ = nlohmann::json::array();
     top_ = nlohmann::json::object();
     frameMs_.clear();
+    sceneFrames_.clear();
 }
 
 }  // namespace eng

@@ -20,6 +20,7 @@ public:
     // How the current scene ended (exitDoor, death, restart, menu, computer, quit, runEnd); first one wins.
     void SetEndedBy(const std::string& how);
     void SetTop(const std::string& key, nlohmann::json value) { top_[key] = std::move(value); }
+    // The wall time of one frame's work, counted for the whole run and for the current scene entry.
     void RecordFrame(double wallMs);
     void CountFrame() { if (!scenes_.empty()) scenes_.back()["frames"] = scenes_.back()["frames"].get<int>() + 1; }
     const nlohmann::json& Scenes() const { return scenes_; }
@@ -37,6 +38,12 @@ private:
     nlohmann::json scenes_ = nlohmann::json::array();
     nlohmann::json top_ = nlohmann::json::object();
     std::vector<float> frameMs_;
+    // Per scene entry (same order as scenes_): its frame times and the resident memory when it began.
+    struct SceneFrames {
+        std::vector<float> ms;
+        double rssMbAtStart = 0;
+    };
+    std::vector<SceneFrames> sceneFrames_;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include "platform/content/SceneFile.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,14 +41,19 @@ struct BuildCtx {
     void Err(const std::string& path, const std::string& msg) { errors.Add(file, path, msg); }
 };
 
+// A number a float holds: huge literals ("1e39", "1e400" parses to infinity) would become inf or NaN later.
+bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX); }
+bool ReadFloat(const json& j, float& out) {
+    if (!j.is_number() || !FitsFloat(j.get<double>())) return false;
+    out = float(j.get<double>());
+    return true;
+}
+
 bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN, size_t& n) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
     n = j.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!ReadFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -54,8 +62,8 @@ bool ReadVec3(const json& j, Vec3& v) {
     size_t n;
     if (j.is_object()) {
         for (auto& [k, val] : j.items()) {
-            if (!val.is_number() || (k != "x" && k != "y" && k != "z")) return false;
-            (k == "x" ? f[0] : k == "y" ? f[1] : f[2]) = val.get<float>();
+            if (k != "x" && k != "y" && k != "z") return false;
+            if (!ReadFloat(val, k == "x" ? f[0] : k == "y" ? f[1] : f[2])) return false;
         }
     } else if (!ReadFloats(j, f, 2, 3, n)) {
         return false;
@@ -84,8 +92,8 @@ public:
     void Visit(const char* n, float& v) override {
         std::string p;
         if (const json* j = Get(n, p)) {
-            if (!j->is_number() || !std::isfinite(j->get<double>())) return ctx_.Err(p, "expected a number");
-            v = j->get<float>();
+            if (!j->is_number()) return ctx_.Err(p, "expected a number");
+            if (!ReadFloat(*j, v)) return ctx_.Err(p, "number out of range");
         }
     }
     void Visit(const char* n, int& v) override {
@@ -160,6 +168,8 @@ public:
         } else {
             return ctx_.Err(p, "expected a range [min, max]");
         }
+        const double limit = whole ? double(INT_MAX) : double(FLT_MAX);
+        if (!(std::fabs(lo) <= limit && std::fabs(hi) <= limit)) return ctx_.Err(p, "number out of range");
         if (whole && (lo != std::floor(lo) || hi != std::floor(hi))) return ctx_.Err(p, "expected whole numbers");
         if (hi < lo) return ctx_.Err(p, "max is below min");
         r.min = T(lo);
@@ -182,6 +192,7 @@ public:
         const json* j = Get(n, p);
         if (!j) return;
         if (j->is_number_unsigned()) {
+            if (j->get<uint64_t>() > UINT32_MAX) return ctx_.Err(p, "a layer mask has 32 bits");
             v.bits = j->get<uint32_t>();
             return;
         }
@@ -347,14 +358,15 @@ void ReadTransform(const json& j, SceneObject& o, const std::string& path, Build
     }
     if (j.contains("rotation")) {
         Vec3 v;
-        if (j["rotation"].is_number()) o.SetLocalEulerAngles({0, 0, j["rotation"].get<float>()});
+        float z;
+        if (ReadFloat(j["rotation"], z)) o.SetLocalEulerAngles({0, 0, z});
         else if (ReadVec3(j["rotation"], v)) o.SetLocalEulerAngles(v);
         else ctx.Err(Join(path, "rotation"), "expected an angle or [x, y, z] in degrees");
     }
     if (j.contains("scale")) {
         Vec3 v;
-        if (j["scale"].is_number()) {
-            float s = j["scale"].get<float>();
+        float s;
+        if (ReadFloat(j["scale"], s)) {
             o.SetLocalScale({s, s, s});
         } else if (ReadVec3(j["scale"], v)) {
             if (j["scale"].size() == 2) v.z = 1;
@@ -480,11 +492,39 @@ void ApplyPending(BuildCtx& ctx) {
     ctx.pending.clear();
 }
 
+// Authored files nest about a dozen levels. Far deeper input would exhaust the stack in the recursive object
+// reader, in error texts that print a value and in the activation and destruction of the objects.
+constexpr int kMaxNesting = 128;
+
+// The deepest nesting of lists and objects in JSON text (strings skipped).
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool Parse(const std::string& text, const std::string& file, ContentErrors& errors, json& out) {
+    if (NestingDepth(text) > kMaxNesting) {
+        errors.Add(file, "", "lists and objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers past a double ("1e999")
         errors.Add(file, "", std::string("not valid JSON: ") + e.what());
         return false;
     }

@@ -1,0 +1,331 @@
+// Whole-level figures of Yellow Halls run headless, as `game --headless` runs it:
+// - LevelFrame: a full frame (every behaviour, physics, the vision cone, path requests) at 300, 1,000 and
+//   3,000 placed tiles, with three monsters hunting the player and the exit arrow guiding to a door 24 to 40
+//   units away. Growth is paused at the tile count ("settled"), or left running at the level's pace
+//   ("growing", the tile count then drifts up: see tilesAtEnd). Median and p99 of the frame's wall time.
+// - TileClone: the cost of cloning each Yellow Halls tile template into the level.
+// - TileGrowth: tiles placed per wall second by the maze systems alone, attempting every frame, reach unbounded.
+// - TileMemory: resident and heap memory per 1,000 placed tiles.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/ExitDoorArrow.h"
+#include "game/LevelHarness.h"
+#include "maze/TileCollection.h"
+#include "maze/TileDataManager.h"
+#include "maze/TilePrefab.h"
+#include "maze/TileSpawner.h"
+#include "maze/TileTemplate.h"
+#include "platform/app/RunReport.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "streaming/TileLoader.h"
+
+using namespace eng;
+using game::LevelHarness;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 30.0f;  // 30 frames a second
+constexpr int kFramesPerRun = 1800;  // 60 simulated seconds
+const char* const kMonsters[3] = {"monsters/smiler", "monsters/hound", "monsters/smiler"};
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Bytes the allocator has handed out and not got back.
+double HeapMb() {
+    struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Warnings and errors of the levels go to stderr, so that a broken run shows why.
+void ShowProblems() {
+    static ConsoleLogSink sink(LogLevel::Warning);
+    static bool added = false;
+    if (!added) Log::AddSink(&sink);
+    added = true;
+}
+
+// A fresh level, grown with the player on the newest tile; retried with the next seed when the maze closes.
+std::unique_ptr<LevelHarness> GrowLevel(int tiles, int doorAt, uint64_t seed, std::string& error) {
+    ShowProblems();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        LevelHarness::Options o;
+        o.seed = seed + uint64_t(attempt);
+        o.dt = kDt;
+        auto h = std::make_unique<LevelHarness>(o);
+        if (!h->Ok()) {
+            error = h->Error();
+            return nullptr;
+        }
+        h->RemoveMonsterSpawner();
+        if (doorAt > 0) h->PrepareExitDoor(doorAt);
+        if (h->GrowTo(tiles, tiles * 20)) return h;
+    }
+    error = "the maze kept closing before " + std::to_string(tiles) + " tiles";
+    return nullptr;
+}
+
+// The level of the last size asked for, kept across the repetitions of a settled run.
+struct SizedLevel {
+    std::unique_ptr<LevelHarness> h;
+    int size = 0;
+    Vec2 anchor;
+};
+
+// The player walks around `anchor`; monsters that caught up go back to the hunt.
+void StepHunting(SizedLevel& level, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        level.h->Wander(level.anchor, 24);
+        level.h->SendBackCloseMonsters(3);
+        level.h->Frame();
+    }
+}
+
+// The player to a tile inside the maze (at least 12 placed tiles within 16 units, so the view is full of walls
+// at every size), the monsters 16 to 22 units and the door 24 to 40 units from it; then the hunt settles.
+void MoveToNewSpot(SizedLevel& level) {
+    LevelHarness& h = *level.h;
+    std::vector<SceneObject*> active;
+    for (auto& t : h.Tiles()->tiles)
+        if (t && t->gameObject()->activeInHierarchy()) active.push_back(t->gameObject());
+    std::vector<SceneObject*> inside;
+    for (SceneObject* a : active) {
+        int around = 0;
+        for (SceneObject* b : active) around += Vec2::Distance(a->position().xy(), b->position().xy()) < 16;
+        if (around > 12) inside.push_back(a);
+    }
+    if (inside.empty()) inside = active;
+    if (inside.empty()) return;
+    SceneObject* spot = inside[size_t(Random::Range(0, int(inside.size())))];
+    SceneObject* player = h.Player();
+    player->SetPosition({spot->position().x, spot->position().y, player->position().z});
+    level.anchor = spot->position().xy();
+    h.Frame();  // the streamer follows
+    h.SendBackCloseMonsters(1e9f);
+    h.MoveDoorNearPlayer(24, 40);
+    StepHunting(level, 20);
+}
+
+SizedLevel& LevelAt(int tiles, bool fresh, std::string& error) {
+    static SizedLevel level;
+    if (level.size == tiles && level.h && !fresh) return level;
+    level.h.reset();
+    malloc_trim(0);
+    level.size = tiles;
+    level.h = GrowLevel(tiles, tiles - tiles / 10, 7, error);
+    if (!level.h) return level;
+    LevelHarness& h = *level.h;
+    h.PauseGrowth();
+    h.Frames(4);  // the attempt under way ends
+    for (const char* m : kMonsters) h.SpawnMonster(m);
+    h.DisarmDoor();
+    h.MoveDoorNearPlayer(24, 40);
+    level.anchor = h.Player()->position().xy();
+    StepHunting(level, 90);  // the monsters set off, the arrow gets its first paths
+    return level;
+}
+
+std::map<std::string, double> medianMs;  // by "<tiles>/<mode>", the last run's
+
+// Settled: growth paused at the tile count, the player moved to a new spot inside the maze every 60 frames
+// (where the player stands decides most of the cost: walls in view, length of the paths).
+// Growing: a fresh level for each run, the player left at the maze front where growth goes on at the level's
+// pace (an attempt every frame).
+void BM_LevelFrame(benchmark::State& state) {
+    const int tiles = int(state.range(0));
+    const bool growing = state.range(1) != 0;
+    constexpr int kFramesPerSpot = 60;
+    std::string error;
+    SizedLevel& level = LevelAt(tiles, growing, error);
+    if (!level.h) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    LevelHarness& h = *level.h;
+    const int errorsBefore = Log::Count(LogLevel::Error);
+    const int tilesAtStart = h.TileCount();
+    if (growing) h.ResumeGrowth(0.001f);  // the level's own pace
+    std::vector<double> ms;
+    ms.reserve(size_t(state.max_iterations));
+    int usablePath = 0, sentBack = 0, frame = 0;
+    for (auto _ : state) {
+        if (!growing && frame++ % kFramesPerSpot == 0) MoveToNewSpot(level);
+        h.Wander(level.anchor, 24);
+        sentBack += h.SendBackCloseMonsters(3);
+        auto t0 = Clock::now();
+        h.Frame();
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        ms.push_back(Seconds(t0, t1) * 1000.0);
+        if (auto* a = h.Arrow(); a && a->HasUsablePath()) ++usablePath;
+    }
+    if (growing) {
+        h.PauseGrowth();
+        h.Frames(4);
+    }
+    if (h.Reloaded()) state.SkipWithError("the level reloaded while measured");
+    const std::string key = std::to_string(tiles) + (growing ? "/growing" : "/settled");
+    medianMs[key] = Percentile(ms, 0.5);
+    state.counters["medianMs"] = Percentile(ms, 0.5);
+    state.counters["p99Ms"] = Percentile(ms, 0.99);
+    state.counters["maxMs"] = Percentile(ms, 1.0);
+    state.counters["tiles"] = tilesAtStart;
+    if (growing) state.counters["tilesAtEnd"] = h.TileCount();
+    state.counters["activeTiles"] = [&] {
+        int n = 0;
+        for (auto& t : h.Tiles()->tiles) n += t && t->gameObject()->activeInHierarchy();
+        return n;
+    }();
+    state.counters["chunks"] = h.ChunkCount();
+    state.counters["openPoints"] = h.OpenPointCount();
+    state.counters["arrowPathShare"] = ms.empty() ? 0 : double(usablePath) / double(ms.size());
+    state.counters["monstersSentBack"] = sentBack;
+    state.counters["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
+    const std::string base = std::string("300") + (growing ? "/growing" : "/settled");
+    if (tiles != 300 && medianMs.count(base)) state.counters["medianVs300"] = medianMs[key] / medianMs[base];
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgNames({"tiles", "growing"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->Iterations(kFramesPerRun)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Each template of the level's catalogue cloned in turn into the running level, far from the maze; the clones
+// are destroyed in batches outside the timing.
+void BM_TileClone(benchmark::State& state) {
+    LevelHarness::Options o;
+    o.dt = kDt;
+    LevelHarness h(o);
+    if (!h.Ok() || !h.Spawner() || !h.Spawner()->tileCollection) {
+        state.SkipWithError("no level or catalogue");
+        return;
+    }
+    h.RemoveMonsterSpawner();
+    h.Frame();
+    h.PauseGrowth();
+    h.Frames(4);
+    std::vector<const SceneObject*> templates;
+    for (const game::TileTemplate* t : h.Spawner()->tileCollection->tiles)
+        if (t && t->tilePrefab) templates.push_back(t->tilePrefab->gameObject());
+    constexpr int kBatch = 64;
+    std::vector<SceneObject*> made;
+    made.reserve(kBatch);
+    size_t next = 0;
+    double clones = 0, wall = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i, ++next) {
+            const Vec3 at(10000.0f + 8.0f * float(next % 64), 10000.0f + 8.0f * float((next / 64) % 64), 0);
+            made.push_back(Instantiate(templates[next % templates.size()], at, Vec3(0, 0, 90.0f * float(next % 4))));
+        }
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        wall += Seconds(t0, t1);
+        clones += kBatch;
+        for (SceneObject* m : made) Destroy(m);
+        made.clear();
+        h.Frame();
+    }
+    state.counters["usPerTile"] = wall / clones * 1e6;
+    state.counters["templates"] = double(templates.size());
+}
+BENCHMARK(BM_TileClone)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The maze systems alone (registry, restarter, spawner, streamer and the player they follow, standing at the
+// origin): an attempt every frame, a reach that takes in every point. Tiles placed per second of wall time.
+void BM_TileGrowth(benchmark::State& state) {
+    const int frames = int(state.range(0));
+    double tiles = 0, wall = 0, restarts = 0;
+    for (auto _ : state) {
+        LevelHarness::Options o;
+        o.dt = kDt;
+        o.seed = 7;
+        LevelHarness h(o);
+        if (!h.Ok()) {
+            state.SkipWithError(h.Error().c_str());
+            return;
+        }
+        SceneObject* player = h.Player();
+        for (SceneObject* r : h.World().Scenes().GetActiveScene()->GetRootObjects()) {
+            if (r == player || r == h.Tiles()->gameObject() || r == h.Spawner()->gameObject() ||
+                r == h.Loader()->gameObject() || r->name == "Tile Restarter")
+                continue;
+            h.World().Destroy(r);
+        }
+        h.SetReach(1e6f);
+        h.Spawner()->timeBtwnSpawns = 0;
+        h.Frame();  // the strip-down takes effect, the first tile is placed
+        auto t0 = Clock::now();
+        for (int f = 0; f < frames && !h.Reloaded(); ++f) h.Frame();
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        wall += Seconds(t0, t1);
+        tiles += h.TileCount();
+        restarts += h.Reloaded();
+    }
+    state.counters["tiles"] = tiles / double(state.iterations());
+    state.counters["tilesPerWallSecond"] = tiles / wall;
+    state.counters["framesPerTile"] = double(frames) * double(state.iterations()) / tiles;
+    state.counters["restarts"] = restarts;
+}
+BENCHMARK(BM_TileGrowth)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Memory of a level grown from its start to 1,000 and 3,000 tiles, per 1,000 tiles: resident set (after the
+// allocator gave back what earlier levels freed) and heap bytes in use.
+void BM_TileMemory(benchmark::State& state) {
+    const int target = int(state.range(0));
+    double rssPer = 0, heapPer = 0;
+    for (auto _ : state) {
+        LevelHarness::Options o;
+        o.dt = kDt;
+        o.seed = 7;
+        malloc_trim(0);
+        LevelHarness h(o);
+        if (!h.Ok()) {
+            state.SkipWithError(h.Error().c_str());
+            return;
+        }
+        h.RemoveMonsterSpawner();
+        h.Frame();
+        const double rss0 = RunReport::CurrentRssMb(), heap0 = HeapMb();
+        const int tiles0 = h.TileCount();
+        auto t0 = Clock::now();
+        if (!h.GrowTo(target, target * 20)) {
+            state.SkipWithError("growth stopped early");
+            return;
+        }
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+        const double grown = double(h.TileCount() - tiles0) / 1000.0;
+        rssPer += (RunReport::CurrentRssMb() - rss0) / grown;
+        heapPer += (HeapMb() - heap0) / grown;
+    }
+    state.counters["rssMbPer1000Tiles"] = rssPer / double(state.iterations());
+    state.counters["heapMbPer1000Tiles"] = heapPer / double(state.iterations());
+}
+BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ContentMutator.h"
+#include "RobustnessFixture.h"
+
+using namespace robtest;
+using json = nlohmann::json;
+
+TEST(TmpExplore, ActivateMutants) {
+    const char* env = getenv("EXPLORE_N");
+    if (!env) GTEST_SKIP();
+    int n = atoi(env);
+    int from = getenv("EXPLORE_FROM") ? atoi(getenv("EXPLORE_FROM")) : 0;
+    eng::Time::Reset();
+    game::RegisterAllTypes();
+    eng::Content::Get().Clear();
+    eng::Content::Get().UseDefaultRoots(kFixtures);
+    const char* seedsPaths[] = {"scenes/valid/arena.json", "scenes/startup.json", "scenes/yellow_halls.json", "scenes/ending.json"};
+    std::vector<json> docs;
+    std::vector<std::string> keys;
+    for (auto p : seedsPaths) {
+        std::string t;
+        ASSERT_TRUE(eng::Content::Get().ReadText(p, t)) << p;
+        docs.push_back(json::parse(t));
+        CollectKeys(docs.back(), keys);
+    }
+    ContentMutator m(getenv("EXPLORE_SEED") ? strtoull(getenv("EXPLORE_SEED"), 0, 10) : 99, keys);
+    int applied[ContentMutator::kOpCount] = {};
+    int activated = 0;
+    for (int i = 0; i < n; ++i) {
+        size_t which = m.Below(docs.size());
+        std::string text = m.Mutate(docs[which], applied);
+        if (getenv("EXPLORE_FILE")) { std::ifstream f(getenv("EXPLORE_FILE")); std::stringstream ss; ss << f.rdbuf(); text = ss.str(); }
+        if (i < from) continue;
+        eng::Scene probe;
+        eng::ContentErrors e;
+        {
+            eng::World w0;
+            eng::SceneFile::Install(w0.Scenes());
+            if (!eng::SceneFile::BuildSceneFromText(probe, text, "fuzz", e)) continue;
+        }
+        { std::ofstream f("/tmp/explore_input.json"); f << text; }
+        fprintf(stderr, "activating %d (seed %zu)\n", i, which);
+        eng::Time::Reset();
+        eng::World world;
+        eng::EngineConfig cfg;
+        cfg.video = eng::EngineConfig::Video::None;
+        cfg.audio = false;
+        eng::InstallPlatformModules(world, cfg);
+        eng::SceneFile::Install(world.Scenes());
+        world.Scenes().SetBuilder([&](eng::Scene& s) { eng::ContentErrors e2; return eng::SceneFile::BuildSceneFromText(s, text, "fuzz", e2); });
+        world.Scenes().LoadSceneNow("fuzz");
+        for (int f = 0; f < 20; ++f) world.Frame(1.0f / 32.0f);
+        ++activated;
+    }
+    printf("activated %d\n", activated);
+}
