@@ -1,20 +1,25 @@
 #pragma once
 // The bot of --autoplay: a hidden behaviour in the active scene that plays as a player would, steering only
-// through the on-screen joystick's bot input. Each re-plan it picks the first goal that applies, by priority:
-//   flee (100)   a monster within a few units with a clear line: run to a tile away from it
-//   door (50)    the exit door exists: follow a path to it (the path service, re-planned a few times a second)
-//   item (30)    an Almond Water in sight: walk over it
-//   explore (0)  walk to unvisited tiles along a heading that leads toward the maze's open edge, so it grows
-// Goals registered with AddGoal slot in by their priority (later levels: a computer, a code, a gate).
-// Paths come from the level's PathFinder: the bot moves the grid to the player and rescans it first, as every
-// other caller does.
+// through the on-screen joystick's bot input. At each re-plan it follows the first goal that applies, by
+// priority:
+//   flee (100)   a monster close by, or in sight a little farther: run to where the maze lets the player stay
+//                ahead of it (the exit door, if the way there leads away from it)
+//   door (50)    the exit door exists: follow a path to it, re-planned four times a second
+//   item (30)    an Almond Water in sight (and no boost running): walk over it
+//   explore (0)  walk to unvisited tiles along a heading toward the maze's nearest open edge, so that it grows
+// Goals registered with AddGoal slot in by their priority (later levels: a computer, a code, a gate). A way that
+// would lead past a monster is not taken; with nothing safe to do the bot runs from the nearest monster.
+//
+// Short ways come from the level's PathFinder (the bot moves the grid to the player and rescans it first, as
+// every caller does); far goals are reached along a route over the maze's tiles (AutoplayMaze), a grid's
+// width at a time. Setting GAME_AUTOPLAY_DEBUG in the environment prints each plan and each death to stderr.
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "game/AutoplayMaze.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Types.h"
 
@@ -31,7 +36,8 @@ class TileDataManager;
 
 class AutoplayBot : public eng::Behaviour {
 public:
-    // A level's own goal: where to walk now, or nothing when it does not apply.
+    // A level's own goal: where to walk now, or nothing when it does not apply. It may also act (press a
+    // button, type a code) as a side effect.
     using GoalFn = std::function<std::optional<eng::Vec2>(AutoplayBot& bot)>;
     struct Goal {
         std::string name;
@@ -43,18 +49,24 @@ public:
     static void ClearGoals();
 
     static constexpr int kFleePriority = 100, kDoorPriority = 50, kItemPriority = 30, kExplorePriority = 0;
-    static constexpr float kCell = 8;  // maze tile step: the unit of the visited set
 
     void Update() override;
 
     eng::SceneObject* Player() const;
-    // Walls, corners and the lift's walls: what blocks a line of sight or a straight run.
+    // Walls, corners, the lift's walls and obstacles: what blocks a line of sight.
     eng::LayerMask BlockingMask() const;
     bool ClearLine(eng::Vec2 a, eng::Vec2 b) const;
-    // A path from the player on the level's grid moved to the player; empty when there is none.
+    // A path from the player on the level's grid, moved to the player; empty when there is none.
     std::vector<eng::Vec2> PathTo(eng::Vec2 target);
-    // The name of the goal followed now ("" when idle).
-    const std::string& CurrentGoal() const { return goalName_.value; }
+    // A path toward a goal at any distance: on the grid when the goal lies on it, else toward the farthest
+    // tile of the maze route that does.
+    std::vector<eng::Vec2> WayAlong(eng::Vec2 goal);
+    // How far the first stretch of a way from the player keeps from every monster near it, beyond the room it
+    // needs (negative: too near).
+    float Clearance(const std::vector<eng::Vec2>& waypoints) const;
+    bool Safe(const std::vector<eng::Vec2>& waypoints) const { return Clearance(waypoints) >= 0; }
+    // The name of the goal followed now ("" when none).
+    const std::string& CurrentGoal() const { return plan_.value.name; }
 
 private:
     struct Plan {
@@ -64,48 +76,44 @@ private:
     };
     bool FindRefs();
     std::vector<eng::Vec2> MonsterPositions() const;
-    // The nearest monster that is close, or in sight not far off; its distance in `distance`.
-    std::optional<eng::Vec2> Threat(float* distance) const;
-    // How far the first stretch of a way from the player keeps from every monster near it, beyond the room it
-    // needs (negative: too near); Safe when it is not negative.
-    float Clearance(const std::vector<eng::Vec2>& waypoints) const;
-    bool Safe(const std::vector<eng::Vec2>& waypoints) const;
-    std::vector<eng::Vec2> RemainingPath() const;
-    // Tile centres from the player's tile to the goal's through the maze (empty when none is known).
-    std::vector<eng::Vec2> TileRoute(eng::Vec2 goal);
-    bool Passable(long long a, long long b, eng::Vec2 pa, eng::Vec2 pb);
-    // A path toward a goal at any distance: straight on the grid when it lies on it, else along the route.
-    std::vector<eng::Vec2> WayAlong(eng::Vec2 goal);
+    // The nearest monster that is close, or in sight not far off (any within `range` when `anySight`).
+    std::optional<eng::Vec2> Threat(float* distance, bool anySight = false, float range = 0) const;
+    std::optional<Plan> FleeFrom(eng::Vec2 danger);
     std::optional<Plan> FleePlan();
     std::optional<Plan> DoorPlan();
     std::optional<Plan> ItemPlan();
-    std::optional<Plan> ExplorePlan();
+    std::optional<Plan> ExplorePlan(bool safeOnly);
+    std::optional<Plan> HookPlan(const Goal& goal);
     std::optional<Plan> Replan();
+    // A way along the tree of `parent` to `cell`, cut to the part the grid covers.
+    std::vector<eng::Vec2> WayThrough(AutoplayMaze::Key cell,
+                                      const std::unordered_map<AutoplayMaze::Key, AutoplayMaze::Key>& parent);
+    std::vector<eng::Vec2> RemainingPath() const;
+    void AimHeading();
     void Steer();
     void UpdateStuck(float dt);
-    static long long CellKey(eng::Vec2 p);
-    void TurnHeading();
+    void Debug(const char* what) const;
 
     eng::NoCopy<eng::Ref<PlayerMovement>> player_;
     eng::NoCopy<eng::Ref<eng::OnScreenJoystick>> joystick_;
     eng::NoCopy<eng::Ref<TileDataManager>> tdm_;
     eng::NoCopy<eng::Ref<eng::PathFinder>> finder_;
-    eng::NoCopy<std::vector<eng::Vec2>> waypoints_;
+    eng::NoCopy<AutoplayMaze> maze_;
+    eng::NoCopy<Plan> plan_;
     eng::NoCopy<size_t> next_;
-    eng::NoCopy<std::string> goalName_;
-    eng::NoCopy<eng::Vec2> goalTarget_;
     eng::NoCopy<float> replanIn_;
     eng::NoCopy<float> sinceReplan_;
     eng::NoCopy<eng::Vec2> heading_;
-    eng::NoCopy<bool> headingSet_;
     eng::NoCopy<float> headingAge_;
-    eng::NoCopy<std::unordered_set<long long>> visited_;
-    eng::NoCopy<std::unordered_set<long long>> unreachable_;
-    eng::NoCopy<std::unordered_map<long long, bool>> passable_;
-    eng::NoCopy<float> passableAge_;
-    eng::NoCopy<float> unreachableAge_;
+    eng::NoCopy<bool> headingSet_;
+    eng::NoCopy<std::unordered_set<AutoplayMaze::Key>> visited_;
+    eng::NoCopy<std::unordered_set<AutoplayMaze::Key>> unreachable_;
+    eng::NoCopy<float> forgetIn_;
     eng::NoCopy<eng::Vec2> stuckFrom_;
     eng::NoCopy<float> stuckTime_;
+    eng::NoCopy<float> nudgeTime_;
+    eng::NoCopy<eng::Vec2> nudge_;
+    eng::NoCopy<bool> reportedDeath_;
 };
 
 // Called after every single-mode scene load while autoplay is on: adds the bot to the active scene.

@@ -104,8 +104,9 @@ void FieldOfView::Fields(FieldVisitor& v) {
 
 std::string FieldOfView::Validate() const {
     if (!(wallAccuracy > 0)) return "wallAccuracy: must be greater than 0";
-    if (rayCount < 1) return "rayCount: must be at least 1";
-    if (!(viewDistance > 0)) return "viewDistance: must be greater than 0";
+    // The fan's mesh and the fast builder's grid (about (2 * viewDistance)^2 cells) are allocated every frame.
+    if (rayCount < 1 || rayCount > 10000) return "rayCount: must be in [1, 10000]";
+    if (!(viewDistance > 0 && viewDistance <= 256)) return "viewDistance: must be in (0, 256]";
     return {};
 }
 

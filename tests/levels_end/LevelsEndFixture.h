@@ -36,16 +36,25 @@ using eng::Vec2;
 
 constexpr float kDt = 1.0f / 32.0f;
 constexpr int kWalls = 6, kPlayerLayer = 7, kMonsterLayer = 8;
-inline eng::LayerMask WallMask() { return eng::LayerMask::Only(kWalls); }
+inline eng::LayerMask WallMask() {
+    return eng::LayerMask::Only(kWalls);
+}
 
 // Every sound name the mechanics under test play.
 inline const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names = {
-        "LVLTheEnd_Computer_Menu_In",  "LVLTheEnd_Computer_Menu_Highlight", "LVLTheEnd_Computer_Menu_Out",
-        "LVLTheEnd_Code_Select",       "LVLTheEnd_Code_Type",               "LVLTheEnd_Computer_Menu_Select",
-        "LVLTheEnd_Computer_Code_Correct", "LVLTheEnd_Computer_Code_Wrong",  "LVLTheEnd_Computer_RunH97",
-        "LVLTheEnd_Note_Seen",         "LVLTheEnd_Overhang_Transparent",    "LVLTheEnd_Overhang_Opaque",
-        "LVLPoolrooms_Splash"};
+    static const std::vector<std::string> names = {"LVLTheEnd_Computer_Menu_In",
+                                                   "LVLTheEnd_Computer_Menu_Highlight",
+                                                   "LVLTheEnd_Computer_Menu_Out",
+                                                   "LVLTheEnd_Code_Select",
+                                                   "LVLTheEnd_Code_Type",
+                                                   "LVLTheEnd_Computer_Menu_Select",
+                                                   "LVLTheEnd_Computer_Code_Correct",
+                                                   "LVLTheEnd_Computer_Code_Wrong",
+                                                   "LVLTheEnd_Computer_RunH97",
+                                                   "LVLTheEnd_Note_Seen",
+                                                   "LVLTheEnd_Overhang_Transparent",
+                                                   "LVLTheEnd_Overhang_Opaque",
+                                                   "LVLPoolrooms_Splash"};
     return names;
 }
 
@@ -67,8 +76,9 @@ protected:
         cfg.video = eng::EngineConfig::Video::None;
         cfg.audio = false;
         world.AddModule(eng::CreatePhysicsModule(cfg));
-        const char* names[] = {"Startup", "Yellow Halls", "Dark Hall", "Poolrooms", "Level Fun",
-                               "Electrical Station", "RFYL", "Abandoned Office", "The End", "Ending"};
+        const char* names[] = {
+            "Startup", "Yellow Halls",     "Dark Hall", "Poolrooms", "Level Fun", "Electrical Station",
+            "RFYL",    "Abandoned Office", "The End",   "Ending"};
         std::vector<eng::BuildEntry> list;
         for (const char* n : names) list.push_back({n, std::string("scenes/") + n});
         world.Scenes().SetBuildList(list);
@@ -143,7 +153,8 @@ protected:
         o->SetActive(false);  // the catalogue makes its sources at creation, from the list set below
         auto* a = o->AddComponent<game::AudioManager>();
         for (const std::string& n : SoundNames()) {
-            clips.push_back(eng::AudioClip::Create(n, std::vector<float>(size_t(seconds * eng::kAudioSampleRate) + 1), 1));
+            clips.push_back(eng::AudioClip::Create(
+                n, std::vector<float>(size_t(seconds * eng::kAudioSampleRate) + 1), 1));
             game::Sound s;
             s.name = n;
             s.clips = {clips.back().get()};
@@ -173,7 +184,8 @@ protected:
     void LetSoundsEnd() { Step(2); }
 
     eng::AudioClip* Clip(float seconds) {
-        clips.push_back(eng::AudioClip::Create("clip", std::vector<float>(size_t(seconds * eng::kAudioSampleRate) + 1), 1));
+        clips.push_back(eng::AudioClip::Create(
+            "clip", std::vector<float>(size_t(seconds * eng::kAudioSampleRate) + 1), 1));
         return clips.back().get();
     }
 

@@ -22,18 +22,19 @@ TEST(LevelsTheEndNoteText, ExcelColumnFromNumber) {
     struct Case {
         int column;
         const char* name;
-    } cases[] = {{1, "A"},    {2, "B"},    {4, "D"},     {26, "Z"},   {27, "AA"}, {28, "AB"},  {52, "AZ"},
-                 {53, "BA"},  {702, "ZZ"}, {703, "AAA"}, {18278, "ZZZ"}, {0, ""},    {-1, ""},    {-703, ""}};
+    } cases[] = {{1, "A"},   {2, "B"},    {4, "D"},     {26, "Z"},      {27, "AA"}, {28, "AB"}, {52, "AZ"},
+                 {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {18278, "ZZZ"}, {0, ""},    {-1, ""},   {-703, ""}};
     for (const Case& c : cases) EXPECT_EQ(LVLTheEndNote::ExcelColumnFromNumber(c.column), c.name) << c.column;
 }
 
 TEST(LevelsTheEndNoteText, GetDigitFromIntCountsFromTheLeft) {
     struct Case {
         int number, digit, value;
-    } cases[] = {{4821, 1, 4}, {4821, 2, 8}, {4821, 3, 2}, {4821, 4, 1}, {9081, 2, 0},
+    } cases[] = {{4821, 1, 4}, {4821, 2, 8},  {4821, 3, 2},  {4821, 4, 1}, {9081, 2, 0},
                  {7, 1, 7},    {4821, 5, -1}, {4821, 0, -1}, {-52, 1, -1}, {-52, 2, 5}};
     for (const Case& c : cases)
-        EXPECT_EQ(LVLTheEndNote::GetDigitFromInt(c.number, c.digit), c.value) << c.number << " digit " << c.digit;
+        EXPECT_EQ(LVLTheEndNote::GetDigitFromInt(c.number, c.digit), c.value)
+            << c.number << " digit " << c.digit;
 }
 
 TEST(LevelsTheEndNoteText, GetRandomItemsFromListDrawsDistinctItemsAndLeavesTheListAlone) {
@@ -55,7 +56,8 @@ TEST(LevelsTheEndNoteText, GetRandomItemsFromListDrawsDistinctItemsAndLeavesTheL
     }
     // Every order can come out: the draw is not the list's order.
     std::set<std::vector<int>> orders;
-    for (int round = 0; round < 200; ++round) orders.insert(LVLTheEndNoteSpawner::GetRandomItemsFromList(std::vector<int>{1, 2, 3}, 3));
+    for (int round = 0; round < 200; ++round)
+        orders.insert(LVLTheEndNoteSpawner::GetRandomItemsFromList(std::vector<int>{1, 2, 3}, 3));
     EXPECT_EQ(orders.size(), 6u);
 }
 
@@ -199,8 +201,8 @@ TEST_F(LevelsTheEndOverhang, SeeThroughWhileThePlayerIsBehindWithOneSoundEachWay
 
     struct Case {
         const char* what;
-        bool behind;      // the player stands behind the wall afterwards
-        bool direct;      // the callback is raised by hand (a second area of the same wall)
+        bool behind;  // the player stands behind the wall afterwards
+        bool direct;  // the callback is raised by hand (a second area of the same wall)
         float alpha;
         std::vector<std::string> sounds;
     } cases[] = {
@@ -216,8 +218,10 @@ TEST_F(LevelsTheEndOverhang, SeeThroughWhileThePlayerIsBehindWithOneSoundEachWay
         SCOPED_TRACE(c.what);
         LetSoundsEnd();
         if (c.direct) {
-            if (c.behind) ow->OnTriggerEnter2D(col);
-            else ow->OnTriggerExit2D(col);
+            if (c.behind)
+                ow->OnTriggerEnter2D(col);
+            else
+                ow->OnTriggerExit2D(col);
         } else {
             Teleport(player, c.behind ? Vec2(1, 0.5f) : Vec2(-20, 0));
             Step();

@@ -87,7 +87,9 @@ struct CircuitCase {
     int startIndex;
     std::vector<int> visits;
 };
-void PrintTo(const CircuitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CircuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelsPaperMaskCircuit : public LevelsPaperMask, public ::testing::WithParamInterface<CircuitCase> {};
 
@@ -170,7 +172,8 @@ TEST_F(LevelsPaperMask, ChasingHeadsForThePlayerWhenCloseElseWhereItLastHadIt) {
     Step();
     ReportChase();
     Teleport(player, {40, 0});
-    EXPECT_EQ(mask->TargetPoint(), Vec2(0, 0)) << "never close while chasing yet: its last position is the origin";
+    EXPECT_EQ(mask->TargetPoint(), Vec2(0, 0))
+        << "never close while chasing yet: its last position is the origin";
 
     Teleport(player, {23, 1});
     EXPECT_EQ(mask->TargetPoint(), Vec2(23, 1));

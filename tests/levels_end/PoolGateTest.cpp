@@ -22,8 +22,10 @@ protected:
         move = player->AddComponent<game::PlayerMovement>();
         player->AddComponent<game::PlayerGraphics>();
         walker = MakeWalker("Walker", {-10, 10});
-        game::LVLPoolroomPoolSpeed::SlowDown.Subscribe([this](SceneObject* o) { heard.push_back("SlowDown " + o->name); });
-        game::LVLPoolroomPoolSpeed::SpeedUp.Subscribe([this](SceneObject* o) { heard.push_back("SpeedUp " + o->name); });
+        game::LVLPoolroomPoolSpeed::SlowDown.Subscribe(
+            [this](SceneObject* o) { heard.push_back("SlowDown " + o->name); });
+        game::LVLPoolroomPoolSpeed::SpeedUp.Subscribe(
+            [this](SceneObject* o) { heard.push_back("SpeedUp " + o->name); });
         Step();
     }
     SceneObject* Water(const std::string& name, Vec2 centre, Vec2 size) {
@@ -151,6 +153,8 @@ TEST_P(LevelsGate, ChangesEveryTwoSecondsWithTheSoundOfTheNewState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartStates, LevelsGate, ::testing::Values(GateCase{false}, GateCase{true}),
-                         [](const auto& info) { return info.param.startOpen ? "StartsOpen" : "StartsClosed"; });
+                         [](const auto& info) {
+                             return info.param.startOpen ? "StartsOpen" : "StartsClosed";
+                         });
 
 }  // namespace

@@ -155,9 +155,12 @@ struct OpenCase {
     Vec2 stick;
     bool opens;
 };
-void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class LevelsTheEndTerminalOpening : public LevelsTheEndTerminal, public ::testing::WithParamInterface<OpenCase> {};
+class LevelsTheEndTerminalOpening : public LevelsTheEndTerminal,
+                                    public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(LevelsTheEndTerminalOpening, ATapOpensUnlessThePlayerSteersDiagonally) {
     const OpenCase& c = GetParam();
@@ -168,12 +171,12 @@ TEST_P(LevelsTheEndTerminalOpening, ATapOpensUnlessThePlayerSteersDiagonally) {
     EXPECT_EQ(computer->CurrentState(), c.opens ? State::Menu : State::Highlight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sticks, LevelsTheEndTerminalOpening,
-    ::testing::Values(OpenCase{"still", {0, 0}, true}, OpenCase{"right", {1, 0}, true},
-                      OpenCase{"down", {0, -1}, true}, OpenCase{"up and a hair right", {0.005f, 0.9f}, true},
-                      OpenCase{"diagonal", {0.7071f, 0.7071f}, false},
-                      OpenCase{"mostly left, a little up", {-0.6f, 0.05f}, false}));
+INSTANTIATE_TEST_SUITE_P(Sticks, LevelsTheEndTerminalOpening,
+                         ::testing::Values(OpenCase{"still", {0, 0}, true}, OpenCase{"right", {1, 0}, true},
+                                           OpenCase{"down", {0, -1}, true},
+                                           OpenCase{"up and a hair right", {0.005f, 0.9f}, true},
+                                           OpenCase{"diagonal", {0.7071f, 0.7071f}, false},
+                                           OpenCase{"mostly left, a little up", {-0.6f, 0.05f}, false}));
 
 TEST_F(LevelsTheEndTerminal, OpensByKeyClickOrTouchOnItOnlyWhileHighlighted) {
     eng::Input::InjectKeyDown(eng::Key::E);
@@ -327,7 +330,8 @@ TEST_F(LevelsTheEndMenu, ATypedDigitMovesTheFocusToTheNextFieldAndWraps) {
         Type(c.digit);
         EXPECT_EQ(Field(c.typedInto)->text, c.digit);
         EXPECT_EQ(FocusedField(), c.focusAfter);
-        EXPECT_EQ(Sounding(), std::vector<std::string>{"LVLTheEnd_Code_Type"}) << "no selection sound for the move";
+        EXPECT_EQ(Sounding(), std::vector<std::string>{"LVLTheEnd_Code_Type"})
+            << "no selection sound for the move";
         EXPECT_FALSE(menu->autoSelectedInputField);
     }
 }
@@ -372,7 +376,8 @@ TEST_F(LevelsTheEndMenu, SubmittingChecksTheEntryAgainstTheCode) {
     Fill("4821");
     menu->SubmitEntry();
     EXPECT_EQ(menu->currentEntry, 4821);
-    EXPECT_EQ(Sounding(), (std::vector<std::string>{"LVLTheEnd_Computer_Menu_Select", "LVLTheEnd_Computer_Code_Correct"}));
+    EXPECT_EQ(Sounding(), (std::vector<std::string>{"LVLTheEnd_Computer_Menu_Select",
+                                                    "LVLTheEnd_Computer_Code_Correct"}));
     EXPECT_FALSE(menu->passwordMenu->activeSelf());
     EXPECT_TRUE(menu->h97menu->activeSelf());
 }

@@ -15,6 +15,7 @@
 #include "levels/rfyl/LVLRFYLObstacle.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawner.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawnerManager.h"
+#include "maze/CPData.h"
 #include "maze/TileCollection.h"
 #include "maze/TilePrefab.h"
 #include "maze/TileTemplate.h"
@@ -195,40 +196,57 @@ TEST_F(LevelsContent, RfylSceneHasTwoDifferentObstacles) {
     EXPECT_GE(distinct.size(), 2u);
 }
 
-// The tile sets hand the mechanics to their tiles: every wall and corner of Level Fun is tinted, every cell
-// of the obstacle run strews obstacles. The tile generator adds them from the sets' wallComponents,
-// cornerComponents and cellChildren.
-TEST_F(LevelsContent, TileSetsCarryTheLevelMechanics) {
+// Every wall and corner of Level Fun is tinted: the tile generator adds the set's wallComponents and
+// cornerComponents to them.
+TEST_F(LevelsContent, LevelFunWallsAndCornersAreTinted) {
     auto* fun = Asset<game::TileCollection>("assets/tiles/levelfun/catalogue");
-    auto* run = Asset<game::TileCollection>("assets/tiles/rfyl/catalogue");
-    ASSERT_TRUE(fun && run) << Problems(logs);
-    const SceneObject* funWall = Template("tiles/levelfun/wall");
-    ASSERT_NE(funWall, nullptr);
-    if (!funWall->GetComponent<game::LVLFunWallColor>())
-        GTEST_SKIP()
-            << "the tile generator does not add the sets' wallComponents, cornerComponents, cellChildren yet";
-
+    ASSERT_NE(fun, nullptr) << Problems(logs);
+    const SceneObject* closing = Template("tiles/levelfun/wall");
+    ASSERT_NE(closing, nullptr);
+    if (!closing->GetComponent<game::LVLFunWallColor>())
+        GTEST_SKIP() << "the tile generator does not add the set's wallComponents and cornerComponents yet";
+    const int corners = eng::Layers::NameToLayer("Corners");
     for (auto* entry : fun->tiles) {
-        SceneObject* tile = entry->tilePrefab ? entry->tilePrefab->gameObject() : nullptr;
-        ASSERT_NE(tile, nullptr);
-        int walls = 0;
+        ASSERT_TRUE(entry->tilePrefab);
+        SceneObject* tile = entry->tilePrefab->gameObject();
+        int tinted = 0;
         tile->ForEachInTree([&](SceneObject* o) {
             if (!o->GetComponent<eng::SpriteRenderer>()) return;
-            const bool wallOrCorner =
-                o->GetComponent<game::WallData>() || o->layer == eng::Layers::NameToLayer("Corners");
-            if (!wallOrCorner) return;
-            ++walls;
+            if (!o->GetComponent<game::WallData>() && o->layer != corners) return;
             EXPECT_NE(o->GetComponent<game::LVLFunWallColor>(), nullptr) << tile->name << "/" << o->name;
+            ++tinted;
         });
-        EXPECT_GT(walls, 0) << tile->name;
+        EXPECT_GE(tinted, 4) << tile->name;  // at least the four corner posts
     }
-    for (auto* entry : run->tiles) {
-        SceneObject* tile = entry->tilePrefab ? entry->tilePrefab->gameObject() : nullptr;
-        ASSERT_NE(tile, nullptr);
-        const size_t cells = tile->GetComponentsInChildren<game::TilePrefab>(true).size();
-        const size_t spawners = tile->GetComponentsInChildren<game::LVLRFYLObstacleSpawner>(true).size();
-        EXPECT_EQ(spawners, std::max<size_t>(cells - (cells > 1 ? 1 : 0), 1)) << tile->name;
+}
+
+// Every cell of every obstacle-run tile the level can place carries one obstacle spawner at its centre.
+TEST_F(LevelsContent, RfylTilesStrewObstaclesInEveryCell) {
+    auto* run = Asset<game::TileCollection>("assets/levels/rfyl/catalogue");
+    ASSERT_NE(run, nullptr) << Problems(logs);
+    std::vector<game::TileTemplate*> all = run->tiles;
+    all.push_back(run->firstTile);
+    for (auto* entry : all) {
+        ASSERT_TRUE(entry && entry->tilePrefab);
+        SceneObject* tile = entry->tilePrefab->gameObject();
+        std::vector<eng::Vec3> cells;
+        tile->ForEachInTree([&](SceneObject* o) {
+            auto* tp = o->GetComponent<game::TilePrefab>();
+            if (tp && !(tp->isGroupTile)) cells.push_back(o->position());
+        });
+        const auto spawners = tile->GetComponentsInChildren<game::LVLRFYLObstacleSpawner>(true);
+        ASSERT_EQ(spawners.size(), cells.size()) << tile->name;
+        for (const eng::Vec3& c : cells) {
+            int at = 0;
+            for (auto* s : spawners)
+                at += eng::Vec2::Distance(s->gameObject()->position().xy(), c.xy()) < 0.01f;
+            EXPECT_EQ(at, 1) << tile->name << " cell at (" << c.x << ", " << c.y << ")";
+        }
+        // No point draws from a catalogue without spawners.
+        for (auto* cp : tile->GetComponentsInChildren<game::CPData>(true))
+            EXPECT_EQ(cp->tileCollection, nullptr) << tile->name << "/" << cp->gameObject()->name;
     }
+    EXPECT_EQ(Problems(logs), "");
 }
 
 }  // namespace

@@ -42,18 +42,7 @@ TEST(TmpExplore, ActivateMutants) {
             eng::SceneFile::Install(w0.Scenes());
             if (!eng::SceneFile::BuildSceneFromText(probe, text, "fuzz", e)) continue;
         }
-        { std::ofstream f("/tmp/explore_input.json"); f << text; }
-        fprintf(stderr, "activating %d (seed %zu)\n", i, which);
-        eng::Time::Reset();
-        eng::World world;
-        eng::EngineConfig cfg;
-        cfg.video = eng::EngineConfig::Video::None;
-        cfg.audio = false;
-        eng::InstallPlatformModules(world, cfg);
-        eng::SceneFile::Install(world.Scenes());
-        world.Scenes().SetBuilder([&](eng::Scene& s) { eng::ContentErrors e2; return eng::SceneFile::BuildSceneFromText(s, text, "fuzz", e2); });
-        world.Scenes().LoadSceneNow("fuzz");
-        for (int f = 0; f < 20; ++f) world.Frame(1.0f / 32.0f);
+        { std::ofstream f("/tmp/mutants/scenes/m" + std::to_string(i) + ".json"); f << text; }
         ++activated;
     }
     printf("activated %d\n", activated);

@@ -49,7 +49,8 @@ protected:
         for (auto& [kind, path] : kSeeds) {
             Seed s{kind, path, {}, {}};
             if (!eng::Content::Get().ReadText(path, s.text)) {
-                ADD_FAILURE() << "missing seed " << path;
+                // The authored files only widen the run; the fixtures' own must be there.
+                if (std::string(path).find("/valid/") != std::string::npos) ADD_FAILURE() << "missing seed " << path;
                 continue;
             }
             s.doc = json::parse(s.text, nullptr, false);

@@ -109,6 +109,13 @@ private:
             for (const char* k : {"floor", "floorAlt", "wall", "corner"})
                 if (!d_["art"].contains(k)) Fail(file_, std::string("art.") + k, "missing");
         }
+        for (const char* k : {"wallComponents", "cornerComponents"}) {
+            const json list = d_.value(k, json::array());
+            if (!list.is_array()) Fail(file_, k, "expected a list of components");
+            for (size_t n = 0; n < list.size(); ++n)
+                if (!list[n].is_object() || !list[n].contains("type"))
+                    Fail(file_, std::string(k) + "[" + std::to_string(n) + "]", "a component needs a \"type\"");
+        }
         size_t i = 0;
         for (auto& t : d_.value("tiles", json::array())) {
             std::string field = "tiles[" + std::to_string(i++) + "]";
@@ -190,6 +197,7 @@ private:
         comps.push_back(json{{"type", "WallData"}, {"isBreakable", breakable}});
         comps.push_back(json{{"type", "BoxCollider2D"}, {"size", Vec(kWallColliderLength, 1)}});
         if (render_) comps.push_back(Sprite("wall", "Walls", 0));
+        for (auto& c : d_.value("wallComponents", json::array())) comps.push_back(c);
         json w{{"name", side.empty() ? Full(name) : name + " " + side}, {"layer", "Walls"}};
         if (!side.empty()) {
             w["position"] = Vec(x, y);
@@ -204,6 +212,7 @@ private:
         comps.push_back(json{{"type", "CornerGFXCheck"}, {"tileMask", json::array({"Walls"})}});
         comps.push_back(json{{"type", "BoxCollider2D"}, {"size", Vec(1, 1)}});
         if (render_) comps.push_back(Sprite("corner", "Walls", 1));
+        for (auto& c : d_.value("cornerComponents", json::array())) comps.push_back(c);
         return json{{"name", name}, {"layer", "Corners"}, {"position", Vec(x, y)}, {"components", comps}};
     }
 

@@ -33,8 +33,10 @@ void LVLElectricalStationGate::Start() {
 }
 
 void LVLElectricalStationGate::Update() {
-    if (currentTimeBtwnGateActivation > 0) currentTimeBtwnGateActivation -= eng::Time::deltaTime;
-    else ActivateGate();
+    if (currentTimeBtwnGateActivation > 0)
+        currentTimeBtwnGateActivation -= eng::Time::deltaTime;
+    else
+        ActivateGate();
 }
 
 void LVLElectricalStationGate::ActivateGate() {

@@ -3,8 +3,8 @@
 // "Is Gate Open" carries what the gate does in each state (its look, whether its barrier blocks); this
 // behaviour only keeps the time and plays the sound of each change.
 //
-// Content type "LVLElectricalStationGate": `animator`, `timeBtwnGateActivationBounds` (seconds, drawn anew after
-// each change), `isGateOpen` (the state at start), `openSFX`, `closeSFX`.
+// Content type "LVLElectricalStationGate": `animator`, `timeBtwnGateActivationBounds` (seconds, drawn anew
+// after each change), `isGateOpen` (the state at start), `openSFX`, `closeSFX`.
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"

@@ -58,8 +58,10 @@ void LVLTheEndComputerMenu::Update() {
 void LVLTheEndComputerMenu::Play(const std::string& sound, bool oneShot) {
     AudioManager* am = eng::FindObjectOfType<AudioManager>();
     if (!am) return;
-    if (oneShot) am->PlayOneShot(sound);
-    else am->Play(sound);
+    if (oneShot)
+        am->PlayOneShot(sound);
+    else
+        am->Play(sound);
 }
 
 void LVLTheEndComputerMenu::CloseMenu() {
@@ -138,7 +140,8 @@ eng::Task LVLTheEndComputerMenu::NextLevelCoroutine(float transitionDelay) {
     if (SceneLoader* loader = eng::FindObjectOfType<SceneLoader>()) {
         loader->LoadScene(active->buildIndex + 1);
     } else {
-        eng::Log::Error("LVLTheEndComputerMenu: the level has no SceneLoader; loading the next scene directly", this);
+        eng::Log::Error(
+            "LVLTheEndComputerMenu: the level has no SceneLoader; loading the next scene directly", this);
         eng::Scenes().LoadScene(active->buildIndex + 1, eng::LoadSceneMode::Single);
     }
 }

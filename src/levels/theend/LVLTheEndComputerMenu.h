@@ -1,14 +1,14 @@
 #pragma once
-// The computer's menu UI: opens when the computer announces Menu, closes with the back button or Escape, takes
-// the code in single-digit fields (typing a digit moves the focus to the next field, round to the first),
-// checks it against the level's code, and after a correct code offers the program that plays a transition and
-// loads the next scene of the build list.
+// The computer's menu UI: opens when the computer announces Menu, closes with the back button or Escape,
+// takes the code in single-digit fields (typing a digit moves the focus to the next field, round to the
+// first), checks it against the level's code, and after a correct code offers the program that plays a
+// transition and loads the next scene of the build list.
 //
 // Lives on an always-active UI object that holds the screens as children. Content type
 // "LVLTheEndComputerMenu": `compState`, `menu` (active exactly while the menu is open), `backButton`,
 // `passwordMenu`, `h97menu`, `numberInputs` (one field per digit, in digit order), `nextLevelSFX`,
-// `nextLevelAnimator` (trigger "Level Transition"), `nextLevelAnimationClip` (its length is the wait before the
-// load). Methods for UI bindings: "CloseMenu", "InputFieldSelected", "ChangeCurrentEntry" (argument: the
+// `nextLevelAnimator` (trigger "Level Transition"), `nextLevelAnimationClip` (its length is the wait before
+// the load). Methods for UI bindings: "CloseMenu", "InputFieldSelected", "ChangeCurrentEntry" (argument: the
 // field's position from 1), "SubmitEntry", "OpenH97Menu", "GoToNextLevel".
 #include <string>
 #include <vector>

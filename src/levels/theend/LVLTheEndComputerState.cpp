@@ -14,7 +14,9 @@ using eng::Vec2;
 
 namespace {
 const std::vector<std::string> kStateNames = {"Idle", "Highlight", "Menu"};
-bool IsPlayer(eng::Collider2D* c) { return c && c->gameObject() && c->gameObject()->CompareTag("Player"); }
+bool IsPlayer(eng::Collider2D* c) {
+    return c && c->gameObject() && c->gameObject()->CompareTag("Player");
+}
 }  // namespace
 
 void LVLTheEndComputerState::Fields(eng::FieldVisitor& v) {
@@ -31,7 +33,9 @@ void LVLTheEndComputerState::Awake() {
     col = GetComponent<eng::Collider2D>();
 }
 
-void LVLTheEndComputerState::Start() { previousState = currentState; }
+void LVLTheEndComputerState::Start() {
+    previousState = currentState;
+}
 
 void LVLTheEndComputerState::OnTriggerEnter2D(eng::Collider2D* other) {
     if (IsPlayer(other)) currentState = ComputerState::Highlight;
@@ -52,16 +56,20 @@ void LVLTheEndComputerState::Update() {
 void LVLTheEndComputerState::CheckForOpening() {
     if (!joystick) joystick = eng::FindObjectOfType<eng::OnScreenJoystick>(true);
     if (eng::OnScreenJoystick* j = joystick.Get())
-        if (std::fabs(j->Horizontal()) > kSteeringDeadZone && std::fabs(j->Vertical()) > kSteeringDeadZone) return;
+        if (std::fabs(j->Horizontal()) > kSteeringDeadZone && std::fabs(j->Vertical()) > kSteeringDeadZone)
+            return;
 
     if (eng::Input::GetKeyDown(eng::Key::E)) {
         currentState = ComputerState::Menu;
         return;
     }
     Vec2 screen;
-    if (eng::Input::GetMouseButtonDown(0)) screen = eng::Input::mousePosition();
-    else if (eng::Input::touchCount() > 0) screen = eng::Input::touches()[0].position;
-    else return;
+    if (eng::Input::GetMouseButtonDown(0))
+        screen = eng::Input::mousePosition();
+    else if (eng::Input::touchCount() > 0)
+        screen = eng::Input::touches()[0].position;
+    else
+        return;
 
     const eng::Camera* cam = eng::Camera::main();
     const eng::Collider2D* c = col.Get();

@@ -20,7 +20,9 @@ void LVLTheEndComputerStateGraphics::Fields(eng::FieldVisitor& v) {
     v("joystick", joystick);
 }
 
-void LVLTheEndComputerStateGraphics::Awake() { compState = GetComponent<LVLTheEndComputerState>(); }
+void LVLTheEndComputerStateGraphics::Awake() {
+    compState = GetComponent<LVLTheEndComputerState>();
+}
 
 void LVLTheEndComputerStateGraphics::OnEnable() {
     if (LVLTheEndComputerState* c = compState.Get())

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the computer's state: the outline sprite and the instruction label in Highlight, the plain sprite in
-// Idle, a sound on opening and on highlighting, and the touch joystick gone while the menu is open (its object
-// is deactivated, so it lets go of its finger and the player stands still).
+// Idle, a sound on opening and on highlighting, and the touch joystick gone while the menu is open (its
+// object is deactivated, so it lets go of its finger and the player stands still).
 //
 // Content type "LVLTheEndComputerStateGraphics": `sr`, `regularSprite`, `outlineSprite`, `instructionsText`,
 // `pcInstructions`, `mobileInstructions`, `joystick` (found by type when not set: it lives in the level's UI

@@ -9,7 +9,9 @@
 namespace game {
 
 namespace {
-bool IsPlayer(eng::Collider2D* c) { return c && c->gameObject() && c->gameObject()->CompareTag("Player"); }
+bool IsPlayer(eng::Collider2D* c) {
+    return c && c->gameObject() && c->gameObject()->CompareTag("Player");
+}
 }  // namespace
 
 void LVLTheEndNote::Fields(eng::FieldVisitor& v) {

@@ -1,7 +1,7 @@
 #pragma once
 // Puts The End's notes on distinct spawn points drawn at random when the level starts, each turned by a whole
-// random number of degrees, and numbers them 1, 2, 3... in the order drawn. With fewer spawn points than notes
-// every point gets one and the remaining digits appear nowhere.
+// random number of degrees, and numbers them 1, 2, 3... in the order drawn. With fewer spawn points than
+// notes every point gets one and the remaining digits appear nowhere.
 //
 // Content type "LVLTheEndNoteSpawner": `numNotesToSpawn` (default 4), `possibleSpawnpoints`, `note` (template
 // carrying LVLTheEndNote).

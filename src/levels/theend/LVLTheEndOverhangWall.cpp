@@ -8,7 +8,9 @@
 namespace game {
 
 namespace {
-bool IsPlayer(eng::Collider2D* c) { return c && c->gameObject() && c->gameObject()->CompareTag("Player"); }
+bool IsPlayer(eng::Collider2D* c) {
+    return c && c->gameObject() && c->gameObject()->CompareTag("Player");
+}
 void Play(const char* sound) {
     if (auto* am = eng::FindObjectOfType<AudioManager>()) am->Play(sound);
 }

@@ -7,7 +7,9 @@
 
 namespace game {
 
-int LVLTheEndPasswordGenerator::DrawPassword() { return eng::Random::Range(1000, 9999); }
+int LVLTheEndPasswordGenerator::DrawPassword() {
+    return eng::Random::Range(1000, 9999);
+}
 
 void LVLTheEndPasswordGenerator::Start() {
     password = DrawPassword();

@@ -31,8 +31,8 @@ std::string PaperMaskMovement::Validate() const {
     if (!base.empty()) return base;
     // A template has no points yet; the level that places it gives them (checked at start).
     if (!roamingPoints.empty() && (targetPointIndex < 0 || targetPointIndex >= int(roamingPoints.size())))
-        return "targetPointIndex: must be an index of roamingPoints (0 to " + std::to_string(roamingPoints.size() - 1) +
-               ")";
+        return "targetPointIndex: must be an index of roamingPoints (0 to " +
+               std::to_string(roamingPoints.size() - 1) + ")";
     if (startDelayUntilRoam < 0) return "startDelayUntilRoam: must not be negative";
     return {};
 }
@@ -70,7 +70,8 @@ void PaperMaskMovement::Start() {
     currentDelayUntilRoam = startDelayUntilRoam;
     if (targetPointIndex < 0 || targetPointIndex >= int(roamingPoints.size())) {
         eng::Log::Error("PaperMaskMovement: roamingPoints has no point " + std::to_string(targetPointIndex) +
-                            " (it holds " + std::to_string(roamingPoints.size()) + "); it hunts the player instead",
+                            " (it holds " + std::to_string(roamingPoints.size()) +
+                            "); it hunts the player instead",
                         this);
         return;
     }
@@ -120,9 +121,12 @@ void PaperMaskMovement::Update() {
     }
 
     if (currentMonsterState == MonsterState::Chasing) {
-        if (IsCloseNow()) currentDelayUntilRoam = startDelayUntilRoam;
-        else if (currentDelayUntilRoam > 0) currentDelayUntilRoam -= eng::Time::deltaTime;
-        else currentMonsterState = MonsterState::Roaming;
+        if (IsCloseNow())
+            currentDelayUntilRoam = startDelayUntilRoam;
+        else if (currentDelayUntilRoam > 0)
+            currentDelayUntilRoam -= eng::Time::deltaTime;
+        else
+            currentMonsterState = MonsterState::Roaming;
     }
 
     MonsterMovement::Update();

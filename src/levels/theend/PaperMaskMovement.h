@@ -28,8 +28,8 @@ public:
     eng::Ref<eng::SceneObject> targetPoint;  // the first point walked to
     float startDelayUntilRoam = 5;           // seconds of scaled time out of reach before giving up
     float currentDelayUntilRoam = 0;
-    eng::Vec2 lastMonsterPos;                // own position when it last was close while chasing
-    eng::Ref<eng::SceneObject> computerUI;   // active exactly while the computer's menu is open
+    eng::Vec2 lastMonsterPos;               // own position when it last was close while chasing
+    eng::Ref<eng::SceneObject> computerUI;  // active exactly while the computer's menu is open
     MonsterStats* playerInComputerUIStats = nullptr;
 
     void Fields(eng::FieldVisitor& v) override;

@@ -104,7 +104,9 @@ void ParticleSystem::EmitOne() {
     p.spin = (Unit() - 0.5f) * 180.0f;
     if (worldSpace && go) {
         p.pos = go->position().xy();
-        p.vel = go->TransformDirection(p.vel).xy();
+        // Only the turn in the plane counts: an emitter turned about x (as effect templates are, to face the
+        // camera) still sprays across the floor instead of collapsing into a line.
+        p.vel = math::Rotate(p.vel, go->eulerAngles().z);
     }
     ps.push_back(p);
 }

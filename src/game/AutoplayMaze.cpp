@@ -1,0 +1,123 @@
+#include "game/AutoplayMaze.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <queue>
+
+#include "maze/QueriesHitTriggersScope.h"
+#include "maze/TileDataManager.h"
+#include "maze/TilePrefab.h"
+#include "platform/physics/Physics2D.h"
+
+namespace game {
+using namespace eng;
+
+namespace {
+constexpr Vec2 kSteps[] = {{AutoplayMaze::kCell, 0}, {-AutoplayMaze::kCell, 0}, {0, AutoplayMaze::kCell},
+                           {0, -AutoplayMaze::kCell}};
+}
+
+AutoplayMaze::Key AutoplayMaze::KeyOf(Vec2 p) {
+    const long long x = std::lround(p.x / kCell), y = std::lround(p.y / kCell);
+    return (x << 32) ^ (y & 0xffffffffLL);
+}
+
+void AutoplayMaze::Update(const TileDataManager& tdm) {
+    if (registry_ != &tdm || taken_ > tdm.tiles.size()) {
+        cells_.clear();
+        open_.clear();
+        registry_ = &tdm;
+        taken_ = 0;
+        walls_ = {};
+        for (const char* n : {"Walls", "Corners"})
+            if (int l = Layers::NameToLayer(n); l >= 0) walls_.bits |= 1u << l;
+    }
+    for (; taken_ < tdm.tiles.size(); ++taken_) {
+        const TilePrefab* tile = tdm.tiles[taken_].Get();
+        if (!tile) continue;
+        const Vec2 at = tile->position().xy();
+        const Vec2 snapped{std::round(at.x / kCell) * kCell, std::round(at.y / kCell) * kCell};
+        // Group roots and other pieces off the lattice are not cells of their own.
+        if (Vec2::Distance(at, snapped) < 0.1f) cells_.emplace(KeyOf(at), snapped);
+    }
+}
+
+Vec2 AutoplayMaze::Centre(Key k) const {
+    auto it = cells_.find(k);
+    return it == cells_.end() ? Vec2{} : it->second;
+}
+
+bool AutoplayMaze::Open(Key a, Key b) {
+    const Key pair = a < b ? a * 1000003LL + b : b * 1000003LL + a;
+    if (auto it = open_.find(pair); it != open_.end()) return it->second;
+    QueriesHitTriggersScope scope(false);
+    const bool open = !Physics2D::Linecast(Centre(a), Centre(b), walls_);
+    open_[pair] = open;
+    return open;
+}
+
+std::vector<AutoplayMaze::Key> AutoplayMaze::Neighbours(Key k) {
+    std::vector<Key> r;
+    if (!Has(k)) return r;
+    const Vec2 p = Centre(k);
+    for (Vec2 step : kSteps) {
+        const Key n = KeyOf(p + step);
+        if (Has(n) && Open(k, n)) r.push_back(n);
+    }
+    return r;
+}
+
+std::unordered_map<AutoplayMaze::Key, int> AutoplayMaze::Distances(Key from, int maxDepth,
+                                                                    std::unordered_map<Key, Key>* parent) {
+    std::unordered_map<Key, int> depth;
+    if (!Has(from)) return depth;
+    std::deque<Key> queue{from};
+    depth[from] = 0;
+    while (!queue.empty()) {
+        const Key k = queue.front();
+        queue.pop_front();
+        const int d = depth[k];
+        if (d >= maxDepth) continue;
+        for (Key n : Neighbours(k)) {
+            if (depth.count(n)) continue;
+            depth[n] = d + 1;
+            if (parent) (*parent)[n] = k;
+            queue.push_back(n);
+        }
+    }
+    return depth;
+}
+
+std::vector<Vec2> AutoplayMaze::Route(Key from, Key to, int maxExpanded) {
+    if (!Has(from) || !Has(to)) return {};
+    const Vec2 goal = Centre(to);
+    auto h = [&](Key k) {
+        const Vec2 p = Centre(k);
+        return (std::fabs(p.x - goal.x) + std::fabs(p.y - goal.y)) / kCell;
+    };
+    using Item = std::pair<float, Key>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    std::unordered_map<Key, float> cost{{from, 0}};
+    std::unordered_map<Key, Key> back;
+    open.push({h(from), from});
+    for (int expanded = 0; !open.empty() && expanded < maxExpanded; ++expanded) {
+        const Key k = open.top().second;
+        open.pop();
+        if (k == to) break;
+        for (Key n : Neighbours(k)) {
+            const float c = cost[k] + 1;
+            if (auto it = cost.find(n); it != cost.end() && it->second <= c) continue;
+            cost[n] = c;
+            back[n] = k;
+            open.push({c + h(n), n});
+        }
+    }
+    if (from != to && !back.count(to)) return {};
+    std::vector<Vec2> route;
+    for (Key k = to; k != from; k = back[k]) route.push_back(Centre(k));
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
+}  // namespace game
