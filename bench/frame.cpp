@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "streaming/TileLoader.h"
 
 using namespace eng;
@@ -63,7 +64,6 @@ void ShowProblems() {
 
 // A fresh level, grown with the player on the newest tile; retried with the next seed when the maze closes.
 std::unique_ptr<LevelHarness> GrowLevel(int tiles, int doorAt, uint64_t seed, std::string& error) {
-    ShowProblems();
     for (int attempt = 0; attempt < 8; ++attempt) {
         LevelHarness::Options o;
         o.seed = seed + uint64_t(attempt);
@@ -81,15 +81,27 @@ std::unique_ptr<LevelHarness> GrowLevel(int tiles, int doorAt, uint64_t seed, st
     return nullptr;
 }
 
-// The level of the last size asked for, kept across the repetitions of a settled run.
-struct SizedLevel {
-    std::unique_ptr<LevelHarness> h;
-    int size = 0;
-    Vec2 anchor;
+// Where the player stands decides most of a frame's cost (walls in view, length of the paths), so the settled
+// runs measure the same places at every size: spots inside the maze chosen at the first size, each with the
+// door and the three monsters on tiles at the same distances from it.
+struct Spot {
+    Vec2 player, door;
+    std::vector<Vec2> monsters;
 };
 
+// The level measured now. The settled runs share one level that grows from size to size (300, then 1,000,
+// then 3,000); each growing run gets a fresh one.
+struct SharedLevel {
+    std::unique_ptr<LevelHarness> h;
+    int size = 0;
+    bool settledLine = false;
+    std::vector<Spot> spots;
+    Vec2 anchor;
+};
+SharedLevel level;
+
 // The player walks around `anchor`; monsters that caught up go back to the hunt.
-void StepHunting(SizedLevel& level, int frames) {
+void StepHunting(int frames) {
     for (int i = 0; i < frames; ++i) {
         level.h->Wander(level.anchor, 24);
         level.h->SendBackCloseMonsters(3);
@@ -97,54 +109,97 @@ void StepHunting(SizedLevel& level, int frames) {
     }
 }
 
-// The player to a tile inside the maze (at least 12 placed tiles within 16 units, so the view is full of walls
-// at every size), the monsters 16 to 22 units and the door 24 to 40 units from it; then the hunt settles.
-void MoveToNewSpot(SizedLevel& level) {
-    LevelHarness& h = *level.h;
-    std::vector<SceneObject*> active;
-    for (auto& t : h.Tiles()->tiles)
-        if (t && t->gameObject()->activeInHierarchy()) active.push_back(t->gameObject());
-    std::vector<SceneObject*> inside;
-    for (SceneObject* a : active) {
-        int around = 0;
-        for (SceneObject* b : active) around += Vec2::Distance(a->position().xy(), b->position().xy()) < 16;
-        if (around > 12) inside.push_back(a);
+std::vector<Vec2> TilesBetween(LevelHarness& h, Vec2 centre, float min, float max) {
+    std::vector<Vec2> r;
+    for (auto& t : h.Tiles()->tiles) {
+        if (!t) continue;
+        Vec2 p = t->gameObject()->position().xy();
+        float d = Vec2::Distance(p, centre);
+        if (d >= min && d <= max) r.push_back(p);
     }
-    if (inside.empty()) inside = active;
-    if (inside.empty()) return;
-    SceneObject* spot = inside[size_t(Random::Range(0, int(inside.size())))];
-    SceneObject* player = h.Player();
-    player->SetPosition({spot->position().x, spot->position().y, player->position().z});
-    level.anchor = spot->position().xy();
-    h.Frame();  // the streamer follows
-    h.SendBackCloseMonsters(1e9f);
-    h.MoveDoorNearPlayer(24, 40);
-    StepHunting(level, 20);
+    return r;
+}
+Vec2 Pick(const std::vector<Vec2>& v, Vec2 fallback) {
+    return v.empty() ? fallback : v[size_t(Random::Range(0, int(v.size())))];
 }
 
-SizedLevel& LevelAt(int tiles, bool fresh, std::string& error) {
-    static SizedLevel level;
-    if (level.size == tiles && level.h && !fresh) return level;
-    level.h.reset();
-    malloc_trim(0);
-    level.size = tiles;
-    level.h = GrowLevel(tiles, tiles - tiles / 10, 7, error);
-    if (!level.h) return level;
+// Spots on tiles with more than 12 placed tiles within 16 units (inside the maze, the view full of walls).
+void ChooseSpots(LevelHarness& h, int count) {
+    std::vector<Vec2> inside;
+    for (auto& t : h.Tiles()->tiles)
+        if (t) {
+            Vec2 p = t->gameObject()->position().xy();
+            if (TilesBetween(h, p, 0, 16).size() > 12) inside.push_back(p);
+        }
+    level.spots.clear();
+    for (int i = 0; i < count && !inside.empty(); ++i) {
+        Spot s;
+        s.player = Pick(inside, {});
+        s.door = Pick(TilesBetween(h, s.player, 24, 40), s.player + Vec2(32, 0));
+        for (size_t m = 0; m < h.Monsters().size(); ++m) s.monsters.push_back(Pick(TilesBetween(h, s.player, 16, 22), s.player + Vec2(18, 0)));
+        level.spots.push_back(s);
+    }
+}
+
+void Put(SceneObject* o, Vec2 at) {
+    if (!o) return;
+    o->SetPosition({at.x, at.y, o->position().z});
+    if (auto* rb = o->GetComponent<Rigidbody2D>()) rb->SetVelocity({0, 0});
+}
+
+void GoToSpot(size_t i) {
     LevelHarness& h = *level.h;
+    const Spot& s = level.spots[i];
+    Random::InitState(1000 + i);  // the same walk at every size
+    Put(h.Player(), s.player);
+    level.anchor = s.player;
+    h.Frame();  // the streamer follows
+    Put(h.Door(), s.door);
+    for (size_t m = 0; m < h.Monsters().size() && m < s.monsters.size(); ++m) Put(h.Monsters()[m].Get(), s.monsters[m]);
+    StepHunting(20);
+}
+
+// Monsters, the door out of harm's way, and a first hunt.
+void Populate(LevelHarness& h) {
     h.PauseGrowth();
     h.Frames(4);  // the attempt under way ends
     for (const char* m : kMonsters) h.SpawnMonster(m);
     h.DisarmDoor();
     h.MoveDoorNearPlayer(24, 40);
     level.anchor = h.Player()->position().xy();
-    StepHunting(level, 90);  // the monsters set off, the arrow gets its first paths
-    return level;
+    StepHunting(90);  // the monsters set off, the arrow gets its first paths
+}
+
+bool PrepareLevel(int tiles, bool growing, std::string& error) {
+    ShowProblems();
+    if (!growing && level.h && level.settledLine && level.size <= tiles) {
+        if (level.size < tiles) {
+            if (!level.h->GrowTo(tiles, tiles * 20)) {
+                const auto& scenes = RunReport::Get().Scenes();
+                error = "the level reloaded while growing: " + (scenes.size() > 1 ? scenes[scenes.size() - 2].dump() : "");
+                level.h.reset();
+                return false;
+            }
+            level.h->PauseGrowth();
+            level.h->Frames(4);
+            level.size = tiles;
+        }
+        return true;
+    }
+    level.h.reset();
+    malloc_trim(0);
+    level.size = tiles;
+    level.settledLine = !growing;
+    level.h = GrowLevel(tiles, growing ? tiles - tiles / 10 : tiles * 9 / 10, 7, error);
+    if (!level.h) return false;
+    Populate(*level.h);
+    if (!growing) ChooseSpots(*level.h, 30);
+    return true;
 }
 
 std::map<std::string, double> medianMs;  // by "<tiles>/<mode>", the last run's
 
-// Settled: growth paused at the tile count, the player moved to a new spot inside the maze every 60 frames
-// (where the player stands decides most of the cost: walls in view, length of the paths).
+// Settled: growth paused at the tile count; the player goes to the next of 30 spots every 60 frames.
 // Growing: a fresh level for each run, the player left at the maze front where growth goes on at the level's
 // pace (an attempt every frame).
 void BM_LevelFrame(benchmark::State& state) {
@@ -152,8 +207,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const bool growing = state.range(1) != 0;
     constexpr int kFramesPerSpot = 60;
     std::string error;
-    SizedLevel& level = LevelAt(tiles, growing, error);
-    if (!level.h) {
+    if (!PrepareLevel(tiles, growing, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -165,7 +219,8 @@ void BM_LevelFrame(benchmark::State& state) {
     ms.reserve(size_t(state.max_iterations));
     int usablePath = 0, sentBack = 0, frame = 0;
     for (auto _ : state) {
-        if (!growing && frame++ % kFramesPerSpot == 0) MoveToNewSpot(level);
+        if (!growing && frame % kFramesPerSpot == 0) GoToSpot(size_t(frame / kFramesPerSpot) % level.spots.size());
+        ++frame;
         h.Wander(level.anchor, 24);
         sentBack += h.SendBackCloseMonsters(3);
         auto t0 = Clock::now();
@@ -203,10 +258,10 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"tiles", "growing"})
     ->Args({300, 0})
-    ->Args({300, 1})
     ->Args({1000, 0})
-    ->Args({1000, 1})
     ->Args({3000, 0})
+    ->Args({300, 1})
+    ->Args({1000, 1})
     ->Args({3000, 1})
     ->Iterations(kFramesPerRun)
     ->UseManualTime()
@@ -328,4 +383,11 @@ BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    level.h.reset();  // before the content and the other process-wide state it uses go away
+    benchmark::Shutdown();
+    return 0;
+}

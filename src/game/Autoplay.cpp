@@ -190,29 +190,30 @@ std::optional<AutoplayBot::Plan> AutoplayBot::FleeFrom(Vec2 danger) {
     }
     const Vec2 me = Player()->position().xy();
     AutoplayMaze& maze = maze_.value;
-    // Tiles the player reaches well before the monster does, far on, not at a dead end, unvisited first.
-    const Key mine = AutoplayMaze::KeyOf(me), its = AutoplayMaze::KeyOf(danger);
+    // Tiles the player reaches well before the monster does (distances through the maze), far on, not at a dead
+    // end, unvisited first.
     std::unordered_map<Key, Key> parent;
-    const auto fromMe = maze.Distances(mine, kFleeDepth, &parent);
-    const auto fromIt = maze.Distances(its, kFleeDepth * 2);
+    const auto mine = maze.DistancesFrom(me, kFleeDepth * AutoplayMaze::kCell, &parent);
+    const auto theirs = maze.DistancesFrom(danger, 2 * kFleeDepth * AutoplayMaze::kCell);
     struct Candidate {
         Key cell;
         float score;
     };
     std::vector<Candidate> cs;
-    for (const auto& [cell, steps] : fromMe) {
-        if (cell == mine) continue;
-        auto it = fromIt.find(cell);
-        const float theirs = it != fromIt.end() ? float(it->second)
-                             : maze.Has(its)   ? float(kFleeDepth * 2 + 1)
-                                               : Vec2::Distance(maze.Centre(cell), danger) / AutoplayMaze::kCell;
-        const float lead = theirs - float(steps);
-        if (lead < 1) continue;
+    for (const auto& [cell, d] : mine) {
+        if (d < 4) continue;
+        auto it = theirs.find(cell);
+        const float lead = (it != theirs.end() ? it->second : 3 * kFleeDepth * AutoplayMaze::kCell) - d;
+        if (lead < 3) continue;
         const bool deadEnd = maze.Neighbours(cell).size() < 2;
         const bool fresh = !visited_.value.count(cell);
-        cs.push_back({cell, 2 * lead + float(steps) + (fresh ? 2.0f : 0.0f) - (deadEnd ? 6.0f : 0.0f)});
+        cs.push_back({cell, std::min(lead, 24.0f) + 0.5f * d + (fresh ? 8.0f : 0.0f) - (deadEnd ? 30.0f : 0.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    if (std::getenv("GAME_AUTOPLAY_TRACE")) {
+        std::fprintf(stderr, "  flee: mine %zu theirs %zu candidates %zu own cell %d\n", mine.size(), theirs.size(), cs.size(), int(maze.Has(AutoplayMaze::KeyOf(me))));
+        for (const auto& [cell, d] : mine) { auto it = theirs.find(cell); std::fprintf(stderr, "    cell (%.0f,%.0f) mine %.1f theirs %.1f nb %zu\n", maze.Centre(cell).x, maze.Centre(cell).y, d, it != theirs.end() ? it->second : -1.0f, maze.Neighbours(cell).size()); }
+    }
     std::optional<Plan> roomiest;
     float room = -1e9f;
     for (size_t i = 0; i < cs.size() && i < 6; ++i) {
@@ -307,14 +308,14 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ExplorePlan(bool safeOnly) {
     if (!headingSet_.value || headingAge_.value > 20) AimHeading();
     AutoplayMaze& maze = maze_.value;
     std::unordered_map<Key, Key> parent;
-    const auto reach = maze.Distances(AutoplayMaze::KeyOf(me), kExploreDepth, &parent);
+    const auto reach = maze.DistancesFrom(me, kExploreDepth * AutoplayMaze::kCell, &parent);
     struct Candidate {
         Key cell;
         float score;
     };
     std::vector<Candidate> cs;
-    for (const auto& [cell, steps] : reach) {
-        if (steps == 0 || unreachable_.value.count(cell)) continue;
+    for (const auto& [cell, walk] : reach) {
+        if (walk < 4 || unreachable_.value.count(cell)) continue;
         const Vec2 d = maze.Centre(cell) - me;
         const bool fresh = !visited_.value.count(cell);
         cs.push_back({cell, Vec2::Dot(d, heading_.value) + (fresh ? 12.0f : 0.0f) + Random::Range(0.0f, 2.0f)});
@@ -457,6 +458,11 @@ void AutoplayBot::Update() {
     }
     Steer();
     UpdateStuck(dt);
+    if (std::getenv("GAME_AUTOPLAY_TRACE"))
+        for (Vec2 m : MonsterPositions())
+            if (Vec2::Distance(m, me) < 12)
+                std::fprintf(stderr, "  trace t=%.3f me=(%.2f,%.2f) m=(%.2f,%.2f) d=%.2f in=(%.2f,%.2f) next=%zu/%zu\n", Time::time, me.x, me.y, m.x, m.y,
+                             Vec2::Distance(m, me), joystick_.value->Horizontal(), joystick_.value->Vertical(), next_.value, plan_.value.waypoints.size());
 }
 
 void AttachAutoplay(World& world) {

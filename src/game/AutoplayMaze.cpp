@@ -89,6 +89,40 @@ std::unordered_map<AutoplayMaze::Key, int> AutoplayMaze::Distances(Key from, int
     return depth;
 }
 
+std::unordered_map<AutoplayMaze::Key, float> AutoplayMaze::DistancesFrom(Vec2 from, float maxCost,
+                                                                        std::unordered_map<Key, Key>* parent) {
+    std::unordered_map<Key, float> cost;
+    using Item = std::pair<float, Key>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    const Key own = KeyOf(from);
+    const Vec2 base{std::round(from.x / kCell) * kCell, std::round(from.y / kCell) * kCell};
+    QueriesHitTriggersScope scope(false);
+    for (Vec2 step : {Vec2{0, 0}, kSteps[0], kSteps[1], kSteps[2], kSteps[3]}) {
+        const Key k = KeyOf(base + step);
+        if (!Has(k)) continue;
+        const Vec2 c = cells_.at(k);
+        if (Physics2D::Linecast(from, c, walls_)) continue;
+        const float d = Vec2::Distance(from, c);
+        if (auto it = cost.find(k); it != cost.end() && it->second <= d) continue;
+        cost[k] = d;
+        if (parent) (*parent)[k] = own;
+        open.push({d, k});
+    }
+    while (!open.empty()) {
+        const auto [d, k] = open.top();
+        open.pop();
+        if (d > cost[k] || d > maxCost) continue;
+        for (Key n : Neighbours(k)) {
+            const float c = d + kCell;
+            if (auto it = cost.find(n); it != cost.end() && it->second <= c) continue;
+            cost[n] = c;
+            if (parent) (*parent)[n] = k;
+            open.push({c, n});
+        }
+    }
+    return cost;
+}
+
 std::vector<Vec2> AutoplayMaze::Route(Key from, Key to, int maxExpanded) {
     if (!Has(from) || !Has(to)) return {};
     const Vec2 goal = Centre(to);

@@ -29,6 +29,11 @@ public:
     std::vector<Key> Neighbours(Key k);
     // Steps from `from` to every cell within `maxDepth` steps; `parent` (optional) gets the way back.
     std::unordered_map<Key, int> Distances(Key from, int maxDepth, std::unordered_map<Key, Key>* parent = nullptr);
+    // World-unit distances from a point (not a centre) to every cell within `maxCost`: the point joins the
+    // centres of its own and the neighbouring cells that it sees; `parent` (optional) gets the way back, with the
+    // first cells' parent the point's own key.
+    std::unordered_map<Key, float> DistancesFrom(eng::Vec2 from, float maxCost,
+                                                 std::unordered_map<Key, Key>* parent = nullptr);
     // Tile centres after `from` up to `to` (A*, at most `maxExpanded` cells looked at); empty when none is known.
     std::vector<eng::Vec2> Route(Key from, Key to, int maxExpanded = 4000);
 

@@ -1,6 +1,7 @@
 #include "monsters/MonsterGraphics.h"
 
 #include "audio/AudioManager.h"
+#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "monsters/MonsterMovement.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -70,6 +71,16 @@ void MonsterGraphics::Update() {
         if (moving && !fp->isPlaying()) fp->Play();
         else if (!moving && fp->isPlaying()) fp->Stop();
     }
+}
+
+void MonsterGraphics::OnEnable() {
+    LVLPoolroomPoolSpeed::SlowDown.Subscribe([this](eng::SceneObject* o) { SlowDown(o); }, this);
+    LVLPoolroomPoolSpeed::SpeedUp.Subscribe([this](eng::SceneObject* o) { SpeedUp(o); }, this);
+}
+
+void MonsterGraphics::OnDisable() {
+    LVLPoolroomPoolSpeed::SlowDown.UnsubscribeOwner(this);
+    LVLPoolroomPoolSpeed::SpeedUp.UnsubscribeOwner(this);
 }
 
 void MonsterGraphics::SlowDown(eng::SceneObject* objToSlow) {

@@ -5,7 +5,7 @@
 // obstacle. Reads the body's velocity; never moves the monster.
 //
 // The sprite renderer is the object's own, or else the first one below it (a child that an Animator bobs).
-// SlowDown and SpeedUp are the pool water's listeners; the pool subscribes them.
+// SlowDown and SpeedUp listen to the pool water's events while the behaviour is enabled.
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -41,6 +41,8 @@ public:
     std::string Validate() const override;
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 

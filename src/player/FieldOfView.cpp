@@ -104,6 +104,8 @@ void FieldOfView::Fields(FieldVisitor& v) {
 
 std::string FieldOfView::Validate() const {
     if (!(wallAccuracy > 0)) return "wallAccuracy: must be greater than 0";
+    // Probes walk through walls in steps of it, up to kMaxWalkSteps a ray.
+    if (wallAccuracy < 0.001f) return "wallAccuracy: must be at least 0.001";
     // The fan's mesh and the fast builder's grid (about (2 * viewDistance)^2 cells) are allocated every frame.
     if (rayCount < 1 || rayCount > 10000) return "rayCount: must be in [1, 10000]";
     if (!(viewDistance > 0 && viewDistance <= 256)) return "viewDistance: must be in (0, 256]";

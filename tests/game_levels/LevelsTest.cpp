@@ -9,6 +9,7 @@
 #include "monsters/MonsterAttack.h"
 #include "monsters/MonsterInfo.h"
 #include "platform/content/Content.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ TEST_F(GameLevelsContent, EveryMonsterHasItsJumpscarePicture) {
             ASSERT_TRUE(info && attack);
             EXPECT_EQ(attack->jumpscareMonsterData.monsterName, info->monsterName);
             EXPECT_TRUE(attack->jumpscareMonsterData.jumpscareSFX);
-            EXPECT_NE(overlay->Find("Pictures/" + info->monsterName), nullptr) << info->monsterName;
+            const eng::SceneObject* picture = overlay->Find("Pictures/" + info->monsterName);
+            ASSERT_NE(picture, nullptr) << info->monsterName;
+            auto* image = picture->GetComponent<eng::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_NE(image->sprite, nullptr);
         }
     for (auto& e : log.entries)
         if (e.level != eng::LogLevel::Info) ADD_FAILURE() << e.text;

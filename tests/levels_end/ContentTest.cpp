@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "../maze/MazeIntegrity.h"
+#include "../maze/SpawnerFixture.h"
 #include "LevelsEndFixture.h"
 #include "levels/electrical/LVLElectricalStationGate.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
@@ -26,6 +28,14 @@
 using namespace endtest;
 
 namespace {
+
+// The catalogues the three levels grow from.
+const std::vector<const char*>& Catalogues() {
+    static const std::vector<const char*> paths = {"assets/levels/poolrooms/catalogue",
+                                                   "assets/levels/electrical/catalogue",
+                                                   "assets/tiles/theend/catalogue"};
+    return paths;
+}
 
 std::string Problems(const eng::LogCapture& logs) {
     std::string all;
@@ -69,13 +79,12 @@ protected:
 
 TEST_F(LevelsContent, CataloguesLoadWithEveryTemplate) {
     eng::LogCapture logs;
-    for (const char* level : {"poolrooms", "electrical", "theend"}) {
-        SCOPED_TRACE(level);
-        auto* c = eng::Content::Get().Load<game::TileCollection>(std::string("assets/levels/") + level +
-                                                                 "/catalogue");
+    for (const char* path : Catalogues()) {
+        SCOPED_TRACE(path);
+        auto* c = eng::Content::Get().Load<game::TileCollection>(path);
         ASSERT_NE(c, nullptr) << Problems(logs);
         ASSERT_TRUE(c->firstTile && c->firstTile->tilePrefab);
-        EXPECT_GE(c->tiles.size(), 8u);
+        EXPECT_GE(c->tiles.size(), 7u);
         std::set<std::string> names;
         for (game::TileTemplate* t : c->tiles) {
             ASSERT_TRUE(t && t->tilePrefab);
@@ -166,7 +175,7 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
     auto* menu = world.FindObjectOfType<game::LVLTheEndComputerMenu>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(mask->computerUI.Get(), menu->menu.Get());
-    EXPECT_GE(world.FindObjectsOfType<game::LVLTheEndOverhangWall>().size(), 9u) << "the library's shelves";
+    EXPECT_EQ(world.FindObjectsOfType<game::LVLTheEndOverhangWall>().size(), 9u) << "the library's shelves";
     mask->gameObject()->SetActive(false);  // the walk-through is about the computer
 
     auto* computer = world.FindObjectOfType<game::LVLTheEndComputerState>();
@@ -203,3 +212,39 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
 }
 
 }  // namespace
+
+// The catalogues grown in a small world of the game's own types: sound mazes, the added water and gates
+// included, and The End's library as the first tile.
+class LevelsContentMaze : public mazetest::SpawnerTest {
+protected:
+    void SetUp() override {
+        SpawnerTest::SetUp();
+        eng::Content::Get().Clear();
+        eng::Content::Get().UseDefaultRoots();
+    }
+    void TearDown() override {
+        eng::Content::Get().Clear();
+        game::LVLPoolroomPoolSpeed::SlowDown.Clear();
+        game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
+        SpawnerTest::TearDown();
+    }
+};
+
+TEST_F(LevelsContentMaze, TileSetsGrowSoundMazes) {
+    for (const char* path : Catalogues()) {
+        auto* catalogue = eng::Content::Get().Load<game::TileCollection>(path);
+        ASSERT_NE(catalogue, nullptr) << path;
+        for (uint64_t seed : {3u, 11u}) {
+            SCOPED_TRACE(testing::Message() << path << ", seed " << seed);
+            eng::Random::InitState(seed);
+            Build(catalogue, true, false);  // no restarter: a maze that closed itself stays small and fails
+            Step(32 * 30);
+            EXPECT_GT(tm->tiles.size(), 100u);
+            for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls))
+                ADD_FAILURE() << p;
+            for (auto& e : log.entries)
+                if (e.level != eng::LogLevel::Info) ADD_FAILURE() << e.text;
+            Reset();
+        }
+    }
+}

@@ -113,6 +113,8 @@ const Case kCases[] = {
      S "negative_range.json: objects[0](Monsters).components[0](MonsterSpawner).maxSpawnTimeDelay: max is below min"},
     {Kind::Scene, "zero_wall_accuracy",
      S "zero_wall_accuracy.json: objects[0](Player).components[0](FieldOfView): wallAccuracy: must be greater than 0"},
+    {Kind::Scene, "tiny_wall_accuracy",
+     S "tiny_wall_accuracy.json: objects[0](Player).components[0](FieldOfView): wallAccuracy: must be at least 0.001"},
     {Kind::Scene, "zero_ray_count",
      S "zero_ray_count.json: objects[0](Player).components[0](FieldOfView): rayCount: must be in [1, 10000]"},
     {Kind::Scene, "huge_view_distance",
@@ -128,6 +130,8 @@ const Case kCases[] = {
     {Kind::Asset, "negative_chance", A "negative_chance.json: tiles[0]: spawnChance: must not be negative"},
     {Kind::Template, "negative_mass",
      P "negative_mass.json: object(Crate).components[0](Rigidbody2D): mass: must be greater than 0"},
+    {Kind::Template, "tiny_mass",
+     P "tiny_mass.json: object(Dust).components[0](Rigidbody2D): mass: must be at least 0.000001"},
     // templates that include themselves, and a scene placing a refused template
     {Kind::Template, "self", P "self.json: object(Self).children[0](Again): template 'broken/self' contains itself"},
     {Kind::Template, "loop_a",

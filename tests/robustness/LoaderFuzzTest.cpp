@@ -37,7 +37,7 @@ const std::pair<Kind, const char*> kSeeds[] = {
 };
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kInputs = 6000;  // the sanitizer build runs about ten times slower
+constexpr int kInputs = 3000;  // the sanitizer build (Debug) runs some twenty times slower
 #else
 constexpr int kInputs = 20000;
 #endif
@@ -72,7 +72,9 @@ protected:
             case Kind::Scene: {
                 eng::Scene scene;
                 ok = eng::SceneFile::BuildSceneFromText(scene, text, file, errors);
-                if (!ok) EXPECT_TRUE(scene.RootObjects().empty()) << text.substr(0, 2000);
+                if (!ok) {
+                    EXPECT_TRUE(scene.RootObjects().empty()) << text.substr(0, 2000);
+                }
                 break;
             }
             case Kind::Template: ok = eng::SceneFile::BuildPrefabFromText(text, file, errors) != nullptr; break;

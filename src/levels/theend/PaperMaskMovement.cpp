@@ -43,8 +43,8 @@ bool PaperMaskMovement::playerInComputerUI() const {
 }
 
 const MonsterStats* PaperMaskMovement::CurrentStats() const {
-    if (playerInComputerUIStats && playerInComputerUI() && CurrentTarget() && CurrentTarget() == Player() &&
-        IsCloseNow())
+    const bool targetIsPlayer = Player() && CurrentTarget() == Player();
+    if (playerInComputerUIStats && playerInComputerUI() && targetIsPlayer && IsCloseNow())
         return playerInComputerUIStats;
     return MonsterMovement::CurrentStats();
 }

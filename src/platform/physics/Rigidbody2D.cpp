@@ -31,6 +31,7 @@ void Rigidbody2D::Fields(FieldVisitor& v) {
 
 std::string Rigidbody2D::Validate() const {
     if (!(mass > 0)) return "mass: must be greater than 0";
+    if (mass < 1e-6f) return "mass: must be at least 0.000001";  // a tinier one has no finite inverse in Box2D
     if (!(linearDrag >= 0)) return "linearDrag: must not be negative";
     return {};
 }
