@@ -46,30 +46,22 @@ ConeFixture& Fixture() {
 }
 }  // namespace
 
-static void BM_ConeReference(benchmark::State& state) {
+// Builds the cone with one of the two builders, turning it a little each time.
+template <void (game::FieldOfView::*Build)(game::ConeMesh&) const>
+static void BuildCone(benchmark::State& state) {
     auto& f = Fixture();
     game::ConeMesh m;
     float a = 0;
     for (auto _ : state) {
         f.cone->fovAngle = a;
         a += 7;
-        f.cone->BuildReference(m);
+        (f.cone->*Build)(m);
         benchmark::DoNotOptimize(m.vertices.data());
     }
 }
+static void BM_ConeReference(benchmark::State& state) { BuildCone<&game::FieldOfView::BuildReference>(state); }
+static void BM_ConeFast(benchmark::State& state) { BuildCone<&game::FieldOfView::BuildFast>(state); }
 BENCHMARK(BM_ConeReference)->Unit(benchmark::kMicrosecond);
-
-static void BM_ConeFast(benchmark::State& state) {
-    auto& f = Fixture();
-    game::ConeMesh m;
-    float a = 0;
-    for (auto _ : state) {
-        f.cone->fovAngle = a;
-        a += 7;
-        f.cone->BuildFast(m);
-        benchmark::DoNotOptimize(m.vertices.data());
-    }
-}
 BENCHMARK(BM_ConeFast)->Unit(benchmark::kMicrosecond);
 
 static void BM_BareRays801(benchmark::State& state) {
