@@ -41,6 +41,7 @@ constexpr float kSafetyRadius = 6;      // a way may not pass a monster closer t
 constexpr float kSafetyLookAhead = 16;  // ...along its first this many units
 constexpr int kFleeDepth = 8;           // tiles looked ahead when fleeing
 constexpr int kExploreDepth = 6;
+constexpr int kOpenEnough = 5;  // cells within four steps beyond a goal: fewer means a dead-end branch
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
     return std::fabs(p.x - me.x) <= kGridReach - margin && std::fabs(p.y - me.y) <= kGridReach - margin;
@@ -204,19 +205,17 @@ std::optional<AutoplayBot::Plan> AutoplayBot::FleeFrom(Vec2 danger) {
         if (d < 4) continue;
         auto it = theirs.find(cell);
         const float lead = (it != theirs.end() ? it->second : 3 * kFleeDepth * AutoplayMaze::kCell) - d;
-        if (lead < 3) continue;
-        const bool deadEnd = maze.Neighbours(cell).size() < 2;
+        auto up = parent.find(cell);
+        const bool deadEnd = maze.Openness(cell, up != parent.end() ? up->second : cell, 4) < kOpenEnough;
         const bool fresh = !visited_.value.count(cell);
-        cs.push_back({cell, std::min(lead, 24.0f) + 0.5f * d + (fresh ? 8.0f : 0.0f) - (deadEnd ? 30.0f : 0.0f)});
+        // Cells the monster reaches first rank last but still rank: a poor way out beats running into a wall.
+        cs.push_back({cell, std::min(lead, 24.0f) + (lead < 3 ? lead - 40 : 0.0f) + 0.5f * d + (fresh ? 8.0f : 0.0f) -
+                                (deadEnd ? 30.0f : 0.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    if (std::getenv("GAME_AUTOPLAY_TRACE")) {
-        std::fprintf(stderr, "  flee: mine %zu theirs %zu candidates %zu own cell %d\n", mine.size(), theirs.size(), cs.size(), int(maze.Has(AutoplayMaze::KeyOf(me))));
-        for (const auto& [cell, d] : mine) { auto it = theirs.find(cell); std::fprintf(stderr, "    cell (%.0f,%.0f) mine %.1f theirs %.1f nb %zu\n", maze.Centre(cell).x, maze.Centre(cell).y, d, it != theirs.end() ? it->second : -1.0f, maze.Neighbours(cell).size()); }
-    }
     std::optional<Plan> roomiest;
     float room = -1e9f;
-    for (size_t i = 0; i < cs.size() && i < 6; ++i) {
+    for (size_t i = 0; i < cs.size() && i < 8; ++i) {
         std::vector<Vec2> w = WayThrough(cs[i].cell, parent);
         if (w.empty()) continue;
         const float c = Clearance(w);
@@ -309,6 +308,11 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ExplorePlan(bool safeOnly) {
     AutoplayMaze& maze = maze_.value;
     std::unordered_map<Key, Key> parent;
     const auto reach = maze.DistancesFrom(me, kExploreDepth * AutoplayMaze::kCell, &parent);
+    // With a monster about, only goals the player reaches well before it, and none at a dead end.
+    float dangerDistance = 0;
+    const std::optional<Vec2> danger = Threat(&dangerDistance, true, kWary);
+    std::unordered_map<Key, float> theirs;
+    if (danger && safeOnly) theirs = maze.DistancesFrom(*danger, 2 * kExploreDepth * AutoplayMaze::kCell);
     struct Candidate {
         Key cell;
         float score;
@@ -316,6 +320,15 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ExplorePlan(bool safeOnly) {
     std::vector<Candidate> cs;
     for (const auto& [cell, walk] : reach) {
         if (walk < 4 || unreachable_.value.count(cell)) continue;
+        if (safeOnly) {
+            // Dead-end branches add nothing to the maze and trap the player when a monster comes.
+            auto up = parent.find(cell);
+            if (maze.Openness(cell, up != parent.end() ? up->second : cell, 4) < kOpenEnough) continue;
+            if (danger) {
+                auto it = theirs.find(cell);
+                if (it != theirs.end() && it->second - walk < 8) continue;
+            }
+        }
         const Vec2 d = maze.Centre(cell) - me;
         const bool fresh = !visited_.value.count(cell);
         cs.push_back({cell, Vec2::Dot(d, heading_.value) + (fresh ? 12.0f : 0.0f) + Random::Range(0.0f, 2.0f)});
@@ -454,7 +467,7 @@ void AutoplayBot::Update() {
         next_.value = 0;
         const std::string& g = plan_.value.name;
         replanIn_.value = g == "flee" ? 0.3f : g == "door" ? 0.25f : g == "explore" ? 1.5f : 0.5f;
-        if (g != before) Debug("plan");
+        if (g != before || std::getenv("GAME_AUTOPLAY_TRACE")) Debug("plan");
     }
     Steer();
     UpdateStuck(dt);

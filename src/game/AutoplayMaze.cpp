@@ -123,6 +123,25 @@ std::unordered_map<AutoplayMaze::Key, float> AutoplayMaze::DistancesFrom(Vec2 fr
     return cost;
 }
 
+int AutoplayMaze::Openness(Key cell, Key cameFrom, int depth) {
+    std::unordered_map<Key, int> seen{{cell, 0}, {cameFrom, -1}};
+    std::deque<Key> queue{cell};
+    int count = 0;
+    while (!queue.empty()) {
+        const Key k = queue.front();
+        queue.pop_front();
+        ++count;
+        const int d = seen[k];
+        if (d >= depth) continue;
+        for (Key n : Neighbours(k))
+            if (!seen.count(n)) {
+                seen[n] = d + 1;
+                queue.push_back(n);
+            }
+    }
+    return count;
+}
+
 std::vector<Vec2> AutoplayMaze::Route(Key from, Key to, int maxExpanded) {
     if (!Has(from) || !Has(to)) return {};
     const Vec2 goal = Centre(to);

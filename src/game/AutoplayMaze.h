@@ -34,6 +34,9 @@ public:
     // first cells' parent the point's own key.
     std::unordered_map<Key, float> DistancesFrom(eng::Vec2 from, float maxCost,
                                                  std::unordered_map<Key, Key>* parent = nullptr);
+    // The cells within `depth` steps of `cell` that can be reached without passing through `cameFrom`: small
+    // in a dead-end branch.
+    int Openness(Key cell, Key cameFrom, int depth);
     // Tile centres after `from` up to `to` (A*, at most `maxExpanded` cells looked at); empty when none is known.
     std::vector<eng::Vec2> Route(Key from, Key to, int maxExpanded = 4000);
 

@@ -118,10 +118,22 @@ int LevelHarness::OpenPointCount() const { return tiles_ ? int(tiles_->connectio
 bool LevelHarness::GrowTo(int tiles, int maxFrames) {
     if (!Ok()) return false;
     ResumeGrowth(0.0001f);
+    int last = TileCount(), stalled = 0;
     for (int f = 0; f < maxFrames && TileCount() < tiles; ++f) {
         Frame();
         if (reloaded_) return false;
         SceneObject* player = Player();
+        stalled = TileCount() == last ? stalled + 1 : 0;
+        last = TileCount();
+        if (player && stalled > 30 && !tiles_->connectionPoints.empty()) {
+            // Nothing left to fill within reach (the front near the player closed): on to another open point.
+            auto& points = tiles_->connectionPoints;
+            if (SceneObject* p = points[size_t(Random::Range(0, int(points.size())))].Get()) {
+                player->SetPosition({p->position().x, p->position().y, player->position().z});
+                stalled = 0;
+            }
+            continue;
+        }
         if (player && !tiles_->tiles.empty()) {
             TilePrefab* newest = tiles_->tiles.back().Get();
             SceneObject* door = Door();

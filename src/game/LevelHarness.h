@@ -64,7 +64,8 @@ public:
     int OpenPointCount() const;
 
     // Runs frames with an attempt every frame and the player on the newest tile until `tiles` tiles are
-    // registered. False when the level reloaded or `maxFrames` passed first.
+    // registered; when nothing is placed for a second the player goes on to a random open point. False when
+    // the level reloaded or `maxFrames` passed first.
     bool GrowTo(int tiles, int maxFrames);
     // Paused, the spawner ends the attempt under way and then waits; resumed, it attempts every
     // `timeBtwnSpawns` seconds.
