@@ -1,8 +1,10 @@
 // Whole-level figures of Yellow Halls run headless, as `game --headless` runs it:
 // - LevelFrame: a full frame (every behaviour, physics, the vision cone, path requests) at 300, 1,000 and
-//   3,000 placed tiles, with three monsters hunting the player and the exit arrow guiding to a door 24 to 40
-//   units away. Growth is paused at the tile count ("settled"), or left running at the level's pace
-//   ("growing", the tile count then drifts up: see tilesAtEnd). Median and p99 of the frame's wall time.
+//   3,000 placed tiles, 30 frames a second, with three monsters hunting the walking player and the exit arrow
+//   guiding to a door 24 to 40 units away. Growth is paused at the tile count ("settled", the same 30 spots at
+//   every size, also with the streaming reach halved), or left running at the level's pace ("growing", the
+//   tile count then drifts up: see tilesAtEnd). Median and p99 of the frame's wall time, and their ratio to
+//   the 300-tile run of the same kind (medianVs300, p99Vs300).
 // - TileClone: the cost of cloning each Yellow Halls tile template into the level.
 // - TileGrowth: tiles placed per wall second by the maze systems alone, attempting every frame, reach unbounded.
 // - TileMemory: resident and heap memory per 1,000 placed tiles.
@@ -95,6 +97,8 @@ struct SharedLevel {
     std::unique_ptr<LevelHarness> h;
     int size = 0;
     bool settledLine = false;
+    float levelReach = 0;    // the streamer's own reach, used for growth
+    float measuredReach = 0;  // the reach while measured
     std::vector<Spot> spots;
     Vec2 anchor;
 };
@@ -147,7 +151,12 @@ void Put(SceneObject* o, Vec2 at) {
     if (auto* rb = o->GetComponent<Rigidbody2D>()) rb->SetVelocity({0, 0});
 }
 
-void GoToSpot(size_t i) {
+// How full the maze is around a spot once the hunt there has settled.
+struct SpotFill {
+    int tilesNear = 0;    // placed tiles within 24 units
+    int activeTiles = 0;  // tiles the streamer keeps active
+};
+SpotFill GoToSpot(size_t i) {
     LevelHarness& h = *level.h;
     const Spot& s = level.spots[i];
     Random::InitState(1000 + i);  // the same walk at every size
@@ -157,6 +166,10 @@ void GoToSpot(size_t i) {
     Put(h.Door(), s.door);
     for (size_t m = 0; m < h.Monsters().size() && m < s.monsters.size(); ++m) Put(h.Monsters()[m].Get(), s.monsters[m]);
     StepHunting(20);
+    SpotFill f;
+    f.tilesNear = int(TilesBetween(h, s.player, 0, 24).size());
+    for (auto& t : h.Tiles()->tiles) f.activeTiles += t && t->gameObject()->activeInHierarchy();
+    return f;
 }
 
 // Monsters, the door out of harm's way, and a first hunt.
@@ -170,19 +183,22 @@ void Populate(LevelHarness& h) {
     StepHunting(90);  // the monsters set off, the arrow gets its first paths
 }
 
-bool PrepareLevel(int tiles, bool growing, std::string& error) {
+// `reach` (chunk diagonals) replaces the streamer's own while measured; 0 keeps it. Growth always uses the
+// level's reach, so runs with different reaches see the same maze at each size.
+bool PrepareLevel(int tiles, bool growing, float reach, std::string& error) {
     ShowProblems();
-    if (!growing && level.h && level.settledLine && level.size <= tiles) {
+    if (!growing && level.h && level.settledLine && level.measuredReach == reach && level.size <= tiles) {
         if (level.size < tiles) {
+            level.h->SetReach(level.levelReach);
             if (!level.h->GrowTo(tiles, tiles * 20)) {
-                const auto& scenes = RunReport::Get().Scenes();
-                error = "the level reloaded while growing: " + (scenes.size() > 1 ? scenes[scenes.size() - 2].dump() : "");
+                error = "the level reloaded while growing";
                 level.h.reset();
                 return false;
             }
             level.h->PauseGrowth();
             level.h->Frames(4);
             level.size = tiles;
+            if (reach > 0) level.h->SetReach(reach);
         }
         return true;
     }
@@ -190,24 +206,28 @@ bool PrepareLevel(int tiles, bool growing, std::string& error) {
     malloc_trim(0);
     level.size = tiles;
     level.settledLine = !growing;
+    level.measuredReach = reach;
     level.h = GrowLevel(tiles, growing ? tiles - tiles / 10 : tiles * 9 / 10, 7, error);
     if (!level.h) return false;
+    level.levelReach = level.h->Loader()->renderDistance;
+    if (reach > 0) level.h->SetReach(reach);
     Populate(*level.h);
     if (!growing) ChooseSpots(*level.h, 30);
     return true;
 }
 
-std::map<std::string, double> medianMs;  // by "<tiles>/<mode>", the last run's
+std::map<std::string, double> medianMs, p99Ms;  // by "<tiles>/<mode>/<reach>", the last run's
 
 // Settled: growth paused at the tile count; the player goes to the next of 30 spots every 60 frames.
 // Growing: a fresh level for each run, the player left at the maze front where growth goes on at the level's
-// pace (an attempt every frame).
+// pace (an attempt every frame). reach: 0 the level's streaming reach, else that many chunk diagonals.
 void BM_LevelFrame(benchmark::State& state) {
     const int tiles = int(state.range(0));
     const bool growing = state.range(1) != 0;
+    const float reach = float(state.range(2));
     constexpr int kFramesPerSpot = 60;
     std::string error;
-    if (!PrepareLevel(tiles, growing, error)) {
+    if (!PrepareLevel(tiles, growing, reach, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -218,8 +238,14 @@ void BM_LevelFrame(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(size_t(state.max_iterations));
     int usablePath = 0, sentBack = 0, frame = 0;
+    double tilesNear = 0, activeAtSpots = 0, spotsVisited = 0;
     for (auto _ : state) {
-        if (!growing && frame % kFramesPerSpot == 0) GoToSpot(size_t(frame / kFramesPerSpot) % level.spots.size());
+        if (!growing && frame % kFramesPerSpot == 0) {
+            SpotFill f = GoToSpot(size_t(frame / kFramesPerSpot) % level.spots.size());
+            tilesNear += f.tilesNear;
+            activeAtSpots += f.activeTiles;
+            ++spotsVisited;
+        }
         ++frame;
         h.Wander(level.anchor, 24);
         sentBack += h.SendBackCloseMonsters(3);
@@ -235,34 +261,45 @@ void BM_LevelFrame(benchmark::State& state) {
         h.Frames(4);
     }
     if (h.Reloaded()) state.SkipWithError("the level reloaded while measured");
-    const std::string key = std::to_string(tiles) + (growing ? "/growing" : "/settled");
+    const std::string line = std::string(growing ? "/growing" : "/settled") + "/" + std::to_string(int(reach));
+    const std::string key = std::to_string(tiles) + line;
     medianMs[key] = Percentile(ms, 0.5);
+    p99Ms[key] = Percentile(ms, 0.99);
     state.counters["medianMs"] = Percentile(ms, 0.5);
     state.counters["p99Ms"] = Percentile(ms, 0.99);
     state.counters["maxMs"] = Percentile(ms, 1.0);
     state.counters["tiles"] = tilesAtStart;
     if (growing) state.counters["tilesAtEnd"] = h.TileCount();
-    state.counters["activeTiles"] = [&] {
+    if (growing) {
         int n = 0;
         for (auto& t : h.Tiles()->tiles) n += t && t->gameObject()->activeInHierarchy();
-        return n;
-    }();
+        state.counters["activeTiles"] = n;
+    } else if (spotsVisited > 0) {
+        state.counters["activeTiles"] = activeAtSpots / spotsVisited;
+        state.counters["tilesNearSpots"] = tilesNear / spotsVisited;
+    }
     state.counters["chunks"] = h.ChunkCount();
     state.counters["openPoints"] = h.OpenPointCount();
     state.counters["arrowPathShare"] = ms.empty() ? 0 : double(usablePath) / double(ms.size());
     state.counters["monstersSentBack"] = sentBack;
     state.counters["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
-    const std::string base = std::string("300") + (growing ? "/growing" : "/settled");
-    if (tiles != 300 && medianMs.count(base)) state.counters["medianVs300"] = medianMs[key] / medianMs[base];
+    const std::string base = "300" + line;
+    if (tiles != 300 && medianMs.count(base)) {
+        state.counters["medianVs300"] = medianMs[key] / medianMs[base];
+        state.counters["p99Vs300"] = p99Ms[key] / p99Ms[base];
+    }
 }
 BENCHMARK(BM_LevelFrame)
-    ->ArgNames({"tiles", "growing"})
-    ->Args({300, 0})
-    ->Args({1000, 0})
-    ->Args({3000, 0})
-    ->Args({300, 1})
-    ->Args({1000, 1})
-    ->Args({3000, 1})
+    ->ArgNames({"tiles", "growing", "reach"})
+    ->Args({300, 0, 0})
+    ->Args({1000, 0, 0})
+    ->Args({3000, 0, 0})
+    ->Args({300, 0, 2})
+    ->Args({1000, 0, 2})
+    ->Args({3000, 0, 2})
+    ->Args({300, 1, 0})
+    ->Args({1000, 1, 0})
+    ->Args({3000, 1, 0})
     ->Iterations(kFramesPerRun)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -202,7 +202,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::FleeFrom(Vec2 danger) {
     };
     std::vector<Candidate> cs;
     for (const auto& [cell, d] : mine) {
-        if (d < 4) continue;
+        if (d < 10) continue;
         auto it = theirs.find(cell);
         const float lead = (it != theirs.end() ? it->second : 3 * kFleeDepth * AutoplayMaze::kCell) - d;
         auto up = parent.find(cell);
@@ -213,6 +213,16 @@ std::optional<AutoplayBot::Plan> AutoplayBot::FleeFrom(Vec2 danger) {
                                 (deadEnd ? 30.0f : 0.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    // Keep running to the cell chosen before unless another is clearly better: dithering between two is fatal.
+    if (plan_.value.name == "flee" && !cs.empty()) {
+        const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
+        for (const Candidate& c : cs)
+            if (c.cell == kept && c.score > cs[0].score - 8) {
+                std::vector<Vec2> w = WayThrough(kept, parent);
+                if (!w.empty() && Clearance(w) >= 0) return Plan{"flee", maze.Centre(kept), std::move(w)};
+                break;
+            }
+    }
     std::optional<Plan> roomiest;
     float room = -1e9f;
     for (size_t i = 0; i < cs.size() && i < 8; ++i) {

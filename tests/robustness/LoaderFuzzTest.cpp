@@ -1,9 +1,9 @@
 // A bounded randomised run of the content loader: mutated forms of valid scenes, templates and data assets
 // either load cleanly or are refused with at least one message; none may crash, hang or leak (the sanitizer
 // build runs this too).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 #include "ContentMutator.h"
 #include "RobustnessFixture.h"
