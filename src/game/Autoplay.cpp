@@ -9,7 +9,6 @@
 #include "items/ItemAlmondWater.h"
 #include "maze/QueriesHitTriggersScope.h"
 #include "maze/TileDataManager.h"
-#include "maze/TilePrefab.h"
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterMovement.h"
 #include "platform/core/Random.h"
@@ -32,16 +31,15 @@ std::vector<AutoplayBot::Goal>& Goals() {
 }
 
 constexpr float kWaypointReached = 0.6f;
-constexpr float kThreatSight = 10;      // a monster this close in sight is run from...
-constexpr float kThreatNear = 5;        // ...and this close whatever lies between
-constexpr float kWary = 24;             // with nothing safe to do, monsters this close are run from
 constexpr float kGridReach = 21;        // goals stay this far inside the grid's 24-unit half-width
+constexpr float kRoamReach = 56;        // maze distance within which roaming picks its next cell
+constexpr float kDangerRange = 32;      // monsters this near count when choosing where to go
+constexpr float kCloseDanger = 14;      // this near they weigh most
 constexpr float kItemSight = 14;
-constexpr float kSafetyRadius = 6;      // a way may not pass a monster closer than this...
+constexpr float kSafetyRadius = 6;      // an item's way may not pass a monster closer than this...
 constexpr float kSafetyLookAhead = 16;  // ...along its first this many units
-constexpr int kFleeDepth = 8;           // tiles looked ahead when fleeing
-constexpr int kExploreDepth = 6;
-constexpr int kOpenEnough = 5;  // cells within four steps beyond a goal: fewer means a dead-end branch
+constexpr int kOpenEnough = 5;          // cells within four steps beyond a goal: fewer means a dead-end branch
+constexpr float kKeepMargin = 8;        // the goal chosen before stays unless another scores this much more
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
     return std::fabs(p.x - me.x) <= kGridReach - margin && std::fabs(p.y - me.y) <= kGridReach - margin;
@@ -103,22 +101,6 @@ std::vector<Vec2> AutoplayBot::MonsterPositions() const {
     return r;
 }
 
-std::optional<Vec2> AutoplayBot::Threat(float* distance, bool anySight, float range) const {
-    const Vec2 me = Player()->position().xy();
-    std::optional<Vec2> threat;
-    float best = 1e9f;
-    for (Vec2 at : MonsterPositions()) {
-        const float d = Vec2::Distance(at, me);
-        const bool counts = anySight ? d < range : (d < kThreatNear || (d < kThreatSight && ClearLine(me, at)));
-        if (counts && d < best) {
-            best = d;
-            threat = at;
-        }
-    }
-    if (distance) *distance = best;
-    return threat;
-}
-
 float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     const Vec2 me = Player()->position().xy();
     float worst = 1e9f;
@@ -160,8 +142,9 @@ std::vector<Vec2> AutoplayBot::WayThrough(Key cell, const std::unordered_map<Key
     const Key start = AutoplayMaze::KeyOf(me);
     // From the cell back towards the player, the first centre the grid covers with room to spare.
     for (Key k = cell;;) {
+        if (k == start) return {};
         const Vec2 at = maze_.value.Centre(k);
-        if (InGrid(at, me, 3) || k == start) return k == start ? std::vector<Vec2>{} : PathTo(at);
+        if (InGrid(at, me, 3)) return PathTo(at);
         auto it = parent.find(k);
         if (it == parent.end()) return {};
         k = it->second;
@@ -183,85 +166,21 @@ std::vector<Vec2> AutoplayBot::WayAlong(Vec2 goal) {
     return {};
 }
 
-std::optional<AutoplayBot::Plan> AutoplayBot::FleeFrom(Vec2 danger) {
-    // The door, when the way there leads away, is the best way out.
-    if (ExitDoor* door = FindObjectOfType<ExitDoor>(); door && !door->isInDoor) {
-        std::vector<Vec2> w = WayAlong(door->position().xy());
-        if (!w.empty() && Safe(w)) return Plan{"door", door->position().xy(), std::move(w)};
-    }
+void AutoplayBot::AimHeading() {
+    // Towards the nearest open connection point: the edge of the maze that lies closest, where it grows.
     const Vec2 me = Player()->position().xy();
-    AutoplayMaze& maze = maze_.value;
-    // Tiles the player reaches well before the monster does (distances through the maze), far on, not at a dead
-    // end, unvisited first.
-    std::unordered_map<Key, Key> parent;
-    const auto mine = maze.DistancesFrom(me, kFleeDepth * AutoplayMaze::kCell, &parent);
-    const auto theirs = maze.DistancesFrom(danger, 2 * kFleeDepth * AutoplayMaze::kCell);
-    struct Candidate {
-        Key cell;
-        float score;
-    };
-    std::vector<Candidate> cs;
-    for (const auto& [cell, d] : mine) {
-        if (d < 10) continue;
-        auto it = theirs.find(cell);
-        const float lead = (it != theirs.end() ? it->second : 3 * kFleeDepth * AutoplayMaze::kCell) - d;
-        auto up = parent.find(cell);
-        const bool deadEnd = maze.Openness(cell, up != parent.end() ? up->second : cell, 4) < kOpenEnough;
-        const bool fresh = !visited_.value.count(cell);
-        // Cells the monster reaches first rank last but still rank: a poor way out beats running into a wall.
-        cs.push_back({cell, std::min(lead, 24.0f) + (lead < 3 ? lead - 40 : 0.0f) + 0.5f * d + (fresh ? 8.0f : 0.0f) -
-                                (deadEnd ? 30.0f : 0.0f)});
-    }
-    std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    // Keep running to the cell chosen before unless another is clearly better: dithering between two is fatal.
-    if (plan_.value.name == "flee" && !cs.empty()) {
-        const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
-        for (const Candidate& c : cs)
-            if (c.cell == kept && c.score > cs[0].score - 8) {
-                std::vector<Vec2> w = WayThrough(kept, parent);
-                if (!w.empty() && Clearance(w) >= 0) return Plan{"flee", maze.Centre(kept), std::move(w)};
-                break;
+    Vec2 best;
+    float bestD = 1e9f;
+    for (auto& cp : tdm_.value->connectionPoints)
+        if (SceneObject* o = cp.Get()) {
+            const float d = Vec2::Distance(o->position().xy(), me);
+            if (d > 4 && d < bestD) {
+                bestD = d;
+                best = o->position().xy() - me;
             }
-    }
-    std::optional<Plan> roomiest;
-    float room = -1e9f;
-    for (size_t i = 0; i < cs.size() && i < 8; ++i) {
-        std::vector<Vec2> w = WayThrough(cs[i].cell, parent);
-        if (w.empty()) continue;
-        const float c = Clearance(w);
-        Plan p{"flee", maze.Centre(cs[i].cell), std::move(w)};
-        if (c >= 0) return p;
-        if (c > room) {
-            room = c;
-            roomiest = std::move(p);
         }
-    }
-    if (roomiest) return roomiest;
-    // Nowhere better known: straight away from it.
-    const Vec2 away = me + (me - danger).Normalized() * 6.0f;
-    return Plan{"flee", away, {away}};
-}
-
-std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan() {
-    float d = 0;
-    std::optional<Vec2> threat = Threat(&d);
-    if (!threat) return std::nullopt;
-    return FleeFrom(*threat);
-}
-
-std::optional<AutoplayBot::Plan> AutoplayBot::DoorPlan() {
-    ExitDoor* door = FindObjectOfType<ExitDoor>();
-    if (!door || door->isInDoor) return std::nullopt;
-    const Vec2 at = door->position().xy();
-    std::vector<Vec2> w = WayAlong(at);
-    if (w.empty() || !Safe(w)) {
-        // No known way there yet (or not a safe one): explore towards the door, so the maze grows there.
-        heading_.value = (at - Player()->position().xy()).Normalized();
-        headingSet_.value = true;
-        headingAge_.value = 0;
-        return std::nullopt;
-    }
-    return Plan{"door", at, std::move(w)};
+    heading_.value = bestD < 1e9f ? best.Normalized() : math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
+    headingAge_.value = 0;
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
@@ -269,6 +188,8 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     PlayerMovement* pm = player_.value.Get();
     if (pm->CurrentSpeed() > pm->StartSpeed() * 1.01f) return std::nullopt;
     const Vec2 me = Player()->position().xy();
+    for (Vec2 m : MonsterPositions())
+        if (Vec2::Distance(m, me) < kCloseDanger) return std::nullopt;
     ItemAlmondWater* nearest = nullptr;
     float best = kItemSight;
     for (ItemAlmondWater* item : FindObjectsOfType<ItemAlmondWater>()) {
@@ -286,75 +207,116 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     return Plan{"item", nearest->position().xy(), std::move(w)};
 }
 
-void AutoplayBot::AimHeading() {
-    // Towards the nearest open connection point: the edge of the maze that lies closest, where it grows.
+std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const Vec2 me = Player()->position().xy();
-    Vec2 best;
-    float bestD = 1e9f;
-    for (auto& cp : tdm_.value->connectionPoints)
-        if (SceneObject* o = cp.Get()) {
-            const float d = Vec2::Distance(o->position().xy(), me);
-            if (d > 4 && d < bestD) {
-                bestD = d;
-                best = o->position().xy() - me;
-            }
-        }
-    heading_.value = bestD < 1e9f ? best.Normalized() : math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
-    headingSet_.value = true;
-    headingAge_.value = 0;
-}
-
-std::optional<AutoplayBot::Plan> AutoplayBot::ExplorePlan(bool safeOnly) {
-    const Vec2 me = Player()->position().xy();
-    const Plan& current = plan_.value;
-    // Keep to the goal chosen until it is reached or proves unreachable, so two goals never take turns.
-    if (current.name == "explore" && !unreachable_.value.count(AutoplayMaze::KeyOf(current.target)) &&
-        Vec2::Distance(current.target, me) > 2 * kWaypointReached) {
-        std::vector<Vec2> w = WayAlong(current.target);
-        if (!w.empty() && (!safeOnly || Safe(w))) return Plan{"explore", current.target, std::move(w)};
-        if (w.empty()) unreachable_.value.insert(AutoplayMaze::KeyOf(current.target));
-    }
-    if (!headingSet_.value || headingAge_.value > 20) AimHeading();
     AutoplayMaze& maze = maze_.value;
     std::unordered_map<Key, Key> parent;
-    const auto reach = maze.DistancesFrom(me, kExploreDepth * AutoplayMaze::kCell, &parent);
-    // With a monster about, only goals the player reaches well before it, and none at a dead end.
-    float dangerDistance = 0;
-    const std::optional<Vec2> danger = Threat(&dangerDistance, true, kWary);
-    std::unordered_map<Key, float> theirs;
-    if (danger && safeOnly) theirs = maze.DistancesFrom(*danger, 2 * kExploreDepth * AutoplayMaze::kCell);
+    const auto mine = maze.DistancesFrom(me, kRoamReach, &parent);
+
+    // Monsters about, and how soon each reaches every cell through the maze.
+    std::vector<std::unordered_map<Key, float>> theirs;
+    bool close = false;
+    for (Vec2 m : MonsterPositions()) {
+        const float d = Vec2::Distance(m, me);
+        if (d > kDangerRange) continue;
+        close = close || d < kCloseDanger;
+        theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach));
+    }
+
+    // The exit door: how far each cell lies from it through the maze (re-measured now and then).
+    ExitDoor* door = FindObjectOfType<ExitDoor>();
+    if (door && door->isInDoor) door = nullptr;
+    const Vec2 doorAt = door ? door->position().xy() : Vec2{};
+    const Key doorCell = AutoplayMaze::KeyOf(doorAt);
+    if (door && (doorDistanceAge_.value <= 0 || doorDistance_.value.empty())) {
+        doorDistance_.value = maze.DistancesFrom(doorAt, 1200);
+        doorDistanceAge_.value = 2;
+    }
+    const auto& toDoor = doorDistance_.value;
+    float doorFromMe = 1e9f;
+    if (door)
+        for (const auto& [cell, d] : mine)
+            if (auto it = toDoor.find(cell); it != toDoor.end()) doorFromMe = std::min(doorFromMe, it->second + d);
+    const bool doorKnown = door && doorFromMe < 1e9f;
+    if (door && !doorKnown) {
+        heading_.value = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
+        headingAge_.value = 0;
+    } else if (!door && headingAge_.value > 20) {
+        AimHeading();
+    }
+
     struct Candidate {
         Key cell;
         float score;
     };
     std::vector<Candidate> cs;
-    for (const auto& [cell, walk] : reach) {
-        if (walk < 4 || unreachable_.value.count(cell)) continue;
-        if (safeOnly) {
-            // Dead-end branches add nothing to the maze and trap the player when a monster comes.
-            auto up = parent.find(cell);
-            if (maze.Openness(cell, up != parent.end() ? up->second : cell, 4) < kOpenEnough) continue;
-            if (danger) {
-                auto it = theirs.find(cell);
-                if (it != theirs.end() && it->second - walk < 8) continue;
-            }
+    for (const auto& [cell, walk] : mine) {
+        if (walk < 6 || unreachable_.value.count(cell)) continue;
+        const Vec2 centre = maze.Centre(cell);
+        float score = 0;
+        if (doorKnown) {
+            auto it = toDoor.find(cell);
+            if (it == toDoor.end()) continue;
+            score += 1.5f * (doorFromMe - it->second);
+            if (cell == doorCell) score += 100;
+        } else {
+            score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
         }
-        const Vec2 d = maze.Centre(cell) - me;
-        const bool fresh = !visited_.value.count(cell);
-        cs.push_back({cell, Vec2::Dot(d, heading_.value) + (fresh ? 12.0f : 0.0f) + Random::Range(0.0f, 2.0f)});
+        auto up = parent.find(cell);
+        if (cell != doorCell && maze.Openness(cell, up != parent.end() ? up->second : cell, 4) < kOpenEnough)
+            score -= 40;  // a dead-end branch: nothing to find there, and a trap when a monster comes
+        float lead = 1e9f;
+        for (const auto& t : theirs) {
+            auto it = t.find(cell);
+            lead = std::min(lead, (it != t.end() ? it->second : 3 * kRoamReach) - walk);
+        }
+        if (lead < 1e9f) score += lead < 4 ? lead * 2 - 60 : std::min(lead, 24.0f) * (close ? 1.0f : 0.3f);
+        cs.push_back({cell, score + Random::Range(0.0f, 1.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    for (size_t i = 0; i < cs.size() && i < 6; ++i) {
-        std::vector<Vec2> w = WayThrough(cs[i].cell, parent);
+    const char* name = !theirs.empty() && close ? "flee" : doorKnown ? "door" : "explore";
+
+    // Straight into the lift once it is on the grid and chosen.
+    auto wayTo = [&](Key cell) {
+        if (door && cell == doorCell && InGrid(doorAt, me)) return PathTo(doorAt);
+        return WayThrough(cell, parent);
+    };
+    // Keep to the cell chosen before unless another is clearly better: dithering between two is fatal.
+    const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
+    if (!plan_.value.name.empty() && !cs.empty())
+        for (const Candidate& c : cs)
+            if (c.cell == kept) {
+                if (c.score > cs[0].score - kKeepMargin) {
+                    std::vector<Vec2> w = wayTo(kept);
+                    if (!w.empty()) return Plan{name, cell == doorCell ? doorAt : maze.Centre(kept), std::move(w)};
+                }
+                break;
+            }
+    for (size_t i = 0; i < cs.size() && i < 8; ++i) {
+        std::vector<Vec2> w = wayTo(cs[i].cell);
         if (w.empty()) {
             unreachable_.value.insert(cs[i].cell);
             continue;
         }
-        if (!safeOnly || Safe(w)) return Plan{"explore", maze.Centre(cs[i].cell), std::move(w)};
+        const Vec2 target = door && cs[i].cell == doorCell ? doorAt : maze.Centre(cs[i].cell);
+        return Plan{name, target, std::move(w)};
     }
-    // Nothing ahead: turn a quarter for next time.
-    heading_.value = Random::Value() < 0.5f ? Vec2{-heading_.value.y, heading_.value.x}
-                                            : Vec2{heading_.value.y, -heading_.value.x};
+    // Nowhere known to go (the maze around is not yet a graph, e.g. at the very start): the door's or the
+    // heading's way on the grid, else straight away from the nearest monster.
+    if (door) {
+        std::vector<Vec2> w = WayAlong(doorAt);
+        if (!w.empty()) return Plan{"door", doorAt, std::move(w)};
+    }
+    std::vector<Vec2> monsters = MonsterPositions();
+    if (!monsters.empty()) {
+        auto nearest = std::min_element(monsters.begin(), monsters.end(), [&](Vec2 a, Vec2 b) {
+            return Vec2::Distance(a, me) < Vec2::Distance(b, me);
+        });
+        if (Vec2::Distance(*nearest, me) < kCloseDanger) {
+            const Vec2 away = me + (me - *nearest).Normalized() * 6.0f;
+            return Plan{"flee", away, {away}};
+        }
+    }
     return std::nullopt;
 }
 
@@ -367,33 +329,17 @@ std::optional<AutoplayBot::Plan> AutoplayBot::HookPlan(const Goal& goal) {
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::Replan() {
-    struct BuiltIn {
-        int priority;
-        std::optional<Plan> (AutoplayBot::*fn)();
-    } builtIns[] = {{kFleePriority, &AutoplayBot::FleePlan},
-                    {kDoorPriority, &AutoplayBot::DoorPlan},
-                    {kItemPriority, &AutoplayBot::ItemPlan}};
     const std::vector<Goal>& hooks = Goals();
     size_t h = 0;
-    for (const BuiltIn& b : builtIns) {
-        for (; h < hooks.size() && hooks[h].priority > b.priority; ++h)
-            if (std::optional<Plan> p = HookPlan(hooks[h])) return p;
-        if (std::optional<Plan> p = (this->*b.fn)()) return p;
-    }
-    for (; h < hooks.size() && hooks[h].priority > kExplorePriority; ++h)
+    for (; h < hooks.size() && hooks[h].priority > kItemPriority; ++h)
         if (std::optional<Plan> p = HookPlan(hooks[h])) return p;
-    if (std::optional<Plan> p = ExplorePlan(true)) return p;
+    if (std::optional<Plan> p = ItemPlan()) return p;
+    for (; h < hooks.size() && hooks[h].priority > kRoamPriority; ++h)
+        if (std::optional<Plan> p = HookPlan(hooks[h])) return p;
+    if (std::optional<Plan> p = RoamPlan()) return p;
     for (; h < hooks.size(); ++h)
         if (std::optional<Plan> p = HookPlan(hooks[h])) return p;
-    // Nothing safe to do: standing still is the worst of all, so run from whatever comes, or walk on anyway.
-    float d = 0;
-    if (std::optional<Vec2> m = Threat(&d, true, kWary)) return FleeFrom(*m);
-    return ExplorePlan(false);
-}
-
-std::vector<Vec2> AutoplayBot::RemainingPath() const {
-    const auto& w = plan_.value.waypoints;
-    return std::vector<Vec2>(w.begin() + std::ptrdiff_t(std::min(next_.value, w.size())), w.end());
+    return std::nullopt;
 }
 
 void AutoplayBot::Steer() {
@@ -437,8 +383,8 @@ void AutoplayBot::UpdateStuck(float dt) {
     }
     if (stuckTime_.value < 2.0f || plan_.value.name.empty()) return;
     // Not getting anywhere: give up on this goal, step aside for a moment and think again.
-    if (plan_.value.name == "explore") unreachable_.value.insert(AutoplayMaze::KeyOf(plan_.value.target));
-    plan_.value.waypoints.clear();
+    unreachable_.value.insert(AutoplayMaze::KeyOf(plan_.value.target));
+    plan_.value = Plan{};
     nudge_.value = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
     nudgeTime_.value = 0.6f;
     stuckTime_.value = 0;
@@ -457,6 +403,7 @@ void AutoplayBot::Update() {
     maze_.value.Update(*tdm_.value);
     visited_.value.insert(AutoplayMaze::KeyOf(me));
     headingAge_.value += dt;
+    doorDistanceAge_.value -= dt;
     forgetIn_.value -= dt;
     if (forgetIn_.value <= 0) {
         // Walls open and close as the maze grows: look again now and then.
@@ -465,27 +412,17 @@ void AutoplayBot::Update() {
         forgetIn_.value = 15;
     }
     replanIn_.value -= dt;
-    sinceReplan_.value += dt;
-    // A monster in sight while the way ahead leads to it: think again at once.
-    if (sinceReplan_.value > 0.15f && plan_.value.name != "flee" && Threat(nullptr) && !Safe(RemainingPath()))
-        replanIn_.value = 0;
     if (replanIn_.value <= 0 && nudgeTime_.value <= 0) {
-        sinceReplan_.value = 0;
         const std::string before = plan_.value.name;
         std::optional<Plan> p = Replan();
         plan_.value = p ? std::move(*p) : Plan{};
         next_.value = 0;
         const std::string& g = plan_.value.name;
-        replanIn_.value = g == "flee" ? 0.3f : g == "door" ? 0.25f : g == "explore" ? 1.5f : 0.5f;
-        if (g != before || std::getenv("GAME_AUTOPLAY_TRACE")) Debug("plan");
+        replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : 0.5f;
+        if (g != before) Debug("plan");
     }
     Steer();
     UpdateStuck(dt);
-    if (std::getenv("GAME_AUTOPLAY_TRACE"))
-        for (Vec2 m : MonsterPositions())
-            if (Vec2::Distance(m, me) < 12)
-                std::fprintf(stderr, "  trace t=%.3f me=(%.2f,%.2f) m=(%.2f,%.2f) d=%.2f in=(%.2f,%.2f) next=%zu/%zu\n", Time::time, me.x, me.y, m.x, m.y,
-                             Vec2::Distance(m, me), joystick_.value->Horizontal(), joystick_.value->Vertical(), next_.value, plan_.value.waypoints.size());
 }
 
 void AttachAutoplay(World& world) {

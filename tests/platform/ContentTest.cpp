@@ -188,5 +188,11 @@ TEST_F(PlatformContent, MissingSceneIsRefusedAndTheGameGoesOn) {
     LogCapture logs;
     EXPECT_EQ(world.Scenes().LoadSceneNow("scenes/does_not_exist"), nullptr);
     EXPECT_TRUE(logs.Has("scenes/does_not_exist.json: scene file not found"));
+    // A refused single load leaves the running scene in place.
+    world.Scenes().LoadSceneNow("First");
+    world.Scenes().LoadScene("scenes/does_not_exist");
+    Step();
+    ASSERT_EQ(world.Scenes().sceneCount(), 1);
+    EXPECT_EQ(world.Scenes().GetActiveScene()->name, "First");
     EXPECT_EQ(Content::Get().Resolve("../etc/passwd"), std::nullopt);
 }

@@ -72,10 +72,6 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
 }
 
 Scene* SceneManager::DoLoad(const Pending& p) {
-    if (p.mode == LoadSceneMode::Single) {
-        while (!world_.loaded_.empty()) world_.UnloadSceneNow(world_.loaded_.back().get());
-        active_ = nullptr;
-    }
     auto s = std::make_unique<Scene>();
     s->name = p.name;
     s->path = p.path;
@@ -89,6 +85,11 @@ Scene* SceneManager::DoLoad(const Pending& p) {
         Log::Error("Scene '" + p.name + "' (" + p.path + ") could not be loaded");
         if (p.op) p.op->isDone = true;
         return nullptr;
+    }
+    // Only a scene that loaded replaces the others: a refused file leaves the running game as it was.
+    if (p.mode == LoadSceneMode::Single) {
+        while (!world_.loaded_.empty()) world_.UnloadSceneNow(world_.loaded_.back().get());
+        active_ = nullptr;
     }
     raw->loaded_ = true;
     world_.loaded_.push_back(std::move(s));
