@@ -241,7 +241,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     if (door && !doorKnown) {
         heading_.value = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
         headingAge_.value = 0;
-    } else if (!door && headingAge_.value > 20) {
+    } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
         AimHeading();
     }
 
@@ -288,7 +288,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             if (c.cell == kept) {
                 if (c.score > cs[0].score - kKeepMargin) {
                     std::vector<Vec2> w = wayTo(kept);
-                    if (!w.empty()) return Plan{name, cell == doorCell ? doorAt : maze.Centre(kept), std::move(w)};
+                    if (!w.empty()) return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept), std::move(w)};
                 }
                 break;
             }

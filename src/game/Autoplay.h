@@ -1,18 +1,17 @@
 #pragma once
 // The bot of --autoplay: a hidden behaviour in the active scene that plays as a player would, steering only
-// through the on-screen joystick's bot input. At each re-plan it follows the first goal that applies, by
-// priority:
-//   flee (100)   a monster close by, or in sight a little farther: run to where the maze lets the player stay
-//                ahead of it (the exit door, if the way there leads away from it)
-//   door (50)    the exit door exists: follow a path to it, re-planned four times a second
-//   item (30)    an Almond Water in sight (and no boost running): walk over it
-//   explore (0)  walk to unvisited tiles along a heading toward the maze's nearest open edge, so that it grows
-// Goals registered with AddGoal slot in by their priority (later levels: a computer, a code, a gate). A way that
-// would lead past a monster is not taken; with nothing safe to do the bot runs from the nearest monster.
+// through the on-screen joystick's bot input. Every so often it picks where to go next:
+//   item (30)    an Almond Water in sight, no boost running and no monster near: walk over it
+//   roam (0)     a tile of the maze a few steps on, scored by what matters now: progress toward the exit door
+//                through the maze once it exists (else a heading toward the maze's nearest open edge, where it
+//                grows, and tiles not yet visited), never a dead-end branch, and, with monsters about, tiles
+//                the player reaches well before any of them (the plan is then called "flee")
+// Goals registered with AddGoal slot in by their priority (later levels: a computer, a code, a gate). The cell
+// chosen before is kept unless another is clearly better, since dithering between two ways is fatal.
 //
 // Short ways come from the level's PathFinder (the bot moves the grid to the player and rescans it first, as
-// every caller does); far goals are reached along a route over the maze's tiles (AutoplayMaze), a grid's
-// width at a time. Setting GAME_AUTOPLAY_DEBUG in the environment prints each plan and each death to stderr.
+// every caller does); far goals are reached along the maze's tiles (AutoplayMaze), a grid's width at a time.
+// Setting GAME_AUTOPLAY_DEBUG in the environment prints each change of plan and each death to stderr.
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,7 +47,7 @@ public:
     static void AddGoal(Goal goal);
     static void ClearGoals();
 
-    static constexpr int kFleePriority = 100, kDoorPriority = 50, kItemPriority = 30, kExplorePriority = 0;
+    static constexpr int kItemPriority = 30, kRoamPriority = 0;
 
     void Update() override;
 
@@ -76,19 +75,13 @@ private:
     };
     bool FindRefs();
     std::vector<eng::Vec2> MonsterPositions() const;
-    // The nearest monster that is close, or in sight not far off (any within `range` when `anySight`).
-    std::optional<eng::Vec2> Threat(float* distance, bool anySight = false, float range = 0) const;
-    std::optional<Plan> FleeFrom(eng::Vec2 danger);
-    std::optional<Plan> FleePlan();
-    std::optional<Plan> DoorPlan();
     std::optional<Plan> ItemPlan();
-    std::optional<Plan> ExplorePlan(bool safeOnly);
+    std::optional<Plan> RoamPlan();
     std::optional<Plan> HookPlan(const Goal& goal);
     std::optional<Plan> Replan();
     // A way along the tree of `parent` to `cell`, cut to the part the grid covers.
     std::vector<eng::Vec2> WayThrough(AutoplayMaze::Key cell,
                                       const std::unordered_map<AutoplayMaze::Key, AutoplayMaze::Key>& parent);
-    std::vector<eng::Vec2> RemainingPath() const;
     void AimHeading();
     void Steer();
     void UpdateStuck(float dt);
@@ -102,10 +95,10 @@ private:
     eng::NoCopy<Plan> plan_;
     eng::NoCopy<size_t> next_;
     eng::NoCopy<float> replanIn_;
-    eng::NoCopy<float> sinceReplan_;
     eng::NoCopy<eng::Vec2> heading_;
     eng::NoCopy<float> headingAge_;
-    eng::NoCopy<bool> headingSet_;
+    eng::NoCopy<std::unordered_map<AutoplayMaze::Key, float>> doorDistance_;
+    eng::NoCopy<float> doorDistanceAge_;
     eng::NoCopy<std::unordered_set<AutoplayMaze::Key>> visited_;
     eng::NoCopy<std::unordered_set<AutoplayMaze::Key>> unreachable_;
     eng::NoCopy<float> forgetIn_;

@@ -14,12 +14,17 @@ uint64_t g_nextSerial = 0;
 // Box2D welds corners closer than half a linear slop and needs some area; smaller pieces are left out.
 constexpr float kMinArea = 1e-6f;
 constexpr float kWeld = 0.5f * b2_linearSlop;
+// Beyond this Box2D's own arithmetic overflows; no game shape comes near it.
+constexpr float kMaxCoordinate = 1e7f;
+
+bool Reasonable(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoordinate &&
+                                 std::fabs(p.y) < kMaxCoordinate; }
 
 bool MakePolygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
     b2Vec2 vs[b2_maxPolygonVertices];
     int n = 0;
     for (Vec2 p : pts) {
-        if (n == b2_maxPolygonVertices) return false;
+        if (n == b2_maxPolygonVertices || !Reasonable(p)) return false;
         bool close = false;
         for (int i = 0; i < n && !close; ++i) close = b2DistanceSquared(vs[i], {p.x, p.y}) < kWeld * kWeld;
         if (!close) vs[n++] = {p.x, p.y};
@@ -27,7 +32,7 @@ bool MakePolygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
     if (n < 3) return false;
     float area2 = 0;
     for (int i = 0; i < n; ++i) area2 += b2Cross(vs[i], vs[(i + 1) % n]);
-    if (std::fabs(area2) * 0.5f < kMinArea) return false;
+    if (!std::isfinite(area2) || std::fabs(area2) * 0.5f < kMinArea) return false;
     out.Set(vs, n);
     return true;
 }
@@ -75,9 +80,9 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
         case Collider2D::Shape::Circle: {
             auto& circle = static_cast<const CircleCollider2D&>(c);
             float r = circle.radius * m.MaxScale();
-            if (r > b2_linearSlop) {
+            Vec2 p = m.Apply(circle.offset);
+            if (r > b2_linearSlop && r < kMaxCoordinate && Reasonable(p)) {
                 b2CircleShape s;
-                Vec2 p = m.Apply(circle.offset);
                 s.m_p = {p.x, p.y};
                 s.m_radius = r;
                 out.circles.push_back(s);
@@ -164,6 +169,7 @@ void BoxCollider2D::Fields(FieldVisitor& v) {
 }
 std::string BoxCollider2D::Validate() const {
     if (!(size.x > 0 && size.y > 0)) return "size: must be greater than 0 on both axes";
+    if (!(size.x < kMaxCoordinate && size.y < kMaxCoordinate)) return "size: must be below 10000000";
     return {};
 }
 std::vector<Vec2> BoxCollider2D::WorldPoints() const {
@@ -176,6 +182,7 @@ void CircleCollider2D::Fields(FieldVisitor& v) {
 }
 std::string CircleCollider2D::Validate() const {
     if (!(radius > 0)) return "radius: must be greater than 0";
+    if (!(radius < kMaxCoordinate)) return "radius: must be below 10000000";
     return {};
 }
 Vec2 CircleCollider2D::WorldCenter() const { return Xf2::OfNode(*gameObject()).Apply(offset); }
