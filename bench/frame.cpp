@@ -239,6 +239,7 @@ void BM_LevelFrame(benchmark::State& state) {
     ms.reserve(size_t(state.max_iterations));
     int usablePath = 0, sentBack = 0, frame = 0;
     double tilesNear = 0, activeAtSpots = 0, spotsVisited = 0;
+    timespec tsA{}; clock_gettime(CLOCK_MONOTONIC, &tsA);  // PROFILE-TEMP
     for (auto _ : state) {
         if (!growing && frame % kFramesPerSpot == 0) {
             SpotFill f = GoToSpot(size_t(frame / kFramesPerSpot) % level.spots.size());
@@ -256,6 +257,8 @@ void BM_LevelFrame(benchmark::State& state) {
         ms.push_back(Seconds(t0, t1) * 1000.0);
         if (auto* a = h.Arrow(); a && a->HasUsablePath()) ++usablePath;
     }
+    timespec tsB{}; clock_gettime(CLOCK_MONOTONIC, &tsB);  // PROFILE-TEMP
+    fprintf(stderr, "PHASE %d %d %.6f %.6f\n", tiles, int(growing), tsA.tv_sec + tsA.tv_nsec * 1e-9, tsB.tv_sec + tsB.tv_nsec * 1e-9);  // PROFILE-TEMP
     if (growing) {
         h.PauseGrowth();
         h.Frames(4);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "flow/ExitDoor.h"
+#include "game/AutoplayGoals.h"
 #include "items/ItemAlmondWater.h"
 #include "maze/QueriesHitTriggersScope.h"
 #include "maze/TileDataManager.h"
@@ -426,8 +427,10 @@ void AutoplayBot::Update() {
 }
 
 void AttachAutoplay(World& world) {
+    RegisterAutoplayLevelGoals();
     Scene* s = world.Scenes().GetActiveScene();
     if (!s) return;
+    if (!world.FindObjectOfType<TileDataManager>()) return AttachAutoplayWalker(world);
     world.CreateObject("Autoplay", nullptr, s)->AddComponent<AutoplayBot>();
 }
 
