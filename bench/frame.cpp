@@ -12,6 +12,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>  // PROFILE-TEMP
 #include <chrono>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Physics2D.h"  // PROFILE-TEMP
+#include "platform/physics/PhysicsWorld.h"  // PROFILE-TEMP
 #include "streaming/TileLoader.h"
 
 using namespace eng;
@@ -168,6 +171,8 @@ SpotFill GoToSpot(size_t i) {
     StepHunting(20);
     SpotFill f;
     f.tilesNear = int(TilesBetween(h, s.player, 0, 24).size());
+    { auto t0 = Clock::now(); int hits = 0; for (int k = 0; k < 801; ++k) { float a = float(k) * 0.45f * 0.0174533f; hits += bool(Physics2D::Raycast(s.player, {std::cos(a), std::sin(a)}, 11, LayerMask::Only(6))); } fprintf(stderr, "RAYS %zu us=%.1f hits=%d\n", i, Seconds(t0, Clock::now()) * 1e6, hits); }  // PROFILE-TEMP
+    { const b2BroadPhase& bp = PhysicsWorld::Current()->BroadPhase(); fprintf(stderr, "SPOT %zu colliders11=%zu walls11=%zu proxies=%d height=%d quality=%.2f\n", i, Physics2D::OverlapCircleAll(s.player, 11, LayerMask::All()).size(), Physics2D::OverlapCircleAll(s.player, 11, LayerMask::Only(6)).size(), bp.GetProxyCount(), bp.GetTreeHeight(), bp.GetTreeQuality()); }  // PROFILE-TEMP
     for (auto& t : h.Tiles()->tiles) f.activeTiles += t && t->gameObject()->activeInHierarchy();
     return f;
 }

@@ -39,7 +39,8 @@ constexpr float kCloseDanger = 14;      // this near they weigh most
 constexpr float kItemSight = 14;
 constexpr float kSafetyRadius = 6;      // an item's way may not pass a monster closer than this...
 constexpr float kSafetyLookAhead = 16;  // ...along its first this many units
-constexpr int kOpenEnough = 5;          // cells within four steps beyond a goal: fewer means a dead-end branch
+constexpr int kOpenDepth = 6;           // steps looked beyond a goal for a way on...
+constexpr int kOpenEnough = 10;         // ...and the cells there that make it more than a dead-end pocket
 constexpr float kKeepMargin = 8;        // the goal chosen before stays unless another scores this much more
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
@@ -264,7 +265,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
         }
         auto up = parent.find(cell);
-        if (cell != doorCell && maze.Openness(cell, up != parent.end() ? up->second : cell, 4) < kOpenEnough)
+        if (cell != doorCell && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)
             score -= 40;  // a dead-end branch: nothing to find there, and a trap when a monster comes
         float lead = 1e9f;
         for (const auto& t : theirs) {
@@ -275,6 +276,12 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         cs.push_back({cell, score + Random::Range(0.0f, 1.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    if (std::getenv("GAME_AUTOPLAY_TRACE")) {
+        std::fprintf(stderr, "roam t=%.2f me (%.1f,%.1f) cells %zu monsters %zu:", Time::time, me.x, me.y, mine.size(), theirs.size());
+        for (size_t i = 0; i < cs.size() && i < 6; ++i) std::fprintf(stderr, " (%.0f,%.0f)=%.1f", maze.Centre(cs[i].cell).x, maze.Centre(cs[i].cell).y, cs[i].score);
+        std::fprintf(stderr, "\n");
+        for (Vec2 m : MonsterPositions()) std::fprintf(stderr, "   monster at (%.1f,%.1f)\n", m.x, m.y);
+    }
     const char* name = !theirs.empty() && close ? "flee" : doorKnown ? "door" : "explore";
 
     // Straight into the lift once it is on the grid and chosen.
