@@ -172,6 +172,12 @@ SpotFill GoToSpot(size_t i) {
     SpotFill f;
     f.tilesNear = int(TilesBetween(h, s.player, 0, 24).size());
     { auto t0 = Clock::now(); int hits = 0; for (int k = 0; k < 801; ++k) { float a = float(k) * 0.45f * 0.0174533f; hits += bool(Physics2D::Raycast(s.player, {std::cos(a), std::sin(a)}, 11, LayerMask::Only(6))); } fprintf(stderr, "RAYS %zu us=%.1f hits=%d\n", i, Seconds(t0, Clock::now()) * 1e6, hits); }  // PROFILE-TEMP
+    { const b2BroadPhase& bp = PhysicsWorld::Current()->BroadPhase();
+      struct CB { int n = 0; const b2BroadPhase* bp; float RayCastCallback(const b2RayCastInput& in, int32) { ++n; return in.maxFraction; } } cb; cb.bp = &bp;
+      for (int k = 0; k < 801; ++k) { float a = float(k) * 0.45f * 0.0174533f; b2RayCastInput in; in.p1 = {s.player.x, s.player.y}; in.p2 = {s.player.x + 11 * std::cos(a), s.player.y + 11 * std::sin(a)}; in.maxFraction = 1; bp.RayCast(&cb, in); }
+      struct QB { int n = 0; float big = 0; const b2BroadPhase* bp; bool QueryCallback(int32 id) { ++n; const b2AABB& b = bp->GetFatAABB(id); big = std::max(big, std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y)); return true; } } qb; qb.bp = &bp;
+      b2AABB box; box.lowerBound = {s.player.x - 11, s.player.y - 11}; box.upperBound = {s.player.x + 11, s.player.y + 11}; bp.Query(&qb, box);
+      fprintf(stderr, "LEAVES %zu perRay=%.1f inBox=%d biggest=%.1f\n", i, cb.n / 801.0, qb.n, qb.big); }  // PROFILE-TEMP
     { const b2BroadPhase& bp = PhysicsWorld::Current()->BroadPhase(); fprintf(stderr, "SPOT %zu colliders11=%zu walls11=%zu proxies=%d height=%d quality=%.2f\n", i, Physics2D::OverlapCircleAll(s.player, 11, LayerMask::All()).size(), Physics2D::OverlapCircleAll(s.player, 11, LayerMask::Only(6)).size(), bp.GetProxyCount(), bp.GetTreeHeight(), bp.GetTreeQuality()); }  // PROFILE-TEMP
     for (auto& t : h.Tiles()->tiles) f.activeTiles += t && t->gameObject()->activeInHierarchy();
     return f;

@@ -1,6 +1,7 @@
 #include "game/AutoplayGoals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "flow/EndingTrigger.h"
@@ -35,7 +36,10 @@ EndState& State() {
     static EndState s;
     Scene* active = World::Current() ? World::Current()->Scenes().GetActiveScene() : nullptr;
     uint64_t h = active ? active->handle : 0;
-    if (s.scene != h) s = EndState{h};
+    if (s.scene != h) {
+        s = EndState{};
+        s.scene = h;
+    }
     return s;
 }
 
