@@ -1,18 +1,18 @@
 // Whole-level figures of Yellow Halls run headless, as `game --headless` runs it:
 // - LevelFrame: a full frame (every behaviour, physics, the vision cone, path requests) at 300, 1,000 and
 //   3,000 placed tiles, 30 frames a second, with three monsters hunting the walking player and the exit arrow
-//   guiding to a door 24 to 40 units away. Growth is paused at the tile count ("settled", the same 30 spots at
-//   every size, also with the streaming reach halved), or left running at the level's pace ("growing", the
+//   guiding to a door 24 to 40 units away. Growth is paused at the tile count ("settled", the same 30 spots
+//   at every size, also with the streaming reach halved), or left running at the level's pace ("growing", the
 //   tile count then drifts up: see tilesAtEnd). Median and p99 of the frame's wall time, and their ratio to
 //   the 300-tile run of the same kind (medianVs300, p99Vs300).
 // - TileClone: the cost of cloning each Yellow Halls tile template into the level.
-// - TileGrowth: tiles placed per wall second by the maze systems alone, attempting every frame, reach unbounded.
+// - TileGrowth: tiles placed per wall second by the maze systems alone, attempting every frame, reach
+// unbounded.
 // - TileMemory: resident and heap memory per 1,000 placed tiles.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
-#include <cmath>  // PROFILE-TEMP
 #include <chrono>
 #include <map>
 #include <memory>
@@ -31,8 +31,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/physics/Physics2D.h"  // PROFILE-TEMP
-#include "platform/physics/PhysicsWorld.h"  // PROFILE-TEMP
 #include "streaming/TileLoader.h"
 
 using namespace eng;
@@ -45,7 +43,9 @@ constexpr float kDt = 1.0f / 30.0f;  // 30 frames a second
 constexpr int kFramesPerRun = 1800;  // 60 simulated seconds
 const char* const kMonsters[3] = {"monsters/smiler", "monsters/hound", "monsters/smiler"};
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -57,14 +57,6 @@ double Percentile(std::vector<double> v, double p) {
 double HeapMb() {
     struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
-
-// Warnings and errors of the levels go to stderr, so that a broken run shows why.
-void ShowProblems() {
-    static ConsoleLogSink sink(LogLevel::Warning);
-    static bool added = false;
-    if (!added) Log::AddSink(&sink);
-    added = true;
 }
 
 // A fresh level, grown with the player on the newest tile; retried with the next seed when the maze closes.
@@ -100,7 +92,7 @@ struct SharedLevel {
     std::unique_ptr<LevelHarness> h;
     int size = 0;
     bool settledLine = false;
-    float levelReach = 0;    // the streamer's own reach, used for growth
+    float levelReach = 0;     // the streamer's own reach, used for growth
     float measuredReach = 0;  // the reach while measured
     std::vector<Spot> spots;
     Vec2 anchor;
@@ -143,7 +135,8 @@ void ChooseSpots(LevelHarness& h, int count) {
         Spot s;
         s.player = Pick(inside, {});
         s.door = Pick(TilesBetween(h, s.player, 24, 40), s.player + Vec2(32, 0));
-        for (size_t m = 0; m < h.Monsters().size(); ++m) s.monsters.push_back(Pick(TilesBetween(h, s.player, 16, 22), s.player + Vec2(18, 0)));
+        for (size_t m = 0; m < h.Monsters().size(); ++m)
+            s.monsters.push_back(Pick(TilesBetween(h, s.player, 16, 22), s.player + Vec2(18, 0)));
         level.spots.push_back(s);
     }
 }
@@ -167,20 +160,11 @@ SpotFill GoToSpot(size_t i) {
     level.anchor = s.player;
     h.Frame();  // the streamer follows
     Put(h.Door(), s.door);
-    for (size_t m = 0; m < h.Monsters().size() && m < s.monsters.size(); ++m) Put(h.Monsters()[m].Get(), s.monsters[m]);
+    for (size_t m = 0; m < h.Monsters().size() && m < s.monsters.size(); ++m)
+        Put(h.Monsters()[m].Get(), s.monsters[m]);
     StepHunting(20);
     SpotFill f;
     f.tilesNear = int(TilesBetween(h, s.player, 0, 24).size());
-    { auto t0 = Clock::now(); int hits = 0; for (int k = 0; k < 801; ++k) { float a = float(k) * 0.45f * 0.0174533f; hits += bool(Physics2D::Raycast(s.player, {std::cos(a), std::sin(a)}, 11, LayerMask::Only(6))); } fprintf(stderr, "RAYS %zu us=%.1f hits=%d\n", i, Seconds(t0, Clock::now()) * 1e6, hits); }  // PROFILE-TEMP
-    { const b2BroadPhase& bp = PhysicsWorld::Current()->BroadPhase();
-      struct CB { int n = 0; const b2BroadPhase* bp; float RayCastCallback(const b2RayCastInput& in, int32) { ++n; return in.maxFraction; } } cb; cb.bp = &bp;
-      for (int k = 0; k < 801; ++k) { float a = float(k) * 0.45f * 0.0174533f; b2RayCastInput in; in.p1 = {s.player.x, s.player.y}; in.p2 = {s.player.x + 11 * std::cos(a), s.player.y + 11 * std::sin(a)}; in.maxFraction = 1; bp.RayCast(&cb, in); }
-      struct QB { int n = 0; float big = 0; const b2BroadPhase* bp; bool QueryCallback(int32 id) { ++n; const b2AABB& b = bp->GetFatAABB(id); big = std::max(big, std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y)); return true; } } qb; qb.bp = &bp;
-      b2AABB box; box.lowerBound = {s.player.x - 11, s.player.y - 11}; box.upperBound = {s.player.x + 11, s.player.y + 11}; bp.Query(&qb, box);
-      { auto* tree = reinterpret_cast<b2DynamicTree*>(const_cast<b2BroadPhase*>(&bp)); int before = tree->GetHeight(); tree->RebuildBottomUp();
-        auto t0 = Clock::now(); int hits = 0; for (int k = 0; k < 801; ++k) { float a = float(k) * 0.45f * 0.0174533f; hits += bool(Physics2D::Raycast(s.player, {std::cos(a), std::sin(a)}, 11, LayerMask::Only(6))); } fprintf(stderr, "REBUILT %zu us=%.1f hits=%d height %d -> %d\n", i, Seconds(t0, Clock::now()) * 1e6, hits, before, tree->GetHeight()); }
-      fprintf(stderr, "LEAVES %zu perRay=%.1f inBox=%d biggest=%.1f\n", i, cb.n / 801.0, qb.n, qb.big); }  // PROFILE-TEMP
-    { const b2BroadPhase& bp = PhysicsWorld::Current()->BroadPhase(); fprintf(stderr, "SPOT %zu colliders11=%zu walls11=%zu proxies=%d height=%d quality=%.2f\n", i, Physics2D::OverlapCircleAll(s.player, 11, LayerMask::All()).size(), Physics2D::OverlapCircleAll(s.player, 11, LayerMask::Only(6)).size(), bp.GetProxyCount(), bp.GetTreeHeight(), bp.GetTreeQuality()); }  // PROFILE-TEMP
     for (auto& t : h.Tiles()->tiles) f.activeTiles += t && t->gameObject()->activeInHierarchy();
     return f;
 }
@@ -191,7 +175,7 @@ void Populate(LevelHarness& h) {
     h.Frames(4);  // the attempt under way ends
     for (const char* m : kMonsters) h.SpawnMonster(m);
     h.DisarmDoor();
-    h.MoveDoorNearPlayer(24, 40);
+    if (!h.MoveDoorNearPlayer(24, 32)) h.MoveDoorNearPlayer(16, 48);
     level.anchor = h.Player()->position().xy();
     StepHunting(90);  // the monsters set off, the arrow gets its first paths
 }
@@ -199,12 +183,11 @@ void Populate(LevelHarness& h) {
 // `reach` (chunk diagonals) replaces the streamer's own while measured; 0 keeps it. Growth always uses the
 // level's reach, so runs with different reaches see the same maze at each size.
 bool PrepareLevel(int tiles, bool growing, float reach, std::string& error) {
-    ShowProblems();
     if (!growing && level.h && level.settledLine && level.measuredReach == reach && level.size <= tiles) {
         if (level.size < tiles) {
             level.h->SetReach(level.levelReach);
             if (!level.h->GrowTo(tiles, tiles * 20)) {
-                error = "the level reloaded while growing";
+                error = "growth stopped before " + std::to_string(tiles) + " tiles";
                 level.h.reset();
                 return false;
             }
@@ -252,7 +235,6 @@ void BM_LevelFrame(benchmark::State& state) {
     ms.reserve(size_t(state.max_iterations));
     int usablePath = 0, sentBack = 0, frame = 0;
     double tilesNear = 0, activeAtSpots = 0, spotsVisited = 0;
-    timespec tsA{}; clock_gettime(CLOCK_MONOTONIC, &tsA);  // PROFILE-TEMP
     for (auto _ : state) {
         if (!growing && frame % kFramesPerSpot == 0) {
             SpotFill f = GoToSpot(size_t(frame / kFramesPerSpot) % level.spots.size());
@@ -270,14 +252,13 @@ void BM_LevelFrame(benchmark::State& state) {
         ms.push_back(Seconds(t0, t1) * 1000.0);
         if (auto* a = h.Arrow(); a && a->HasUsablePath()) ++usablePath;
     }
-    timespec tsB{}; clock_gettime(CLOCK_MONOTONIC, &tsB);  // PROFILE-TEMP
-    fprintf(stderr, "PHASE %d %d %.6f %.6f\n", tiles, int(growing), tsA.tv_sec + tsA.tv_nsec * 1e-9, tsB.tv_sec + tsB.tv_nsec * 1e-9);  // PROFILE-TEMP
     if (growing) {
         h.PauseGrowth();
         h.Frames(4);
     }
     if (h.Reloaded()) state.SkipWithError("the level reloaded while measured");
-    const std::string line = std::string(growing ? "/growing" : "/settled") + "/" + std::to_string(int(reach));
+    const std::string line =
+        std::string(growing ? "/growing" : "/settled") + "/" + std::to_string(int(reach));
     const std::string key = std::to_string(tiles) + line;
     medianMs[key] = Percentile(ms, 0.5);
     p99Ms[key] = Percentile(ms, 0.99);
@@ -297,6 +278,9 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["chunks"] = h.ChunkCount();
     state.counters["openPoints"] = h.OpenPointCount();
     state.counters["arrowPathShare"] = ms.empty() ? 0 : double(usablePath) / double(ms.size());
+    if (h.Door() && h.Player())
+        state.counters["doorDistance"] =
+            Vec2::Distance(h.Door()->position().xy(), h.Player()->position().xy());
     state.counters["monstersSentBack"] = sentBack;
     state.counters["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
     const std::string base = "300" + line;
@@ -346,7 +330,8 @@ void BM_TileClone(benchmark::State& state) {
         auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i, ++next) {
             const Vec3 at(10000.0f + 8.0f * float(next % 64), 10000.0f + 8.0f * float((next / 64) % 64), 0);
-            made.push_back(Instantiate(templates[next % templates.size()], at, Vec3(0, 0, 90.0f * float(next % 4))));
+            made.push_back(
+                Instantiate(templates[next % templates.size()], at, Vec3(0, 0, 90.0f * float(next % 4))));
         }
         auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
@@ -437,10 +422,13 @@ BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
+    ConsoleLogSink problems(LogLevel::Warning);  // a broken level run says why on stderr
+    Log::AddSink(&problems);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     level.h.reset();  // before the content and the other process-wide state it uses go away
     benchmark::Shutdown();
+    Log::RemoveSink(&problems);
     return 0;
 }

@@ -25,7 +25,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/OnScreenJoystick.h"
-#include "platform/pathfinding/PathRequester.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -75,7 +74,8 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
         return;
     }
     Refind();
-    if (!tiles_ || !spawner_ || !loader_) error_ = "scene '" + options_.scene + "' has no tile registry, spawner or streamer";
+    if (!tiles_ || !spawner_ || !loader_)
+        error_ = "scene '" + options_.scene + "' has no tile registry, spawner or streamer";
 }
 
 LevelHarness::~LevelHarness() {
@@ -108,12 +108,24 @@ SceneObject* LevelHarness::Player() const {
     auto* pm = world_->FindObjectOfType<PlayerMovement>();
     return pm ? pm->gameObject() : nullptr;
 }
-TileDataManager* LevelHarness::Tiles() const { return tiles_.Get(); }
-TileSpawner* LevelHarness::Spawner() const { return spawner_.Get(); }
-TileLoader* LevelHarness::Loader() const { return loader_.Get(); }
-int LevelHarness::TileCount() const { return tiles_ ? int(tiles_->tiles.size()) : 0; }
-int LevelHarness::ChunkCount() const { return loader_ ? int(loader_->chunks.size()) : 0; }
-int LevelHarness::OpenPointCount() const { return tiles_ ? int(tiles_->connectionPoints.size()) : 0; }
+TileDataManager* LevelHarness::Tiles() const {
+    return tiles_.Get();
+}
+TileSpawner* LevelHarness::Spawner() const {
+    return spawner_.Get();
+}
+TileLoader* LevelHarness::Loader() const {
+    return loader_.Get();
+}
+int LevelHarness::TileCount() const {
+    return tiles_ ? int(tiles_->tiles.size()) : 0;
+}
+int LevelHarness::ChunkCount() const {
+    return loader_ ? int(loader_->chunks.size()) : 0;
+}
+int LevelHarness::OpenPointCount() const {
+    return tiles_ ? int(tiles_->connectionPoints.size()) : 0;
+}
 
 bool LevelHarness::GrowTo(int tiles, int maxFrames) {
     if (!Ok()) return false;
@@ -138,7 +150,8 @@ bool LevelHarness::GrowTo(int tiles, int maxFrames) {
             TilePrefab* newest = tiles_->tiles.back().Get();
             SceneObject* door = Door();
             // Never onto the door's tile: its trigger would end the level.
-            if (newest && (!door || Vec2::Distance(door->position().xy(), newest->gameObject()->position().xy()) > 6)) {
+            if (newest &&
+                (!door || Vec2::Distance(door->position().xy(), newest->gameObject()->position().xy()) > 6)) {
                 Vec3 at = newest->gameObject()->position();
                 player->SetPosition({at.x, at.y, player->position().z});
                 if (auto* rb = player->GetComponent<Rigidbody2D>()) rb->SetVelocity({0, 0});
@@ -172,7 +185,8 @@ void LevelHarness::SetReach(float renderDistance) {
 }
 
 void LevelHarness::RemoveMonsterSpawner() {
-    for (MonsterSpawner* s : world_->FindObjectsOfType<MonsterSpawner>(true)) world_->Destroy(s->gameObject());
+    for (MonsterSpawner* s : world_->FindObjectsOfType<MonsterSpawner>(true))
+        world_->Destroy(s->gameObject());
 }
 
 SceneObject* LevelHarness::TileNearPlayer(float min, float max) {
@@ -219,8 +233,8 @@ int LevelHarness::SendBackCloseMonsters(float distance) {
 void LevelHarness::PrepareExitDoor(int atTile) {
     if (!doorSpawner_) {
         SceneObject* door = nullptr;
-        if (Content::Get().Resolve("prefabs/flow/exit_door.json")) {
-            door = const_cast<SceneObject*>(Content::Get().Prefab("flow/exit_door", "LevelHarness"));
+        if (Content::Get().Resolve("prefabs/flow/door.json")) {
+            door = const_cast<SceneObject*>(Content::Get().Prefab("flow/door", "LevelHarness"));
         }
         if (!door) {
             // A plain lift: the trigger that ends the level, the wall that closes it, and its door logic.
@@ -254,28 +268,31 @@ void LevelHarness::PrepareExitDoor(int atTile) {
     }
     doorSpawner_->tilesUntilDoorSpawns = float(atTile);
 
-    if (!world_->FindObjectOfType<ExitDoorArrow>(true)) {
-        auto* flash = new AnimatorController();
-        AnimatorController::Parameter p;
-        p.name = "StartFlash";
-        p.kind = AnimatorController::ParamKind::Trigger;
-        flash->parameters.push_back(p);
-        AnimatorController::State idle;
-        idle.name = "Idle";
-        flash->states.push_back(idle);
-        Content::Get().Adopt(std::unique_ptr<Asset>(flash));
-
-        SceneObject* o = world_->CreateObject("Exit Arrow", nullptr, scene_);
-        o->SetActive(false);
-        o->AddComponent<Animator>()->controller = flash;
-        o->AddComponent<AudioSource>()->playOnAwake = false;
-        // Transparent: the arrow is in the phase of its flash where it moves every frame.
-        o->AddComponent<SpriteRenderer>()->color.a = 0;
-        o->AddComponent<ExitDoorArrow>()->player = Player();
-        o->SetActive(true);
+    if (world_->FindObjectOfType<ExitDoorArrow>(true)) return;
+    if (Content::Get().Resolve("prefabs/flow/arrow.json")) {
+        if (const SceneObject* arrow = Content::Get().Prefab("flow/arrow", "LevelHarness")) {
+            world_->Instantiate(arrow, nullptr);
+            return;
+        }
     }
-    if (SceneObject* player = Player(); player && !player->GetComponent<PathRequester>())
-        player->AddComponent<PathRequester>();
+    auto* flash = new AnimatorController();
+    AnimatorController::Parameter p;
+    p.name = "StartFlash";
+    p.kind = AnimatorController::ParamKind::Trigger;
+    flash->parameters.push_back(p);
+    AnimatorController::State idle;
+    idle.name = "Idle";
+    flash->states.push_back(idle);
+    Content::Get().Adopt(std::unique_ptr<Asset>(flash));
+
+    SceneObject* o = world_->CreateObject("Exit Arrow", nullptr, scene_);
+    o->SetActive(false);
+    o->AddComponent<Animator>()->controller = flash;
+    o->AddComponent<AudioSource>()->playOnAwake = false;
+    // Transparent: the arrow is in the phase of its flash where it moves every frame.
+    o->AddComponent<SpriteRenderer>()->color.a = 0;
+    o->AddComponent<ExitDoorArrow>()->player = Player();
+    o->SetActive(true);
 }
 
 SceneObject* LevelHarness::Door() const {
@@ -308,7 +325,8 @@ bool LevelHarness::MoveDoorNearPlayer(float min, float max) {
 void LevelHarness::Wander(Vec2 anchor, float leash) {
     if (!walk_) walk_ = std::make_unique<Walk>();
     Walk& w = *walk_;
-    if (!w.stick) w.stick = world_->FindObjectOfType<OnScreenJoystick>(true);  // the UI scene comes a frame later
+    if (!w.stick)
+        w.stick = world_->FindObjectOfType<OnScreenJoystick>(true);  // the UI scene comes a frame later
     SceneObject* player = Player();
     OnScreenJoystick* stick = w.stick.Get();
     if (!player || !stick) return;

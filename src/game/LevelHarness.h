@@ -1,8 +1,8 @@
 #pragma once
-// A level run headless in-process, set up as `game --headless` sets it up (the engine's modules without window
-// or audio device, the content, the scene and its companions), with controls that benchmarks and long runs
-// need: grow the maze to a tile count, stop and resume growth, put monsters on tiles near the player, give the
-// level its exit door and guide arrow, and walk the player around.
+// A level run headless in-process, set up as `game --headless` sets it up (the engine's modules without
+// window or audio device, the content, the scene and its companions), with controls that benchmarks and long
+// runs need: grow the maze to a tile count, stop and resume growth, put monsters on tiles near the player,
+// give the level its exit door and guide arrow, and walk the player around.
 //
 // Only one harness (one World) may exist at a time. Growth follows the newest tile with the player, so the
 // streamer's reach moves with the maze front. A level that reloads itself (a maze that closed, a death) is
@@ -35,7 +35,7 @@ public:
         std::string scene = "Yellow Halls";  // build-list name or path under content/scenes
         std::string contentDir;              // an extra content root, as --content
         uint64_t seed = 7;
-        float dt = 1.0f / 32.0f;             // the fixed frame time of every Frame()
+        float dt = 1.0f / 32.0f;  // the fixed frame time of every Frame()
     };
 
     explicit LevelHarness(Options options);
@@ -85,9 +85,9 @@ public:
     int SendBackCloseMonsters(float distance);
 
     // Makes sure the level places its exit door at the `atTile`-th tile and has the guide arrow: uses the
-    // level's own door spawner and arrow when it has them, else adds them (the door from the content's
-    // "flow/exit_door" template when there is one, else a plain lift built here). Call before growth passes
-    // `atTile`.
+    // level's own door spawner and arrow when it has them, else adds them (from the content's "flow/door" and
+    // "flow/arrow" templates when there are, else a plain lift and arrow built here). Call before growth
+    // passes `atTile`.
     void PrepareExitDoor(int atTile);
     eng::SceneObject* Door() const;
     ExitDoorArrow* Arrow();

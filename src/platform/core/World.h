@@ -66,14 +66,13 @@ public:
     // seconds.
     void Destroy(Object* o, float delay = 0);
 
+    // The first in the order of FindObjectsOfType; the walk stops there.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachBehaviour(includeInactive, [&](Behaviour* b) {
-            if (found) return;
-            if (auto* t = dynamic_cast<T*>(b)) found = t;
-        });
-        return found;
+        for (auto& s : loaded_)
+            for (auto& r : s->roots_)
+                if (T* t = FindInTree<T>(r.get(), includeInactive)) return t;
+        return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -107,6 +106,15 @@ public:
     int64_t FrameCount() const { return frame_; }
 
 private:
+    template <class T>
+    static T* FindInTree(SceneObject* o, bool includeInactive) {
+        if (!includeInactive && !o->activeInHierarchy()) return nullptr;
+        for (auto& c : o->components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& ch : o->children_)
+            if (T* t = FindInTree<T>(ch.get(), includeInactive)) return t;
+        return nullptr;
+    }
     template <class F>
     static void VisitTree(SceneObject* o, bool includeInactive, F& fn) {
         if (!includeInactive && !o->activeInHierarchy()) return;
