@@ -7,16 +7,15 @@
 //
 // The view rectangle is fixed at start: `screenSize` is the world point at the screen's top-right corner, and
 // half of each of its components is taken as the half-extent of the view around the player (and, for the
-// clamp, around the camera), shrunk by `screenBoundsIndent` on every side. The clamp rectangle is therefore
-// empty unless the camera's half-height at start exceeds 2 x `screenBoundsIndent` (16 units by default): the
-// levels' cameras use an orthographic size of 22.5 (16 pixels per unit at 720 lines), which leaves the arrow a
-// band of +-3.25 units around the camera vertically and +-12 horizontally at 16:9.
+// clamp, around the camera), shrunk by `screenBoundsIndent` on every side. So the camera must start at the
+// origin, and the clamp rectangle is empty unless its half-height exceeds 2 x `screenBoundsIndent` (16 units by
+// default). An orthographic size of 22.5 (16 pixels per unit at 720 lines) leaves the arrow a band of +-3.25
+// units around the camera vertically and +-12 horizontally at 16:9.
 //
 // Content type "ExitDoorArrow", on an object with an Animator (trigger "StartFlash"), an AudioSource (the flash
 // sound, playOnAwake off) and a SpriteRenderer on itself or a child (whose alpha tells the transparent phase):
 // `player` (empty: the object with PlayerMovement; one without a PathRequester is given one),
-// `screenBoundsIndent` (world units, 8),
-// `timeBeforeGenerateNextPath` (seconds, 0.1).
+// `screenBoundsIndent` (world units, 8), `timeBeforeGenerateNextPath` (seconds, 0.1).
 #include <optional>
 
 #include "platform/core/Behaviour.h"

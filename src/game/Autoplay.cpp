@@ -37,11 +37,14 @@ constexpr float kRoamReach = 56;        // maze distance within which roaming pi
 constexpr float kDangerRange = 32;      // monsters this near count when choosing where to go
 constexpr float kCloseDanger = 14;      // this near they weigh most
 constexpr float kItemSight = 14;
-constexpr float kSafetyRadius = 6;      // an item's way may not pass a monster closer than this...
-constexpr float kSafetyLookAhead = 16;  // ...along its first this many units
+constexpr float kSafetyRadius = 6;      // a way may not pass a monster closer than this...
+constexpr float kSafetyLookAhead = 16;  // ...along its first this many units...
+constexpr float kSafetyGive = 0.5f;     // ...nor come more than this much nearer one already closer
+constexpr float kMinLead = 4;           // units the player must reach a cell before any monster...
+constexpr float kLeadCap = 24;          // ...and the lead beyond which more does not count
 constexpr int kOpenDepth = 6;           // steps looked beyond a goal for a way on...
 constexpr int kOpenEnough = 10;         // ...and the cells there that make it more than a dead-end pocket
-constexpr float kKeepMargin = 8;        // the goal chosen before stays unless another scores this much more
+constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
     return std::fabs(p.x - me.x) <= kGridReach - margin && std::fabs(p.y - me.y) <= kGridReach - margin;
@@ -92,7 +95,8 @@ bool AutoplayBot::FindRefs() {
     PlayerMovement* pm = player_.value.Get();
     OnScreenJoystick* js = joystick_.value.Get();
     if (!pm || !js || !tdm_.value) return false;
-    // The companion scene with the joystick may come in after the player looked for it.
+    // A level started with --scene loads its companion scene (with the joystick) only after the player's Start
+    // looked for it.
     if (!pm->joystick) pm->joystick = js;
     return true;
 }
@@ -110,7 +114,7 @@ float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
         const float d0 = Vec2::Distance(me, m);
         if (d0 > kSafetyLookAhead + kSafetyRadius) continue;
         // The first stretch may not come nearer the monster than the player is now, nor within a few units.
-        const float limit = std::min(kSafetyRadius, d0 - 1.0f);
+        const float limit = std::min(kSafetyRadius, d0 - kSafetyGive);
         Vec2 from = me;
         float walked = 0;
         for (Vec2 to : w) {
@@ -253,35 +257,31 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     };
     std::vector<Candidate> cs;
     for (const auto& [cell, walk] : mine) {
-        if (walk < 6 || unreachable_.value.count(cell)) continue;
+        // The door's own cell always counts, however near and however often the way in failed.
+        const bool isDoor = door && cell == doorCell;
+        if (!isDoor && (walk < 6 || unreachable_.value.count(cell))) continue;
         const Vec2 centre = maze.Centre(cell);
         float score = 0;
         if (doorKnown) {
             auto it = toDoor.find(cell);
             if (it == toDoor.end()) continue;
             score += 1.5f * (doorFromMe - it->second);
-            if (cell == doorCell) score += 100;
+            if (isDoor) score += 100;
         } else {
             score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
         }
         auto up = parent.find(cell);
-        if (cell != doorCell && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)
+        if (!isDoor && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)
             score -= 40;  // a dead-end branch: nothing to find there, and a trap when a monster comes
         float lead = 1e9f;
         for (const auto& t : theirs) {
             auto it = t.find(cell);
             lead = std::min(lead, (it != t.end() ? it->second : 3 * kRoamReach) - walk);
         }
-        if (lead < 1e9f) score += lead < 4 ? lead * 2 - 60 : std::min(lead, 24.0f) * (close ? 1.0f : 0.3f);
+        if (lead < 1e9f) score += lead < kMinLead ? lead * 2 - 60 : std::min(lead, kLeadCap) * (close ? 1.0f : 0.3f);
         cs.push_back({cell, score + Random::Range(0.0f, 1.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    if (std::getenv("GAME_AUTOPLAY_TRACE")) {
-        std::fprintf(stderr, "roam t=%.2f me (%.1f,%.1f) cells %zu monsters %zu:", Time::time, me.x, me.y, mine.size(), theirs.size());
-        for (size_t i = 0; i < cs.size() && i < 6; ++i) std::fprintf(stderr, " (%.0f,%.0f)=%.1f", maze.Centre(cs[i].cell).x, maze.Centre(cs[i].cell).y, cs[i].score);
-        std::fprintf(stderr, "\n");
-        for (Vec2 m : MonsterPositions()) std::fprintf(stderr, "   monster at (%.1f,%.1f)\n", m.x, m.y);
-    }
     const char* name = !theirs.empty() && close ? "flee" : doorKnown ? "door" : "explore";
 
     // Straight into the lift once it is on the grid and chosen.
@@ -296,10 +296,14 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             if (c.cell == kept) {
                 if (c.score > cs[0].score - kKeepMargin) {
                     std::vector<Vec2> w = wayTo(kept);
-                    if (!w.empty()) return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept), std::move(w)};
+                    if (!w.empty() && Clearance(w) >= 0)
+                        return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept), std::move(w)};
                 }
                 break;
             }
+    // The best cell whose way keeps clear of the monsters, else the one whose way keeps the most room.
+    std::optional<Plan> roomiest;
+    float room = -1e9f;
     for (size_t i = 0; i < cs.size() && i < 8; ++i) {
         std::vector<Vec2> w = wayTo(cs[i].cell);
         if (w.empty()) {
@@ -307,8 +311,14 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             continue;
         }
         const Vec2 target = door && cs[i].cell == doorCell ? doorAt : maze.Centre(cs[i].cell);
-        return Plan{name, target, std::move(w)};
+        const float c = Clearance(w);
+        if (c >= 0) return Plan{name, target, std::move(w)};
+        if (c > room) {
+            room = c;
+            roomiest = Plan{name, target, std::move(w)};
+        }
     }
+    if (roomiest) return roomiest;
     // Nowhere known to go (the maze around is not yet a graph, e.g. at the very start): the door's or the
     // heading's way on the grid, else straight away from the nearest monster.
     if (door) {
