@@ -23,7 +23,8 @@ public:
     static inline double finalTime = 0;
     static inline double timeSubtraction = 0;
     static inline bool levelsSkipped = false;
-    // Set once the label has shown a final time in this process (the report's "endingReached").
+    // Set when the label has shown a final time (the report's "endingReached"); a runner playing several
+    // play-throughs clears it for the next.
     static inline bool endingReached = false;
 
     void Fields(eng::FieldVisitor& v) override;

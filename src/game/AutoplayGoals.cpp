@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "flow/EndingMenu.h"
 #include "flow/EndingTrigger.h"
 #include "game/Autoplay.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
@@ -123,10 +124,23 @@ std::optional<Vec2> TheEndGoal(AutoplayBot& bot) {
     return here;
 }
 
-// Scenes without a maze (the ending) have no use for the explorer: walk straight into the ending's trigger.
+int restartsLeft = 0;
+
+// Scenes without a maze (the ending) have no use for the explorer: walk straight into the ending's trigger,
+// then, while play-throughs are left, press the ending menu's Restart (and sit through its advert).
 class AutoplayWalker : public Behaviour {
 public:
     void Update() override {
+        if (restartsLeft > 0 && !pressed_.value) {
+            auto* menu = FindObjectOfType<EndingMenu>();
+            SceneObject* b = menu ? menu->gameObject()->Find("Restart") : nullptr;
+            Button* button = b ? b->GetComponent<Button>() : nullptr;
+            if (button && button->interactable && b->activeInHierarchy()) {
+                button->Click();
+                pressed_.value = true;
+                --restartsLeft;
+            }
+        }
         auto* joystick = FindObjectOfType<OnScreenJoystick>(true);
         auto* player = FindObjectOfType<PlayerMovement>();
         auto* trigger = FindObjectOfType<EndingTrigger>();
@@ -139,8 +153,13 @@ public:
         Vec2 d = trigger->gameObject()->position().xy() - player->gameObject()->position().xy();
         joystick->SetBotInput(d.Magnitude() > 0.2f ? d.Normalized() : Vec2{0, 0});
     }
+
+private:
+    NoCopy<bool> pressed_;
 };
 }  // namespace
+
+void SetAutoplayRestarts(int n) { restartsLeft = std::max(0, n); }
 
 void AttachAutoplayWalker(World& world) {
     Scene* s = world.Scenes().GetActiveScene();

@@ -9,6 +9,8 @@ class World;
 namespace game {
 // Registers the goals once with AutoplayBot::AddGoal.
 void RegisterAutoplayLevelGoals();
+// The walker presses Restart in the ending menu this many more times (play-throughs after the first).
+void SetAutoplayRestarts(int n);
 // Puts the walker that plays scenes without a maze into the active scene.
 void AttachAutoplayWalker(eng::World& world);
 }  // namespace game

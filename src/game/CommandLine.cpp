@@ -7,8 +7,9 @@ namespace game {
 
 const char* UsageText() {
     return "usage: game [--scene NAME|INDEX] [--headless | --offscreen] [--frames N | --seconds S]\n"
-           "            [--fixed-dt DT] [--seed N] [--autoplay] [--screenshot PATH[@FRAME]]...\n"
-           "            [--report PATH] [--log-level info|warning|error] [--time-scale X]\n"
+           "            [--fixed-dt DT] [--seed N] [--autoplay [--runs N]]\n"
+           "            [--screenshot PATH[@FRAME]]... [--report PATH]\n"
+           "            [--log-level info|warning|error] [--time-scale X]\n"
            "            [--content DIR] [--list-scenes] [--help]\n"
            "\n"
            "  --scene S         start scene: build index, build-list name, or a path under content/scenes\n"
@@ -19,6 +20,7 @@ const char* UsageText() {
            "  --fixed-dt DT     frame time of headless and offscreen runs (default 1/32 s)\n"
            "  --seed N          seed of the random generator (default 1)\n"
            "  --autoplay        a bot steers the joystick and plays\n"
+           "  --runs N          the bot plays the game N times, restarting from the ending menu (default 1)\n"
            "  --screenshot P@F  write a PNG of frame F (default 60); may be repeated\n"
            "  --report PATH     write a JSON report at exit\n"
            "  --log-level L     lowest level printed to the console (default warning)\n"
@@ -83,6 +85,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             c.seedGiven = true;
         } else if (a == "--autoplay") {
             c.autoplay = true;
+        } else if (a == "--runs") {
+            if (!value(v)) return false;
+            long n;
+            if (!ToLong(v, n) || n < 1 || n > 1000) return error = "--runs needs a whole number in [1, 1000]", false;
+            c.runs = int(n);
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             eng::EngineConfig::Shot shot{v, 60};
@@ -114,6 +121,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
         }
     }
     if (c.frames > 0 && c.seconds > 0) return error = "--frames and --seconds exclude each other", false;
+    if (c.runs > 1 && !c.autoplay) return error = "--runs needs --autoplay", false;
     return true;
 }
 

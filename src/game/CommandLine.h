@@ -17,6 +17,7 @@ struct CommandLine {
     uint64_t seed = 1;
     bool seedGiven = false;
     bool autoplay = false;
+    int runs = 1;  // play-throughs of the bot in one process, restarting from the ending menu
     std::vector<eng::EngineConfig::Shot> screenshots;
     std::string report;
     std::string logLevel = "warning";

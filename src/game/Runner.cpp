@@ -8,6 +8,7 @@
 #include "flow/FinalTimeUI.h"
 #include "flow/PauseMenu.h"
 #include "game/Autoplay.h"
+#include "game/AutoplayGoals.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Platform.h"
@@ -73,6 +74,7 @@ int RunGame(const CommandLine& cl) {
         RunReport::Get().BeginScene(s->buildIndex, s->name);
         if (cl.autoplay) AttachAutoplay(world);
     });
+    if (cl.autoplay) SetAutoplayRestarts(cl.runs - 1);
 
     Scene* first = IsNumber(cl.scene) ? world.Scenes().LoadSceneNow(std::stoi(cl.scene))
                                       : world.Scenes().LoadSceneNow(cl.scene);
@@ -85,6 +87,7 @@ int RunGame(const CommandLine& cl) {
     auto wallStart = clock::now();
     auto last = wallStart;
     long frames = 0;
+    int runsDone = 0;
     std::string exit = "quit";
     const float fixedDt = float(cl.fixedDt);
     while (true) {
@@ -104,10 +107,17 @@ int RunGame(const CommandLine& cl) {
             exit = Application::QuitReason();
             break;
         }
-        // A bot's run is over once the ending has shown the final time; the ending menu itself stays open.
+        // A bot's play-through is over once the ending has shown the final time; the ending menu itself stays
+        // open, and the bot restarts from it while play-throughs are left.
         if (cl.autoplay && FinalTimeUI::endingReached) {
-            exit = "ending";
-            break;
+            RunReport::Get().EndRun({{"run", ++runsDone},
+                                     {"finalTime", FinalTimeUI::LabelText()},
+                                     {"simulatedSeconds", Time::unscaledTime}});
+            if (runsDone >= cl.runs) {
+                exit = "ending";
+                break;
+            }
+            FinalTimeUI::endingReached = false;
         }
         if (cl.frames > 0 && frames >= cl.frames) {
             exit = "frames";

@@ -34,4 +34,22 @@ inline Run RunGame(const std::string& args) {
     return r;
 }
 
+// The scene entries of one play-through, [begin, end) of the report's "scenes": the build list in order from
+// `first` to the ending (a reload after a death is a new entry of the same scene).
+inline void ExpectBuildOrder(const nlohmann::json& scenes, size_t begin, size_t end, int first) {
+    int expected = first;
+    for (size_t i = begin; i < end && i < scenes.size(); ++i) {
+        int index = scenes[i]["index"];
+        if (index == expected + 1) ++expected;
+        EXPECT_EQ(index, expected) << "scenes out of order at entry " << i << ": " << scenes.dump();
+    }
+    EXPECT_EQ(expected, 9) << scenes.dump();
+}
+
+// Nothing above info but the warning of two monsters touching the player in one frame.
+inline void ExpectOnlyExpectedMessages(const nlohmann::json& report) {
+    for (auto& m : report["messages"]) EXPECT_EQ(m, "Jumpscare already playing!");
+    EXPECT_EQ(report["logs"]["error"], 0);
+}
+
 }  // namespace gametest

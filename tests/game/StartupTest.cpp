@@ -15,9 +15,16 @@ TEST(GameStartup, WarningLeadsToTheFirstLevel) {
 }
 
 TEST(GameCommandLine, BadArgumentsStopWithAMessage) {
-    auto r = RunGame("--frames -3");
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.output.find("--frames needs a positive whole number"), std::string::npos) << r.output;
+    const std::pair<const char*, const char*> cases[] = {
+        {"--frames -3", "--frames needs a positive whole number"},
+        {"--runs 0 --autoplay", "--runs needs a whole number in [1, 1000]"},
+        {"--runs 3", "--runs needs --autoplay"},
+    };
+    for (auto [args, message] : cases) {
+        auto r = RunGame(args);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_NE(r.output.find(message), std::string::npos) << args << ": " << r.output;
+    }
     auto s = RunGame("--scene no/such/scene --frames 2");
     EXPECT_NE(s.status, 0);
     EXPECT_NE(s.output.find("scenes/no/such/scene.json: scene file not found"), std::string::npos) << s.output;

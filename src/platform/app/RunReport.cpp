@@ -1,5 +1,6 @@
 #include "platform/app/RunReport.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -68,6 +69,23 @@ double RunReport::CurrentRssMb() {
         std::fclose(f);
     }
     return double(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+double RunReport::HeapMb() {
+#if defined(__GLIBC__)
+    struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
+}
+
+void RunReport::EndRun(nlohmann::json run) {
+    if (!top_.contains("runs")) top_["runs"] = nlohmann::json::array();
+    run["sceneEntries"] = scenes_.size();
+    run["rssMb"] = CurrentRssMb();
+    run["heapMb"] = HeapMb();
+    top_["runs"].push_back(std::move(run));
 }
 
 nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t seed, const std::string& exit) const {

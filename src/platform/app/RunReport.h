@@ -20,6 +20,9 @@ public:
     // How the current scene ended (exitDoor, death, restart, menu, computer, quit, runEnd); first one wins.
     void SetEndedBy(const std::string& how);
     void SetTop(const std::string& key, nlohmann::json value) { top_[key] = std::move(value); }
+    // A whole play-through ended (runs of several in one process): appends `run` to the report's "runs" with
+    // the scene entries so far and the memory now.
+    void EndRun(nlohmann::json run);
     // The wall time of one frame's work, counted for the whole run and for the current scene entry.
     void RecordFrame(double wallMs);
     void CountFrame() { if (!scenes_.empty()) scenes_.back()["frames"] = scenes_.back()["frames"].get<int>() + 1; }
@@ -33,6 +36,8 @@ public:
     void Reset();
     static double PeakRssMb();
     static double CurrentRssMb();
+    // Bytes the allocator has handed out and not got back, in MB (0 where unknown).
+    static double HeapMb();
 
 private:
     nlohmann::json scenes_ = nlohmann::json::array();
