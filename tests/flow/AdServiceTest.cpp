@@ -5,6 +5,10 @@
 #include "platform/ads/AdService.h"
 #include "platform/ads/TestAdvert.h"
 #include "platform/input/PointerBlockers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace eng;
 
@@ -128,3 +132,32 @@ TEST_F(FlowAdService, ADestroyedListenerHearsNothingAndTheAdvertStillBecomesRead
 }
 
 }  // namespace
+
+// A button under the advert takes no press while the advert shows, and the same press works once it is gone.
+TEST_F(FlowAdService, UiControlsUnderTheAdvertTakeNoPress) {
+    Input::SetScreenSize(1280, 720);
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* b = world.CreateObject("Button", canvas);
+    auto* rt = b->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {300, 300};
+    b->AddComponent<Image>();
+    int clicks = 0;
+    b->AddComponent<Button>()->onClick.Subscribe([&] { ++clicks; });
+    auto press = [&] {
+        Input::InjectPointer(kMousePointerId, TouchPhase::Began, {100, 100});
+        Step();
+        Input::InjectPointer(kMousePointerId, TouchPhase::Ended, {100, 100});
+        Step();
+    };
+    Ready();
+    ads.Show("unit", listener);
+    StepSeconds(1);
+    press();
+    EXPECT_EQ(clicks, 0);
+    ads.Close();
+    Step();
+    press();
+    EXPECT_EQ(clicks, 1);
+}

@@ -31,6 +31,7 @@ public:
     int OverlayOrder() const override { return 1 << 20; }  // above every canvas
     void DrawOverlay(OverlayContext& ctx) override;
     bool BlocksPointer(Vec2) const override { return visible_; }
+    bool OverCanvases() const override { return true; }
 
 private:
     bool visible_ = false;

@@ -20,5 +20,10 @@ bool Blocks(Vec2 p) {
         if (b->BlocksPointer(p)) return true;
     return false;
 }
+bool BlocksOverCanvases(Vec2 p) {
+    for (auto* b : All())
+        if (b->OverCanvases() && b->BlocksPointer(p)) return true;
+    return false;
+}
 
 }  // namespace eng::PointerBlockers

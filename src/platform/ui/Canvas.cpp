@@ -96,6 +96,7 @@ std::vector<Canvas*> Canvas::Enabled() {
 }
 
 UiElement* Canvas::TopmostAt(Vec2 pos) {
+    if (PointerBlockers::BlocksOverCanvases(pos)) return nullptr;
     auto all = Enabled();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (UiElement* e = (*it)->TopmostInThis(pos)) return e;
