@@ -1,5 +1,6 @@
 // Broken content files, one fault each: every one is refused with an error naming the file and the field, and
 // the process goes on to load good content.
+#include <set>
 #include <typeinfo>
 
 #include "RobustnessFixture.h"
@@ -74,7 +75,7 @@ const Case kCases[] = {
      S "wrong_behaviour.json: objects[1](Maze).components[0](TileSpawner).tm: '#cam' has no behaviour of the field's "
        "type"},
     {Kind::Scene, "missing_template",
-     S "missing_template.json: objects[0](Wall).prefab: missing template \"broken/no_such_template\""},
+     S "missing_template.json: objects[0](Wall).prefab: missing template 'broken/no_such_template'"},
     {Kind::Scene, "missing_template_field",
      S "missing_template_field.json: objects[0](Monsters).components[0](MonsterSpawner).possibleMonsters[0]: missing "
        "template 'monsters/no_such_monster'"},
@@ -133,12 +134,12 @@ const Case kCases[] = {
     {Kind::Template, "tiny_mass",
      P "tiny_mass.json: object(Dust).components[0](Rigidbody2D): mass: must be at least 0.000001"},
     // templates that include themselves, and a scene placing a refused template
-    {Kind::Template, "self", P "self.json: object(Self).children[0](Again): template 'broken/self' contains itself"},
+    {Kind::Template, "self", P "self.json: object(Self).children[0](Again).prefab: template 'broken/self' contains itself"},
     {Kind::Template, "loop_a",
      P "loop_b.json: object(B).components[0](MonsterSpawner).possibleMonsters[0]: template 'broken/loop_a' contains "
        "itself"},
     {Kind::Scene, "uses_broken_template",
-     S "uses_broken_template.json: objects[0](Crate): template 'broken/negative_mass' was refused"},
+     S "uses_broken_template.json: objects[0](Crate).prefab: template 'broken/negative_mass' was refused"},
 };
 #undef S
 #undef P
@@ -175,6 +176,12 @@ TEST_F(RobustnessBadContent, EveryBrokenFileIsRefusedNamingFileAndField) {
             EXPECT_TRUE(logs.Has(refused)) << Errors(logs);
         }
         EXPECT_EQ(world.Scenes().sceneCount(), 0);
+        // Each problem is told once, in the words of the file that has it.
+        std::set<std::string> told;
+        for (auto& e : logs.entries)
+            if (e.level == eng::LogLevel::Error) {
+                EXPECT_TRUE(told.insert(e.text).second) << "twice: " << e.text;
+            }
     }
     // The process goes on: frames run and good content still loads.
     Step(3);

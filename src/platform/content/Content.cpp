@@ -57,9 +57,10 @@ Asset* Content::Adopt(std::unique_ptr<Asset> a) {
 }
 
 Asset* Content::LoadAsset(const std::string& path, std::type_index type, bool (*accepts)(Asset*),
-                          const std::string& context) {
-    auto fail = [&](const std::string& why) -> Asset* {
-        Log::Error((context.empty() ? std::string() : context + ": ") + why);
+                          const std::string& context, std::string* why) {
+    auto fail = [&](const std::string& reason) -> Asset* {
+        if (why) *why = reason;
+        else Log::Error((context.empty() ? std::string() : context + ": ") + reason);
         return nullptr;
     };
     auto it = assets_.find(path);
@@ -93,11 +94,12 @@ Asset* Content::LoadAsset(const std::string& path, std::type_index type, bool (*
     return it->second.get();
 }
 
-const SceneObject* Content::Prefab(const std::string& path, const std::string& context) {
+const SceneObject* Content::Prefab(const std::string& path, const std::string& context, std::string* why) {
     auto it = prefabs_.find(path);
     if (it != prefabs_.end()) return it->second.get();
-    auto fail = [&](const std::string& why) -> const SceneObject* {
-        Log::Error((context.empty() ? std::string() : context + ": ") + why);
+    auto fail = [&](const std::string& reason) -> const SceneObject* {
+        if (why) *why = reason;
+        else Log::Error((context.empty() ? std::string() : context + ": ") + reason);
         return nullptr;
     };
     for (auto& l : loadingPrefabs_)

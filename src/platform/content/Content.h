@@ -31,9 +31,10 @@ public:
     std::optional<std::string> Resolve(const std::string& relPath) const;
     bool ReadText(const std::string& relPath, std::string& out) const;
 
-    // Loads (once) the asset at `path`; nullptr with an error logged naming `context` when it fails.
+    // Loads (once) the asset at `path`; nullptr with an error logged naming `context` when it fails, or, when
+    // `why` is given, with the reason put there for the caller to report.
     Asset* LoadAsset(const std::string& path, std::type_index type, bool (*accepts)(Asset*),
-                     const std::string& context = {});
+                     const std::string& context = {}, std::string* why = nullptr);
     template <class T>
     T* Load(const std::string& path, const std::string& context = {}) {
         return static_cast<T*>(
@@ -46,8 +47,9 @@ public:
     using FileLoader = std::function<std::unique_ptr<Asset>(const std::string& fullPath, std::string& error)>;
     void RegisterFileLoader(const std::string& extension, FileLoader loader);
 
-    // Templates: the root of prefabs/<path>.json, loaded once. Never part of a scene.
-    const SceneObject* Prefab(const std::string& path, const std::string& context = {});
+    // Templates: the root of prefabs/<path>.json, loaded once. Never part of a scene. Failures are told as
+    // LoadAsset's are (the errors inside a refused template are logged in any case).
+    const SceneObject* Prefab(const std::string& path, const std::string& context = {}, std::string* why = nullptr);
     // Adds a template made in code under a path.
     const SceneObject* AddPrefab(const std::string& path, std::unique_ptr<SceneObject> root);
 

@@ -269,8 +269,9 @@ public:
             obj = sub.empty() ? it->second : it->second->Find(sub);
             if (!obj) return ctx_.Err(p, "no object '" + sub + "' below '#" + id + "'");
         } else {
-            obj = const_cast<SceneObject*>(Content::Get().Prefab(s, ctx_.file + ": " + p));
-            if (!obj) return ctx_.Err(p, "missing template '" + s + "'");
+            std::string why;
+            obj = const_cast<SceneObject*>(Content::Get().Prefab(s, ctx_.file + ": " + p, &why));
+            if (!obj) return ctx_.Err(p, why);
         }
         Object* target = kind.pick(obj);
         if (!target) return ctx_.Err(p, "'" + s + "' has no behaviour of the field's type");
@@ -295,8 +296,9 @@ public:
         }
         if (!j->is_string()) return ctx_.Err(p, "expected an asset path");
         std::string s = j->get<std::string>();
-        Asset* got = Content::Get().LoadAsset(s, type, accepts, ctx_.file + ": " + p);
-        if (!got) return ctx_.Err(p, "missing or unreadable asset '" + s + "'");
+        std::string why;
+        Asset* got = Content::Get().LoadAsset(s, type, accepts, ctx_.file + ": " + p, &why);
+        if (!got) return ctx_.Err(p, why.rfind("missing asset", 0) == 0 ? "missing or unreadable asset '" + s + "'" : why);
         a = got;
     }
     void VisitList(const char* n, ListAccess& list) override {
@@ -391,10 +393,11 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
 
     if (j.contains("prefab")) {
         const json& pj = j["prefab"];
-        const SceneObject* t = pj.is_string() ? Content::Get().Prefab(pj.get<std::string>(), ctx.file + ": " + here)
-                                              : nullptr;
+        std::string why = "expected a template path, not " + pj.dump();
+        const SceneObject* t =
+            pj.is_string() ? Content::Get().Prefab(pj.get<std::string>(), ctx.file + ": " + here, &why) : nullptr;
         if (!t) {
-            ctx.Err(Join(here, "prefab"), "missing template " + pj.dump());
+            ctx.Err(Join(here, "prefab"), why);
             o = std::make_unique<SceneObject>(name.empty() ? "Missing" : name);
         } else {
             o = World::CloneTree(t);
