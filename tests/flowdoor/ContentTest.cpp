@@ -11,13 +11,6 @@ using namespace doortest;
 
 namespace {
 
-std::string Problems(const eng::LogCapture& logs) {
-    std::string all;
-    for (auto& e : logs.entries)
-        if (e.level != eng::LogLevel::Info) all += e.text + "\n";
-    return all;
-}
-
 class FlowDoorContent : public DoorTest {
 protected:
     void SetUp() override {
@@ -28,8 +21,8 @@ protected:
     const SceneObject* Template(const std::string& path) {
         eng::LogCapture logs;
         const SceneObject* t = eng::Content::Get().Prefab(path, "test");
-        EXPECT_NE(t, nullptr) << path << ": " << Problems(logs);
-        EXPECT_EQ(Problems(logs), "") << path;
+        EXPECT_NE(t, nullptr) << path << ": " << logs.Problems();
+        EXPECT_EQ(logs.Problems(), "") << path;
         return t;
     }
     static std::string ClipName(const eng::AudioSource* s) { return s && s->clip ? s->clip->DebugName() : ""; }

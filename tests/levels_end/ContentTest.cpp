@@ -37,13 +37,6 @@ const std::vector<const char*>& Catalogues() {
     return paths;
 }
 
-std::string Problems(const eng::LogCapture& logs) {
-    std::string all;
-    for (auto& e : logs.entries)
-        if (e.level != eng::LogLevel::Info) all += e.text + "\n";
-    return all;
-}
-
 class LevelsContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,7 +75,7 @@ TEST_F(LevelsContent, CataloguesLoadWithEveryTemplate) {
     for (const char* path : Catalogues()) {
         SCOPED_TRACE(path);
         auto* c = eng::Content::Get().Load<game::TileCollection>(path);
-        ASSERT_NE(c, nullptr) << Problems(logs);
+        ASSERT_NE(c, nullptr) << logs.Problems();
         ASSERT_TRUE(c->firstTile && c->firstTile->tilePrefab);
         EXPECT_GE(c->tiles.size(), 7u);
         std::set<std::string> names;
@@ -92,7 +85,7 @@ TEST_F(LevelsContent, CataloguesLoadWithEveryTemplate) {
             EXPECT_TRUE(names.insert(t->tilePrefab->gameObject()->name).second) << "each tile once";
         }
     }
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << Problems(logs);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << logs.Problems();
 }
 
 TEST_F(LevelsContent, PoolTilesCarryAnnouncingWaterAndGateTilesAGate) {
@@ -107,7 +100,7 @@ TEST_F(LevelsContent, PoolTilesCarryAnnouncingWaterAndGateTilesAGate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const SceneObject* t = Template(c.path);
-        ASSERT_NE(t, nullptr) << Problems(logs);
+        ASSERT_NE(t, nullptr) << logs.Problems();
         EXPECT_NE(t->GetComponent<game::TilePrefab>(), nullptr);
         auto pools = t->GetComponentsInChildren<game::LVLPoolroomPoolSpeed>(true);
         EXPECT_EQ(pools.size(), c.pools);
@@ -119,14 +112,14 @@ TEST_F(LevelsContent, PoolTilesCarryAnnouncingWaterAndGateTilesAGate) {
         }
         EXPECT_EQ(t->GetComponentsInChildren<game::LVLElectricalStationGate>(true).size(), c.gates);
     }
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << Problems(logs);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << logs.Problems();
 }
 
 TEST_F(LevelsContent, AClosedGateBlocksAndAnOpenOneLetsThrough) {
     eng::LogCapture logs;
     world.CreateScene("Gates");
     const SceneObject* t = Template("levels/electrical/gate");
-    ASSERT_NE(t, nullptr) << Problems(logs);
+    ASSERT_NE(t, nullptr) << logs.Problems();
     SceneObject* g = world.Instantiate(t, {0, 0, 0}, {0, 0, 0});
     auto* gate = g->GetComponent<game::LVLElectricalStationGate>();
     gate->timeBtwnGateActivationBounds = {1, 1};
@@ -146,12 +139,12 @@ TEST_F(LevelsContent, AClosedGateBlocksAndAnOpenOneLetsThrough) {
     StepSeconds(1.1f);
     EXPECT_FALSE(gate->isGateOpen);
     EXPECT_TRUE(blocked());
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error) + logs.Count(eng::LogLevel::Warning), 0) << Problems(logs);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error) + logs.Count(eng::LogLevel::Warning), 0) << logs.Problems();
 }
 
 TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
     eng::LogCapture logs;
-    ASSERT_NE(world.Scenes().LoadSceneNow("The End"), nullptr) << Problems(logs);
+    ASSERT_NE(world.Scenes().LoadSceneNow("The End"), nullptr) << logs.Problems();
     Step(3);
     const int code = game::LVLTheEndPasswordGenerator::password;
     ASSERT_GE(code, 1000);
@@ -208,7 +201,7 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
     StepSeconds(5);
     ASSERT_NE(world.Scenes().GetActiveScene(), nullptr);
     EXPECT_EQ(world.Scenes().GetActiveScene()->name, "Ending");
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error) + logs.Count(eng::LogLevel::Warning), 0) << Problems(logs);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error) + logs.Count(eng::LogLevel::Warning), 0) << logs.Problems();
 }
 
 }  // namespace

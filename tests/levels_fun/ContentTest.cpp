@@ -40,13 +40,6 @@ using eng::SceneObject;
 
 namespace {
 
-std::string Problems(const eng::LogCapture& logs) {
-    std::string all;
-    for (auto& e : logs.entries)
-        if (e.level != eng::LogLevel::Info) all += e.text + "\n";
-    return all;
-}
-
 class LevelsContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,7 +72,7 @@ protected:
 TEST_F(LevelsContent, PartyTemplatesAreWired) {
     const SceneObject* pooper = Template("levels/fun/partypooper");
     const SceneObject* goer = Template("levels/fun/partygoer");
-    ASSERT_TRUE(pooper && goer) << Problems(logs);
+    ASSERT_TRUE(pooper && goer) << logs.Problems();
     auto* pm = pooper->GetComponent<game::PartypooperMovement>();
     auto* attack = pooper->GetComponent<game::PartypooperAttack>();
     ASSERT_TRUE(pm && attack);
@@ -99,7 +92,7 @@ TEST_F(LevelsContent, PartyTemplatesAreWired) {
     for (auto* c : pooper->GetComponents<eng::CircleCollider2D>())
         (c->isTrigger ? trigger : solid) = c->radius;
     EXPECT_GT(trigger, solid + 0.3f);
-    EXPECT_EQ(Problems(logs), "");
+    EXPECT_EQ(logs.Problems(), "");
 }
 
 TEST_F(LevelsContent, ObstaclesAreWired) {
@@ -107,7 +100,7 @@ TEST_F(LevelsContent, ObstaclesAreWired) {
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         const SceneObject* t = Template(path);
-        ASSERT_NE(t, nullptr) << Problems(logs);
+        ASSERT_NE(t, nullptr) << logs.Problems();
         EXPECT_EQ(t->tag, "Pushable Obstacle");
         auto* ob = t->GetComponent<game::LVLRFYLObstacle>();
         ASSERT_NE(ob, nullptr);
@@ -134,7 +127,7 @@ TEST_F(LevelsContent, ObstaclesAreWired) {
         EXPECT_EQ(fast->GetComponent<game::MonsterInfo>()->monsterName,
                   base->GetComponent<game::MonsterInfo>()->monsterName);
     }
-    EXPECT_EQ(Problems(logs), "");
+    EXPECT_EQ(logs.Problems(), "");
 }
 
 struct SceneCase {
@@ -149,9 +142,9 @@ class LevelsContentScenes : public LevelsContent, public ::testing::WithParamInt
 
 TEST_P(LevelsContentScenes, LoadAndRunCleanly) {
     eng::Scene* s = world.Scenes().LoadSceneNow(GetParam().name);
-    ASSERT_NE(s, nullptr) << Problems(logs);
+    ASSERT_NE(s, nullptr) << logs.Problems();
     for (int i = 0; i < 96; ++i) world.Frame(1.0f / 32);
-    EXPECT_EQ(Problems(logs), "");
+    EXPECT_EQ(logs.Problems(), "");
     EXPECT_GT(world.FindObjectsOfType<game::TilePrefab>().size(), 10u);
 }
 
@@ -160,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelsContentScenes,
                                            SceneCase{"RFYL", "assets/tiles/rfyl/catalogue"}));
 
 TEST_F(LevelsContent, LevelFunSceneIsWired) {
-    ASSERT_TRUE(world.Scenes().LoadSceneNow("Level Fun")) << Problems(logs);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("Level Fun")) << logs.Problems();
     auto* spawner = world.FindObjectOfType<game::LVLFunSpawner>();
     ASSERT_NE(spawner, nullptr);
     ASSERT_GE(spawner->initialEnemyOrder.size(), 2u);
@@ -184,7 +177,7 @@ TEST_F(LevelsContent, LevelFunSceneIsWired) {
 }
 
 TEST_F(LevelsContent, RfylSceneHasTwoDifferentObstacles) {
-    ASSERT_TRUE(world.Scenes().LoadSceneNow("RFYL")) << Problems(logs);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("RFYL")) << logs.Problems();
     auto* manager = world.FindObjectOfType<game::LVLRFYLObstacleSpawnerManager>();
     ASSERT_NE(manager, nullptr);
     std::set<const SceneObject*> distinct;
@@ -200,7 +193,7 @@ TEST_F(LevelsContent, RfylSceneHasTwoDifferentObstacles) {
 // cornerComponents to them.
 TEST_F(LevelsContent, LevelFunWallsAndCornersAreTinted) {
     auto* fun = Asset<game::TileCollection>("assets/tiles/levelfun/catalogue");
-    ASSERT_NE(fun, nullptr) << Problems(logs);
+    ASSERT_NE(fun, nullptr) << logs.Problems();
     const SceneObject* closing = Template("tiles/levelfun/wall");
     ASSERT_NE(closing, nullptr);
     if (!closing->GetComponent<game::LVLFunWallColor>())
@@ -223,7 +216,7 @@ TEST_F(LevelsContent, LevelFunWallsAndCornersAreTinted) {
 // Every cell of every obstacle-run tile the level can place carries one obstacle spawner at its centre.
 TEST_F(LevelsContent, RfylTilesStrewObstaclesInEveryCell) {
     auto* run = Asset<game::TileCollection>("assets/levels/rfyl/catalogue");
-    ASSERT_NE(run, nullptr) << Problems(logs);
+    ASSERT_NE(run, nullptr) << logs.Problems();
     std::vector<game::TileTemplate*> all = run->tiles;
     all.push_back(run->firstTile);
     for (auto* entry : all) {
@@ -246,7 +239,7 @@ TEST_F(LevelsContent, RfylTilesStrewObstaclesInEveryCell) {
         for (auto* cp : tile->GetComponentsInChildren<game::CPData>(true))
             EXPECT_EQ(cp->tileCollection, nullptr) << tile->name << "/" << cp->gameObject()->name;
     }
-    EXPECT_EQ(Problems(logs), "");
+    EXPECT_EQ(logs.Problems(), "");
 }
 
 }  // namespace

@@ -16,13 +16,6 @@ namespace {
 
 const char* const kMonsters[] = {"monsters/smiler", "monsters/hound"};
 
-std::string Problems(const eng::LogCapture& logs) {
-    std::string all;
-    for (auto& e : logs.entries)
-        if (e.level != eng::LogLevel::Info) all += e.text + "\n";
-    return all;
-}
-
 class MonstersContent : public MonstersTest {
 protected:
     void SetUp() override {
@@ -39,7 +32,7 @@ TEST_F(MonstersContent, TemplatesLoadAndAreWired) {
     for (const char* path : kMonsters) {
         SCOPED_TRACE(path);
         const SceneObject* t = Template(path);
-        ASSERT_NE(t, nullptr) << Problems(logs);
+        ASSERT_NE(t, nullptr) << logs.Problems();
         auto* mm = t->GetComponent<game::MonsterMovement>();
         ASSERT_NE(mm, nullptr);
         std::vector<const game::MonsterStats*> all = {mm->regularStats, mm->slowStats, mm->closeToPlayerStats,
@@ -70,14 +63,14 @@ TEST_F(MonstersContent, TemplatesLoadAndAreWired) {
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->possibleMonsters.size(), std::size(kMonsters));
     EXPECT_NE(systems->Find("Monster Chase Post Processing"), nullptr);
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << Problems(logs);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << logs.Problems();
 }
 
 TEST_F(MonstersContent, EveryKillerHasAPictureInTheJumpscareOverlay) {
     eng::LogCapture logs;
-    ASSERT_NE(world.Scenes().LoadSceneNow("ui_companion", eng::LoadSceneMode::Additive), nullptr) << Problems(logs);
+    ASSERT_NE(world.Scenes().LoadSceneNow("ui_companion", eng::LoadSceneMode::Additive), nullptr) << logs.Problems();
     auto* jm = eng::FindObjectOfType<game::JumpscareManager>();
-    ASSERT_NE(jm, nullptr) << Problems(logs);
+    ASSERT_NE(jm, nullptr) << logs.Problems();
     EXPECT_TRUE(jm->animator);
     EXPECT_FALSE(jm->uiObjectsToDisable.empty());
     for (const char* path : kMonsters) {
@@ -89,7 +82,7 @@ TEST_F(MonstersContent, EveryKillerHasAPictureInTheJumpscareOverlay) {
         EXPECT_EQ(image->color.a, 0.0f);  // hidden until its jumpscare
         EXPECT_NE(image->sprite, nullptr);
     }
-    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << Problems(logs);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Error), 0) << logs.Problems();
 }
 
 struct SpeedCase {

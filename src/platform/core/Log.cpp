@@ -78,4 +78,11 @@ std::vector<std::string> LogCapture::Texts(LogLevel l) const {
     return r;
 }
 
+std::string LogCapture::Problems() const {
+    std::string all;
+    for (auto& e : entries)
+        if (e.level != LogLevel::Info) all += e.text + "\n";
+    return all;
+}
+
 }  // namespace eng

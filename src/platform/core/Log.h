@@ -60,6 +60,8 @@ public:
     int Count(LogLevel l, std::string_view text) const;
     bool Has(std::string_view text) const;
     std::vector<std::string> Texts(LogLevel l) const;
+    // Every warning and error, one a line (for test failure messages).
+    std::string Problems() const;
     void Clear() { entries.clear(); }
     std::vector<LogEntry> entries;
 };
