@@ -1,16 +1,8 @@
 #include "platform/render/Darkness.h"
 
-#include "platform/core/World.h"
 #include "platform/render/RenderModule.h"
 
 namespace eng {
-
-namespace {
-RenderModule* Module() {
-    World* w = World::Current();
-    return w ? w->GetModule<RenderModule>() : nullptr;
-}
-}  // namespace
 
 void Darkness::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -25,7 +17,7 @@ std::string Darkness::Validate() const {
 }
 
 void Darkness::OnEnable() {
-    module_.value = Module();
+    module_.value = RenderModule::Current();
     if (module_.value) module_.value->Add(this);
 }
 void Darkness::OnDisable() {

@@ -7,10 +7,6 @@
 namespace eng {
 
 namespace {
-RenderModule* Module() {
-    World* w = World::Current();
-    return w ? w->GetModule<RenderModule>() : nullptr;
-}
 uint32_t gNextChannel = 1000;
 }  // namespace
 
@@ -34,7 +30,7 @@ std::string Light2D::Validate() const {
 
 void Light2D::OnEnable() {
     if (channel_.value == 0) channel_.value = gNextChannel++;
-    module_.value = Module();
+    module_.value = RenderModule::Current();
     if (module_.value) module_.value->Add(this);
 }
 void Light2D::OnDisable() {

@@ -1,16 +1,8 @@
 #include "platform/render/PostProcessVolume.h"
 
-#include "platform/core/World.h"
 #include "platform/render/RenderModule.h"
 
 namespace eng {
-
-namespace {
-RenderModule* Module() {
-    World* w = World::Current();
-    return w ? w->GetModule<RenderModule>() : nullptr;
-}
-}  // namespace
 
 void PostProcessVolume::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -27,7 +19,7 @@ std::string PostProcessVolume::Validate() const {
 }
 
 void PostProcessVolume::OnEnable() {
-    module_.value = Module();
+    module_.value = RenderModule::Current();
     if (module_.value) module_.value->Add(this);
 }
 void PostProcessVolume::OnDisable() {

@@ -9,6 +9,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/render/Backend.h"
 #include "platform/render/Darkness.h"
 #include "platform/render/DarknessMesh.h"
@@ -242,6 +243,11 @@ int RenderModule::FrameHeight() const {
 }
 void RenderModule::RequestScreenshot(const std::string& path) {
     impl_->requestedShots.push_back(path);
+}
+
+RenderModule* RenderModule::Current() {
+    World* w = World::Current();
+    return w ? w->GetModule<RenderModule>() : nullptr;
 }
 
 void RenderModule::Render() {

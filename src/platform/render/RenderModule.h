@@ -33,6 +33,8 @@ public:
     RenderModule& operator=(const RenderModule&) = delete;
 
     void Render() override;
+    // The current world's render module, or null (no world, or one without rendering).
+    static RenderModule* Current();
 
     // "none", or the SDL renderer's name ("software", "opengl", ...).
     const std::string& BackendName() const;

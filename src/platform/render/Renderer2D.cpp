@@ -13,8 +13,7 @@ void Renderer2D::Fields(FieldVisitor& v) {
 }
 
 void Renderer2D::OnEnable() {
-    if (World* w = World::Current())
-        if (auto* m = w->GetModule<RenderModule>()) m->Add(this);
+    if (auto* m = RenderModule::Current()) m->Add(this);
 }
 
 void Renderer2D::OnDisable() {
