@@ -12,6 +12,9 @@
 namespace game {
 
 namespace {
+// The stamped area is a little larger than the box, so that rounding never leaves a found collider outside.
+constexpr float kStampMargin = 0.1f;
+
 template <class T>
 void EraseFirst(std::vector<eng::Ref<T>>& list, const T* item) {
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -49,8 +52,19 @@ eng::Task CPData::CheckIfCPIsIllegal() {
     co_await eng::WaitForSeconds(1);
     while (true) {
         collidersCheck.Value.clear();
-        for (eng::Collider2D* c : eng::Physics2D::OverlapBoxAll(position().xy(), boxSize, 0, tileMask))
-            if (c && c->gameObject()->GetComponent<TilePrefab>()) collidersCheck.Value.emplace_back(c);
+        Look look;
+        look.at = position().xy();
+        look.size = boxSize;
+        look.mask = tileMask;
+        look.triggers = eng::Physics2D::queriesHitTriggers;
+        const eng::Vec2 reach = boxSize * 0.5f + eng::Vec2(kStampMargin, kStampMargin);
+        look.stamp = eng::Physics2D::AdditionsStamp(look.at - reach, look.at + reach);
+        look.done = true;
+        if (!(look == emptyLook_.value)) {
+            for (eng::Collider2D* c : eng::Physics2D::OverlapBoxAll(look.at, boxSize, 0, tileMask))
+                if (c && c->gameObject()->GetComponent<TilePrefab>()) collidersCheck.Value.emplace_back(c);
+            emptyLook_.value = collidersCheck.Value.empty() ? look : Look{};
+        }
         const auto& tiles = collidersCheck.Value;
         bool buildWall = true;
         if (tiles.size() >= kRoomTileCount) {

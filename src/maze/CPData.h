@@ -42,6 +42,18 @@ public:
     // Clones wallPrefab under the point's parent at kWallInset of the point's local offset, turned 90 degrees
     // when the offset is horizontal.
     void BuildWall();
+
+private:
+    // The last test that found no tile: while nothing comes into the box, the same test finds none again.
+    struct Look {
+        eng::Vec2 at, size;
+        eng::LayerMask mask;
+        bool triggers = false;
+        uint64_t stamp = 0;
+        bool done = false;
+        bool operator==(const Look&) const = default;
+    };
+    eng::NoCopy<Look> emptyLook_;
 };
 
 }  // namespace game

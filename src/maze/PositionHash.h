@@ -1,6 +1,7 @@
 #pragma once
 // A spatial hash of planar positions by whole-unit cells, for "what stands within 0.01 of this point"
-// questions (tile registry, chunks). It only narrows the search: callers test each candidate exactly.
+// questions (tile registry, chunks). It only narrows the search: callers test each candidate exactly. Cells
+// are centred on whole numbers, where tiles and points stand, so that a question usually looks in one cell.
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -30,7 +31,7 @@ public:
     static bool SameCell(eng::Vec2 a, eng::Vec2 b) { return Key(a) == Key(b); }
 
 private:
-    static int64_t Cell(float v) { return int64_t(std::floor(v)); }
+    static int64_t Cell(float v) { return int64_t(std::floor(v + 0.5f)); }
     static uint64_t Pack(int64_t x, int64_t y) { return (uint64_t(uint32_t(int32_t(x))) << 32) | uint32_t(int32_t(y)); }
     static uint64_t Key(eng::Vec2 p) { return Pack(Cell(p.x), Cell(p.y)); }
     std::unordered_map<uint64_t, std::vector<int>> cells_;

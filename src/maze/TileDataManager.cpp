@@ -1,6 +1,7 @@
 #include "maze/TileDataManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "maze/TileGeometry.h"
 #include "maze/TileRestarter.h"
@@ -36,7 +37,7 @@ void TileDataManager::Fields(eng::FieldVisitor& v) {
 
 void TileDataManager::AddTile(TilePrefab* tileToAdd) {
     tiles.emplace_back(tileToAdd);
-    if (indexed_->size() + 1 == tiles.size()) IndexTile(int(tiles.size()) - 1);
+    if (indexed_->size() + 1 == tiles.size()) IndexTile(tiles.size() - 1);
     eng::RunReport::Get().SetSceneValue("tiles", int(tiles.size()));
     TileAdded.Invoke(tileToAdd, int(tiles.size()));
 }
@@ -45,47 +46,75 @@ void TileDataManager::AddConnectionPoint(eng::SceneObject* connectionPointToAdd)
     connectionPoints.emplace_back(connectionPointToAdd);
 }
 
-void TileDataManager::IndexTile(int i) {
-    Indexed rec;
-    if (TilePrefab* t = tiles[size_t(i)].Get()) {
-        rec.node = t->gameObject();
-        rec.pos = rec.node->position().xy();
-        rec.version = rec.node->TransformVersion();
-        index_->Insert(i, rec.pos);
+void TileDataManager::TransformChanged(eng::SceneObject* node) {
+    if (moved_->size() > tiles.size()) {
+        lostMoves_.value = true;
+        moved_->clear();
     }
-    indexed_->push_back(rec);
+    if (!lostMoves_.value) moved_->push_back(node);
 }
 
-// Registered tiles do not move in play (the streamer re-parents them with their world position kept), but a
-// tile whose transform changed is re-read so that the index never disagrees with the plain scan.
-void TileDataManager::RefreshIndex() {
-    if (indexed_->size() > tiles.size()) {  // the list was changed from outside: start over
-        index_->Clear();
-        indexed_->clear();
-    }
+// (Re)reads entry i of `tiles`; a new entry's tile is watched from then on.
+void TileDataManager::IndexTile(size_t i) {
     auto& recs = indexed_.value;
-    for (size_t i = 0; i < recs.size(); ++i) {
-        TilePrefab* t = tiles[i].Get();
-        const eng::SceneObject* node = t ? t->gameObject() : nullptr;
-        Indexed& rec = recs[i];
-        if (node != rec.node) {  // destroyed (the plain scan skips it too) or replaced from outside
-            if (rec.node) index_->Remove(int(i), rec.pos);
-            rec = Indexed{};
-            if (node) {
-                rec = {node->position().xy(), node->TransformVersion(), node};
-                index_->Insert(int(i), rec.pos);
-            }
-            continue;
-        }
-        if (!node || node->TransformVersion() == rec.version) continue;
-        rec.version = node->TransformVersion();
-        eng::Vec2 now = node->position().xy();
-        if (now == rec.pos) continue;
-        index_->Remove(int(i), rec.pos);
-        index_->Insert(int(i), now);
-        rec.pos = now;
+    auto& seen = seen_.value;
+    if (i == recs.size()) {
+        recs.emplace_back();
+        seen.emplace_back();
     }
-    while (recs.size() < tiles.size()) IndexTile(int(recs.size()));
+    Indexed& rec = recs[i];
+    if (rec.node) index_->Remove(int(i), rec.pos);
+    rec = Indexed{};
+    seen[i] = tiles[i];
+    TilePrefab* t = tiles[i].Get();
+    if (!t) return;  // destroyed: the plain scan skips it too
+    eng::SceneObject* node = t->gameObject();
+    rec = {node->position().xy(), node};
+    index_->Insert(int(i), rec.pos);
+    auto [from, to] = byNode_->equal_range(node);
+    if (std::none_of(from, to, [&](auto& e) { return e.second == i; })) byNode_->emplace(node, i);
+    node->AddTransformWatcher(this, this);
+}
+
+void TileDataManager::RefreshIndex() {
+    auto& recs = indexed_.value;
+    auto& seen = seen_.value;
+    if (recs.size() > tiles.size() || lostMoves_.value) {  // start over
+        index_->Clear();
+        recs.clear();
+        seen.clear();
+        byNode_->clear();
+        moved_->clear();
+        lostMoves_.value = false;
+    }
+    constexpr size_t kRef = sizeof(eng::Ref<TilePrefab>);
+    if (!recs.empty() && std::memcmp(tiles.data(), seen.data(), recs.size() * kRef) != 0)
+        for (size_t i = 0; i < recs.size(); ++i)
+            if (std::memcmp(&tiles[i], &seen[i], kRef) != 0) IndexTile(i);
+    // Registered tiles seldom move (the streamer re-parents each once, keeping its world position), but one
+    // that moved is read again so that the hash never disagrees with the plain scan.
+    std::vector<const eng::SceneObject*> moved;
+    moved.swap(moved_.value);
+    std::vector<size_t> entries;
+    for (const eng::SceneObject* node : moved) {
+        entries.clear();
+        auto [from, to] = byNode_->equal_range(node);
+        for (auto it = from; it != to; ++it) entries.push_back(it->second);
+        for (size_t i : entries) {
+            if (i >= recs.size() || recs[i].node != node) continue;
+            TilePrefab* t = tiles[i].Get();
+            if (!t || t->gameObject() != node) {
+                IndexTile(i);
+                continue;
+            }
+            eng::Vec2 now = node->position().xy();
+            if (now == recs[i].pos) continue;
+            index_->Remove(int(i), recs[i].pos);
+            index_->Insert(int(i), now);
+            recs[i].pos = now;
+        }
+    }
+    while (recs.size() < tiles.size()) IndexTile(recs.size());
 }
 
 std::vector<eng::SceneObject*> TileDataManager::FilledPointsLinear() const {

@@ -5,17 +5,21 @@
 // The check of filled points answers "which open points lie on a registered tile's centre" from a spatial
 // hash of the tiles instead of comparing every tile with every point. The result (the filled points, their
 // order, duplicates when two registered tiles coincide, messages and the restart request) is exactly that of
-// the plain scan, which is kept as FilledPointsLinear for tests and benchmarks.
+// the plain scan, which is kept as FilledPointsLinear for tests and benchmarks. The hash follows the tiles
+// without visiting them all at each check: registered tiles report their moves, and entries of `tiles`
+// changed from outside are found by comparing the list with a copy.
+#include <unordered_map>
 #include <vector>
 
 #include "maze/PositionHash.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace game {
 
-class TileDataManager : public eng::Behaviour {
+class TileDataManager : public eng::Behaviour, private eng::TransformWatcher {
 public:
     // Every registered tile, in order of registration; entries are never removed.
     std::vector<eng::Ref<TilePrefab>> tiles;
@@ -45,14 +49,21 @@ public:
 private:
     struct Indexed {
         eng::Vec2 pos;
-        uint32_t version = 0;
-        const eng::SceneObject* node = nullptr;  // valid while tiles[i] is alive
+        const eng::SceneObject* node = nullptr;  // null: nothing indexed for the entry
     };
-    void IndexTile(int i);
+    // A registered tile moved: it is read again at the next check.
+    void TransformChanged(eng::SceneObject* node) override;
+    void IndexTile(size_t i);
     void RefreshIndex();
     // The editor copy of a registry starts with an empty index.
     eng::NoCopy<PositionHash> index_;
     eng::NoCopy<std::vector<Indexed>> indexed_;
+    // The entries of `tiles` as indexed: the list is public, and a raw compare finds entries changed from
+    // outside without visiting every tile.
+    eng::NoCopy<std::vector<eng::Ref<TilePrefab>>> seen_;
+    eng::NoCopy<std::unordered_multimap<const eng::SceneObject*, size_t>> byNode_;
+    eng::NoCopy<std::vector<const eng::SceneObject*>> moved_;
+    eng::NoCopy<bool> lostMoves_;  // more moves than tiles were noted: every tile is read again
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "maze/WallData.h"
 
+#include <string>
+
 #include "maze/TileGeometry.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/World.h"
@@ -7,6 +9,10 @@
 #include "platform/physics/Physics2D.h"
 
 namespace game {
+
+namespace {
+const std::string kCheck = "CheckForDeadEnd";
+}
 
 void WallData::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
@@ -17,20 +23,50 @@ void WallData::Fields(eng::FieldVisitor& v) {
 
 void WallData::Awake() { wallParentTile = OwningTile(gameObject()); }
 
-void WallData::Start() { InvokeRepeating("CheckForDeadEnd", [this] { CheckForDeadEnd(); }, 1, 1); }
+void WallData::Start() { InvokeRepeating(kCheck, [this] { CheckForDeadEnd(); }, 1, 1); }
+
+void WallData::OnDestroy() { eng::Physics2D::CancelAreaWatch(watch_.value); }
+
+void WallData::Sleep(eng::SceneObject* tile, eng::SceneObject* reference) {
+    if (!watch_.value) {
+        eng::Ref<WallData> self(this);
+        watch_.value = eng::Physics2D::WatchArea(lastLook_->from, lastLook_->to, [self] {
+            if (self) self->Wake();
+        });
+        if (!watch_.value) return;
+    }
+    tile->AddTransformWatcher(this, this);
+    reference->AddTransformWatcher(this, this);
+    SuspendInvoke(kCheck);
+}
+
+void WallData::Wake() {
+    eng::Physics2D::CancelAreaWatch(watch_.value);
+    watch_.value = 0;
+    ResumeInvoke(kCheck);
+}
 
 void WallData::CheckForDeadEnd() {
     // Walls of the first tile and of group area tiles have no reference tile and never act.
     if (!checkForDeadEnd || !wallParentTile || !wallParentTile->referenceTile) return;
     auto* r = wallParentTile->referenceTile->GetComponent<TilePrefab>();
     if (!r) return;
-    auto hits = eng::Physics2D::LinecastAll(wallParentTile->gameObject()->position().xy(),
-                                            r->gameObject()->position().xy(), eng::LayerMask::Only(gameObject()->layer));
-    for (auto& hit : hits) {
-        if (!hit.collider) continue;
-        auto* wall = hit.collider->gameObject()->GetComponent<WallData>();
-        if (wall && wall->isBreakable) eng::Destroy(wall->gameObject());
+    Look look;
+    look.from = wallParentTile->gameObject()->position().xy();
+    look.to = r->gameObject()->position().xy();
+    look.mask = eng::LayerMask::Only(gameObject()->layer);
+    look.triggers = eng::Physics2D::queriesHitTriggers;
+    look.stamp = eng::Physics2D::AdditionsStamp(look.from, look.to);
+    look.done = true;
+    if (!(look == lastLook_.value)) {
+        lastLook_.value = look;
+        for (auto& hit : eng::Physics2D::LinecastAll(look.from, look.to, look.mask)) {
+            if (!hit.collider) continue;
+            auto* wall = hit.collider->gameObject()->GetComponent<WallData>();
+            if (wall && wall->isBreakable) eng::Destroy(wall->gameObject());
+        }
     }
+    Sleep(wallParentTile->gameObject(), r->gameObject());
 }
 
 }  // namespace game

@@ -2,14 +2,20 @@
 // Marks a wall of a tile: whether the generator may break it, and a dead-end check that, every second from
 // one second after start, removes the breakable walls on the line between the wall's tile and the tile that
 // tile was attached to (which reopens a passage that a closing walled up).
+//
+// A maze holds thousands of walls and almost every check finds what the last one found, so after each check
+// the wall sets its repeating check aside until a collider may have come onto the line or one of the two tiles
+// moves; it then checks at its next second as before. This rests on walls not becoming breakable later and
+// objects not changing layer.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace game {
 
 class TilePrefab;
 
-class WallData : public eng::Behaviour {
+class WallData : public eng::Behaviour, private eng::TransformWatcher {
 public:
     eng::Ref<TilePrefab> wallParentTile;  // the wall's tile, found at creation
     bool isBreakable = true;
@@ -18,7 +24,26 @@ public:
     void Fields(eng::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void CheckForDeadEnd();
+
+private:
+    void TransformChanged(eng::SceneObject*) override { Wake(); }
+    void Sleep(eng::SceneObject* tile, eng::SceneObject* reference);
+    void Wake();
+    eng::NoCopy<uint64_t> watch_;  // the physics watch on the line while the check is set aside
+
+    // The last line cast: while nothing comes onto the line, casting it again finds the same walls or fewer,
+    // and the breakable ones among them are already going (walls do not become breakable later).
+    struct Look {
+        eng::Vec2 from, to;
+        eng::LayerMask mask;
+        bool triggers = false;
+        uint64_t stamp = 0;
+        bool done = false;
+        bool operator==(const Look&) const = default;
+    };
+    eng::NoCopy<Look> lastLook_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "monsters/FindActiveObject.h"
 #include "monsters/MonsterInfo.h"
 #include "monsters/MonsterMovement.h"
+#include "monsters/MonsterRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -47,7 +48,7 @@ void MonsterChaseGFX::Start() {
 void MonsterChaseGFX::Update() {
     if (!doChaseGFX || !player) return;
     const eng::Vec2 p = player->position().xy();
-    for (MonsterMovement* mm : eng::FindObjectsOfType<MonsterMovement>()) {
+    for (MonsterMovement* mm : ActiveMonsters()) {
         const eng::Vec2 m = mm->gameObject()->position().xy();
         if (eng::Vec2::Distance(p, m) > closeThreshold) continue;
         MonsterInfo* info = mm->GetComponent<MonsterInfo>();

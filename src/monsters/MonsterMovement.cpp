@@ -2,6 +2,7 @@
 
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterClose.h"
+#include "monsters/MonsterRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "player/PlayerMovement.h"
@@ -53,6 +54,7 @@ const MonsterStats* MonsterMovement::CurrentStats() const {
 }
 
 void MonsterMovement::Awake() {
+    EnrolMonster(this);
     pathfinding = eng::FindObjectOfType<eng::PathFinder>();
     rb = GetComponent<eng::Rigidbody2D>();
     seeker = GetComponent<eng::PathRequester>();

@@ -81,14 +81,19 @@ SceneObject* TileLoader::FindChunkLinear(Vec2 centre) const {
     return nullptr;
 }
 
-SceneObject* TileLoader::FindChunkIndexed(Vec2 centre) {
+int TileLoader::FirstChunkAt(Vec2 centre) {
     SyncIndex();
     int best = -1;
     index_->ForEachNear(centre, kCoincide, [&](int i) {
         SceneObject* c = chunks[size_t(i)].Get();
         if (c && (best < 0 || i < best) && Vec2::Distance(c->position().xy(), centre) < kCoincide) best = i;
     });
-    return best < 0 ? nullptr : chunks[size_t(best)].Get();
+    return best;
+}
+
+SceneObject* TileLoader::FindChunkIndexed(Vec2 centre) {
+    int i = FirstChunkAt(centre);
+    return i < 0 ? nullptr : chunks[size_t(i)].Get();
 }
 
 bool TileLoader::ChunkExists(Vec2 pos) { return FindChunk(pos) != nullptr; }
@@ -143,7 +148,18 @@ SceneObject* TileLoader::CurrentPlayerChunk() {
         warnedNoPlayer_.value = true;
     }
     Vec2 centre = ChunkCentreOf(at);
-    if (SceneObject* c = FindChunk(centre)) return c;
+    if (useIndex) {
+        auto& last = playerChunk_.value;
+        SceneObject* known = last.chunk.Get();
+        if (known && last.centre == centre && last.index < chunks.size() && chunks[last.index].Get() == known)
+            return known;
+        if (int i = FirstChunkAt(centre); i >= 0) {
+            last = {centre, size_t(i), chunks[size_t(i)]};
+            return last.chunk.Get();
+        }
+    } else if (SceneObject* c = FindChunkLinear(centre)) {
+        return c;
+    }
     AddChunk(centre);
     eng::Log::Info("Player went to undiscovered chunk; creating new chunk.");
     return newChunk.Get();

@@ -60,7 +60,17 @@ public:
 
 private:
     void SyncIndex();
+    int FirstChunkAt(eng::Vec2 centre);  // index in `chunks`, -1 when none
     eng::NoCopy<PositionHash> index_;
+    // The player's chunk as last found, by centre: chunks never move and new ones come last, so while it is
+    // still in its place in `chunks` it stays the first match for that centre (the spawner asks for every
+    // open point).
+    struct PlayerChunk {
+        eng::Vec2 centre;
+        size_t index = 0;
+        eng::Ref<eng::SceneObject> chunk;
+    };
+    eng::NoCopy<PlayerChunk> playerChunk_;
     eng::NoCopy<std::vector<eng::Vec2>> indexed_;  // position of chunks[i] when indexed
     eng::NoCopy<uint64_t> subscription_;
     eng::NoCopy<bool> warnedNoPlayer_;

@@ -23,9 +23,9 @@ TEST(GameSoak, ThreePlayThroughsInOneProcess) {
         }
         begin = end;
     }
-    for (const char* what : {"rssMb", "heapMb"}) {
+    for (const char* what : {"rssMb", "heapMb"}) {  // heapMb is 0 where the allocator cannot tell (sanitizers)
         const double second = runs[1][what], third = runs[2][what];
-        EXPECT_LT(third, second * 1.05) << what << " after the second play-through " << second << ", the third "
+        EXPECT_LE(third, second * 1.05) << what << " after the second play-through " << second << ", the third "
                                         << third;
     }
     ExpectOnlyExpectedMessages(r.report);

@@ -161,6 +161,14 @@ TEST_F(MazeRegistry, IndexMatchesThePlainScan) {
     for (int i = 0; i < 20; ++i) eng::Destroy(tm->tiles[size_t(i * 11 + 3)]->gameObject());
     Step();
     same();
+    // Entries replaced from outside, and tiles moved with a parent.
+    for (int i = 0; i < 10; ++i) tm->tiles[size_t(i * 13 + 1)] = tm->tiles[size_t(i * 17 + 2)];
+    same();
+    SceneObject* parent = eng::World::Current()->CreateObject("Parent");
+    for (int i = 0; i < 30; ++i)
+        if (TilePrefab* t = tm->tiles[size_t(i * 9 + 5)].Get()) t->gameObject()->SetParent(parent);
+    parent->SetPosition(Vec3(8, -8, 0));
+    same();
 }
 
 }  // namespace

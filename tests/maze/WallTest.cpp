@@ -35,6 +35,31 @@ TEST_F(MazeWalls, DeadEndCheckOpensTheWayBack) {
     EXPECT_TRUE(walls[5]) << "on another layer";
 }
 
+// The check sets itself aside while nothing changes on its line; what comes onto the line later still goes at
+// the next check (each second from one second after start: frames 33, 65, 97 at 1/32 s).
+TEST_F(MazeWalls, WhatComesOntoTheLineLaterGoesAtTheNextCheck) {
+    for (bool moveReference : {false, true}) {
+        SCOPED_TRACE(moveReference ? "the reference tile moves so that the line crosses a wall" : "a wall is built");
+        TilePrefab* first = PlacedTile("First", {0, 0});
+        TilePrefab* tile = PlacedTile("Tile", {0, 8});
+        tile->referenceTile = first->gameObject();
+        WallOn(tile->gameObject(), {3.9531232f, 0}, 90, false);  // off the line: it only checks
+        SceneObject* other = world.CreateObject("Other");
+        SceneObject* aside = WallOn(other, {4, 4}, 0, true);
+        aside->GetComponent<WallData>()->checkForDeadEnd = false;
+        Step(80);
+        eng::Ref<SceneObject> late = aside;
+        if (moveReference) first->gameObject()->SetPosition(Vec3(8, 0, 0));
+        else late = WallOn(first->gameObject(), {0, 3.9531232f}, 0, true);
+        Step(16);
+        EXPECT_TRUE(late) << "before the next check";
+        Step(1);
+        EXPECT_FALSE(late);
+        for (auto* r : scene->GetRootObjects()) eng::Destroy(r);
+        Step();
+    }
+}
+
 TEST_F(MazeWalls, TilesWithoutReferenceNeverAct) {
     // The first tile and group area tiles have no reference tile.
     TilePrefab* first = PlacedTile("First", {0, 0});

@@ -2,6 +2,8 @@
 // every frame, excluded names, and the post effect's curve.
 #include "MonstersFixture.h"
 #include "monsters/MonsterChaseGFX.h"
+#include "monsters/MonsterMovement.h"
+#include "monsters/MonsterRegistry.h"
 #include "platform/render/PostProcessVolume.h"
 #include "player/CameraShake.h"
 
@@ -41,6 +43,30 @@ protected:
     RecordingChaseGFX* gfx = nullptr;
     std::vector<SceneObject*> raised;
 };
+
+// The chase looks at the monsters of the registry, which must list what a search of the level finds, in its
+// order: scenes in load order, objects depth first, inactive ones left out.
+TEST_F(MonstersChase, TheRegistryListsWhatASearchFinds) {
+    SceneObject* tmpl = MonsterTemplate("Smiler");
+    SceneObject* holder = world.CreateObject("Holder");
+    std::vector<SceneObject*> m;
+    for (int i = 0; i < 5; ++i) m.push_back(Spawn(tmpl, {float(20 + 4 * i), 0}));
+    m[3]->SetParent(holder);  // now before m[0] in the walk
+    m[1]->SetActive(false);   // left out
+    eng::Destroy(m[4]);       // still found until the end of the frame
+    eng::Scene* later = world.CreateScene("Later");
+    world.Instantiate(tmpl, world.CreateObject("Away", nullptr, later));  // after every monster of the level
+    m.push_back(Spawn(tmpl, {40, 0}));
+    auto found = [&] {
+        std::vector<game::MonsterMovement*> r = eng::FindObjectsOfType<game::MonsterMovement>();
+        EXPECT_FALSE(r.empty());
+        return r;
+    };
+    EXPECT_EQ(game::ActiveMonsters(), found());
+    Step();
+    m[1]->SetActive(true);
+    EXPECT_EQ(game::ActiveMonsters(), found());
+}
 
 struct TriggerCase {
     const char* name;

@@ -1,7 +1,9 @@
 // Ray, line and overlap queries: hits, misses, ordering, layer masks, triggers on and off.
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Random.h"
 #include "platform/physics/ConvexPieces.h"
 
 namespace phystest {
@@ -249,6 +251,111 @@ TEST_F(PhysicsOverlaps, ForEachColliderInAreaUsesTightBounds) {
     EXPECT_EQ(names({-5, -5}, {5, 5}, LayerMask::Only(kWalls)), std::vector<std::string>{"E"});
     EXPECT_EQ(names({11.1f, 10.8f}, {11.3f, 11}, LayerMask::All()), std::vector<std::string>{"Diamond"});
     EXPECT_EQ(P::OverlapArea({11.1f, 10.8f}, {11.3f, 11}), nullptr);
+}
+
+// Streaming ------------------------------------------------------------------------------------------------------
+
+using PhysicsStreaming = PhysicsTest;
+
+// Queries look in a grid of the colliders that must follow what comes, goes and moves: points find exactly the
+// colliders that contain them, and short casts (through the grid) agree with long ones (through Box2D's tree).
+TEST_F(PhysicsStreaming, CollidersThatComeGoAndMoveAreFoundExactly) {
+    eng::Random::InitState(5);
+    auto random = [](float lo, float hi) { return eng::Random::Range(lo, hi); };
+    std::vector<eng::Collider2D*> colliders;  // in creation order
+    std::vector<eng::SceneObject*> statics;
+    for (int i = 0; i < 150; ++i) {
+        eng::SceneObject* o = Wall(std::to_string(i) + " static", {random(-40, 40), random(-40, 40)},
+                                   {random(0.5f, 9), random(0.5f, 9)});
+        o->SetEulerAngles({0, 0, float(eng::Random::Range(0, 4)) * 45});
+        statics.push_back(o);
+        colliders.push_back(o->GetComponent<eng::Collider2D>());
+    }
+    // Too long for the grid's cells: kept aside.
+    eng::SceneObject* runway = Wall("Runway", {0, 10}, {3000, 3});
+    statics.push_back(runway);
+    colliders.push_back(runway->GetComponent<eng::Collider2D>());
+    for (int i = 0; i < 8; ++i) {
+        eng::SceneObject* a = Agent(std::to_string(i) + " agent", {random(-30, 30), random(-30, 30)}, 1, kWalls);
+        Body(a)->SetVelocity({random(-20, 20), random(-20, 20)});
+        colliders.push_back(a->GetComponent<eng::Collider2D>());
+    }
+    for (int round = 0; round < 15; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            eng::SceneObject* o = statics[size_t(eng::Random::Range(0, int(statics.size())))];
+            o->SetActive(!o->activeSelf());
+        }
+        for (int i = 0; i < 10; ++i)
+            statics[size_t(eng::Random::Range(0, int(statics.size())))]->SetPosition({random(-40, 40), random(-40, 40), 0});
+        Frames(3);
+        for (int i = 0; i < 40; ++i) {
+            Vec2 p{random(-45, 45), random(-45, 45)};
+            std::vector<std::string> want;
+            for (eng::Collider2D* c : colliders)
+                if (c->gameObject()->activeInHierarchy() && c->OverlapPoint(p)) want.push_back(c->gameObject()->name);
+            EXPECT_EQ(Names(P::OverlapPointAll(p, LayerMask::All())), want);
+        }
+        for (int i = 0; i < 10; ++i) {
+            Vec2 from{random(-40, 40), random(-40, 40)}, dir{random(-1, 1), random(-1, 1)};
+            std::vector<std::string> shortHits, longHits;
+            for (auto& h : P::RaycastAll(from, dir, 20, LayerMask::All())) shortHits.push_back(h.collider->gameObject()->name);
+            for (auto& h : P::RaycastAll(from, dir, 2000, LayerMask::All()))
+                if (h.distance <= 20) longHits.push_back(h.collider->gameObject()->name);
+            EXPECT_EQ(shortHits, longHits);
+            eng::RaycastHit2D nearest = P::Raycast(from, dir, 20, LayerMask::All());
+            EXPECT_EQ(nearest.collider, longHits.empty() ? nullptr : P::RaycastAll(from, dir, 2000)[0].collider);
+        }
+    }
+}
+
+// The additions stamp of an area changes, and its watch fires once, exactly when a collider may have come in.
+TEST_F(PhysicsStreaming, AdditionsStampAndWatchSeeWhatComesIn) {
+    eng::SceneObject* inside = Wall("Inside", {2, 2}, {1, 1});
+    eng::SceneObject* far = Wall("Far", {60, 60}, {1, 1});
+    eng::SceneObject* agent = Agent("Agent", {-20, 2});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool comesIn;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"switched off inside", [&] { inside->SetActive(false); }, false},
+        {"switched on inside", [&] { inside->SetActive(true); }, true},
+        {"moved about far away", [&] { far->SetPosition({70, 60, 0}); }, false},
+        {"moved in from far away", [&] { far->SetPosition({3, 1, 0}); }, true},
+        {"built inside", [&] { Wall("New", {1, 3}, {0.5f, 0.5f}); }, true},
+        {"destroyed inside", [&] { eng::Destroy(far); }, false},
+        {"a body far away", [&] { Body(agent)->SetVelocity({0, 0}); }, false},
+        {"a body coming through", [&] { Body(agent)->SetVelocity({64, 0}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frames(1);
+        const uint64_t before = P::AdditionsStamp({0, 0}, {4, 4});
+        int fired = 0;
+        const uint64_t watch = P::WatchArea({0, 0}, {4, 4}, [&] { ++fired; });
+        ASSERT_NE(watch, 0u);
+        c.change();
+        Frames(12);
+        EXPECT_EQ(P::AdditionsStamp({0, 0}, {4, 4}) != before, c.comesIn);
+        EXPECT_EQ(fired, c.comesIn ? 1 : 0);
+        P::CancelAreaWatch(watch);
+    }
+    // A collider too large for the grid's cells counts where it lies.
+    Frames(1);
+    const uint64_t before = P::AdditionsStamp({0, 0}, {4, 4});
+    int fired = 0;
+    P::CancelAreaWatch(P::WatchArea({0, 30}, {4, 34}, [&] { ++fired; }));
+    const uint64_t watch = P::WatchArea({0, 0}, {4, 4}, [&] { ++fired; });
+    Wall("Runway", {0, 2}, {3000, 1});
+    EXPECT_NE(P::AdditionsStamp({0, 0}, {4, 4}), before);
+    EXPECT_EQ(P::AdditionsStamp({0, 30}, {4, 34}), P::AdditionsStamp({0, 30}, {4, 34}));
+    EXPECT_EQ(fired, 1);
+    P::CancelAreaWatch(watch);
+    // Areas too large to keep track of always count as changed.
+    EXPECT_NE(P::AdditionsStamp({-1000, -1000}, {1000, 1000}), P::AdditionsStamp({-1000, -1000}, {1000, 1000}));
+    EXPECT_EQ(P::WatchArea({-1000, -1000}, {1000, 1000}, [] {}), 0u);
 }
 
 // Shapes --------------------------------------------------------------------------------------------------------

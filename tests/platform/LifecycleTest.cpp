@@ -8,6 +8,17 @@ class PlatformFind : public coretest::CoreTest {};
 class PlatformLifecycle : public coretest::CoreTest {};
 
 namespace {
+class OnlyUpdate : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class AlsoLate : public OnlyUpdate {
+public:
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+
 std::vector<std::string> Without(const std::string& call) {
     std::vector<std::string> r;
     for (auto& s : Journal())
@@ -32,6 +43,22 @@ TEST_F(PlatformLifecycle, FollowsTheFrameOrder) {
     // Still alive during the frame it was destroyed in; gone at its end.
     EXPECT_EQ(Journal(), (std::vector<std::string>{"A.OnDisable", "A.OnEnable", "A.Update", "A.LateUpdate",
                                                    "A.OnDisable", "A.OnDestroy"}));
+}
+
+// The frame calls only the types that have code for a call, so each type must get exactly its own calls,
+// also when a behaviour is attached under the record of its base type.
+TEST_F(PlatformLifecycle, FrameCallsReachEveryTypeThatHasThem) {
+    auto* o = world.CreateObject("O");
+    auto* plain = o->AddComponent<OnlyUpdate>();
+    auto* derived = o->AddComponent<AlsoLate>();
+    auto* filed =
+        static_cast<AlsoLate*>(o->AttachComponent(std::make_unique<AlsoLate>(), TypeRegistry::Of<OnlyUpdate>()));
+    Step(3);
+    EXPECT_EQ(plain->updates, 3);
+    EXPECT_EQ(derived->updates, 3);
+    EXPECT_EQ(derived->lates, 3);
+    EXPECT_EQ(filed->updates, 3);
+    EXPECT_EQ(filed->lates, 3);
 }
 
 TEST_F(PlatformLifecycle, FixedStepsFollowTheAccumulator) {
@@ -153,5 +180,13 @@ TEST_F(PlatformFind, ObjectsOfTypeInStableOrder) {
     };
     EXPECT_EQ(names(world.FindObjectsOfType<Recorder>()), "ACD");
     EXPECT_EQ(names(world.FindObjectsOfType<Recorder>(true)), "ACBD");
+    // The order keys put behaviours in the same order; a template has none.
+    std::vector<Recorder*> found = world.FindObjectsOfType<Recorder>(true);
+    std::vector<Recorder*> shuffled(found.rbegin(), found.rend());
+    std::sort(shuffled.begin(), shuffled.end(),
+              [&](Recorder* x, Recorder* y) { return world.FindOrderKey(x) < world.FindOrderKey(y); });
+    EXPECT_EQ(shuffled, found);
+    SceneObject loose("Template");
+    EXPECT_TRUE(world.FindOrderKey(loose.AddComponent<Recorder>()).empty());
     EXPECT_EQ(world.FindObjectOfType<Recorder>()->gameObject()->name, "A");
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "CoreFixture.h"
 #include "platform/core/Log.h"
 
@@ -140,6 +142,105 @@ TEST_F(PlatformTasks, SurviveTheirOwnObjectBeingDeactivated) {
     EXPECT_TRUE(s->ran);
     EXPECT_FALSE(s->after);
     (void)r;
+}
+
+// A repeating call skipped while its object is inactive keeps its schedule: once the object is active again
+// it runs at the frames of a twin that never stopped, whether the calls are slower or faster than the frames,
+// and across a long frame while skipped. Cancelling and asking while inactive work as usual.
+TEST_F(PlatformInvoke, InactiveObjectsKeepTheirSchedule) {
+    struct Case {
+        float rate;
+        float longFrame;  // one frame of this length while inactive; 0: none
+    };
+    for (Case c : {Case{0.5f, 0}, Case{0.25f, 0.3f}, Case{1.0f / 64, 0}, Case{0.75f, 0.3f}}) {
+        SCOPED_TRACE(c.rate);
+        std::vector<int64_t> twin, paused;
+        auto* a = world.CreateObject("Twin")->AddComponent<Runner>();
+        auto* b = world.CreateObject("Paused")->AddComponent<Runner>();
+        auto* gone = world.CreateObject("Cancelled")->AddComponent<Runner>();
+        a->InvokeRepeating("Tick", [&] { twin.push_back(Time::frameCount); }, 0.25f, c.rate);
+        b->InvokeRepeating("Tick", [&] { paused.push_back(Time::frameCount); }, 0.25f, c.rate);
+        int cancelled = 0;
+        gone->InvokeRepeating("Tick", [&] { ++cancelled; }, 0.25f, c.rate);
+        const int64_t stopped = Time::frameCount + 10;
+        Step(10);
+        b->gameObject()->SetActive(false);
+        gone->gameObject()->SetActive(false);
+        const size_t before = paused.size();
+        const int64_t resumed = Time::frameCount + 40;
+        Step(20);
+        if (c.longFrame > 0) world.Frame(c.longFrame);
+        EXPECT_TRUE(b->IsInvoking("Tick"));
+        gone->CancelInvoke("Tick");
+        EXPECT_FALSE(gone->IsInvoking("Tick"));
+        while (Time::frameCount < resumed) Step();
+        EXPECT_EQ(paused.size(), before);
+        b->gameObject()->SetActive(true);
+        gone->gameObject()->SetActive(true);
+        const int64_t from = Time::frameCount;
+        Step(80);
+        std::vector<int64_t> twinAfter;
+        for (int64_t f : twin)
+            if (f > from) twinAfter.push_back(f);
+        EXPECT_FALSE(twinAfter.empty());
+        EXPECT_EQ(std::vector<int64_t>(paused.begin() + long(before), paused.end()), twinAfter);
+        // The cancelled call ran only while its object was active, and not after it came back.
+        EXPECT_EQ(cancelled, std::count_if(twin.begin(), twin.end(), [&](int64_t f) { return f <= stopped; }));
+        for (Runner* r : {a, b, gone}) Destroy(r->gameObject());
+        Step();
+    }
+}
+
+// A call its owner set aside keeps its schedule: once resumed it runs at the frames of a twin that never
+// stopped. Calls faster than the frames are not set aside.
+TEST_F(PlatformInvoke, SuspendedCallsKeepTheirSchedule) {
+    std::vector<int64_t> twin, held;
+    auto* a = world.CreateObject("Twin")->AddComponent<Runner>();
+    auto* b = world.CreateObject("Held")->AddComponent<Runner>();
+    a->InvokeRepeating("Tick", [&] { twin.push_back(Time::frameCount); }, 0.25f, 0.375f);
+    b->InvokeRepeating("Tick", [&] { held.push_back(Time::frameCount); }, 0.25f, 0.375f);
+    b->InvokeRepeating("Fast", [] {}, 0, 1.0f / 64);
+    EXPECT_FALSE(b->SuspendInvoke("Fast"));
+    EXPECT_FALSE(b->SuspendInvoke("Missing"));
+    Step(9);
+    ASSERT_EQ(held, twin);
+    EXPECT_TRUE(b->SuspendInvoke("Tick"));
+    EXPECT_TRUE(b->IsInvoking("Tick"));
+    Step(50);
+    EXPECT_EQ(held.size(), 1u);
+    b->ResumeInvoke("Tick");
+    const int64_t from = Time::frameCount;
+    Step(50);
+    std::vector<int64_t> twinAfter;
+    for (int64_t f : twin)
+        if (f > from) twinAfter.push_back(f);
+    EXPECT_EQ(std::vector<int64_t>(held.begin() + 1, held.end()), twinAfter);
+}
+
+// A call resumed by another call of the same frame runs in that frame if its turn comes after the caller's,
+// and keeps its next due time if its turn had passed: as if it had never been set aside.
+TEST_F(PlatformInvoke, ACallResumedWhileCallsRunKeepsItsTurn) {
+    for (bool heldFirst : {false, true}) {
+        SCOPED_TRACE(heldFirst ? "its turn has passed" : "its turn is still to come");
+        std::vector<int64_t> held;
+        auto* waker = world.CreateObject("Waker")->AddComponent<Runner>();
+        auto* b = world.CreateObject("Held")->AddComponent<Runner>();
+        const float delay = 0.25f, rate = 0.5f;
+        auto hold = [&] { b->InvokeRepeating("Tick", [&] { held.push_back(Time::frameCount); }, delay, rate); };
+        if (heldFirst) hold();
+        waker->InvokeRepeating("Wake", [&] { b->ResumeInvoke("Tick"); }, delay + 2 * rate, 100);
+        if (!heldFirst) hold();
+        const int64_t start = Time::frameCount;
+        Step(9);  // the first call, at 0.25 s
+        ASSERT_TRUE(b->SuspendInvoke("Tick"));
+        Step(32);  // the waker runs at 1.25 s (frame 40), when the held call is due too
+        std::vector<int64_t> want = {start + 8, start + 40, start + 56};
+        if (heldFirst) want.erase(want.begin() + 1);
+        Step(16);
+        EXPECT_EQ(held, want);
+        for (Runner* r : {waker, b}) Destroy(r->gameObject());
+        Step();
+    }
 }
 
 TEST_F(PlatformInvoke, DelayedAndRepeatingCalls) {

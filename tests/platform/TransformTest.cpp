@@ -1,9 +1,42 @@
 #include "CoreFixture.h"
+#include "platform/core/TransformWatcher.h"
 
 using namespace eng;
 using namespace coretest;
 
 class PlatformTransform : public coretest::CoreTest {};
+
+namespace {
+class MoveLog : public Behaviour, public TransformWatcher {
+public:
+    std::vector<std::string> moved;
+    void TransformChanged(SceneObject* node) override { moved.push_back(node->name); }
+};
+}  // namespace
+
+// A watcher hears every change of a watched node's world transform, its ancestors' included, once per change
+// however often it was added, and nothing once removed or once its owner is gone.
+TEST_F(PlatformTransform, WatchersHearEveryChangeOfTheirNodes) {
+    auto* chunk = world.CreateObject("Chunk");
+    auto* tile = world.CreateObject("Tile");
+    auto* point = world.CreateObject("Point", tile);
+    auto* log = world.CreateObject("Log")->AddComponent<MoveLog>();
+    tile->AddTransformWatcher(log, log);
+    tile->AddTransformWatcher(log, log);
+    point->AddTransformWatcher(log, log);
+    tile->SetPosition({8, 0, 0});
+    point->SetLocalEulerAngles({0, 0, 90});
+    tile->SetParent(chunk);
+    chunk->SetLocalScale({2, 2, 1});
+    EXPECT_EQ(log->moved, (std::vector<std::string>{"Tile", "Point", "Point", "Tile", "Point", "Tile", "Point"}));
+    log->moved.clear();
+    point->RemoveTransformWatcher(log);
+    tile->SetPosition({0, 0, 0});
+    EXPECT_EQ(log->moved, (std::vector<std::string>{"Tile"}));
+    Destroy(log->gameObject());
+    Step();
+    tile->SetPosition({8, 8, 0});  // the owner is gone: nobody to tell
+}
 
 TEST_F(PlatformTransform, QuarterTurnsStayExact) {
     auto* tile = world.CreateObject("Tile");

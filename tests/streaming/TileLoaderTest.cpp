@@ -107,6 +107,20 @@ TEST_F(StreamingChunks, PlayerInAnUndiscoveredChunk) {
     EXPECT_TRUE(loader->FindChunkLinear({256, 0})->activeSelf());
 }
 
+// The player's chunk is the first one of `chunks` at its centre, also after the list changed from outside.
+TEST_F(StreamingChunks, PlayerChunkFollowsTheList) {
+    Loader();
+    Step();
+    SceneObject* home = loader->CurrentPlayerChunk();
+    EXPECT_EQ(home, loader->FindChunkLinear({0, 0}));
+    loader->chunks.erase(loader->chunks.begin(), loader->chunks.begin() + 4);  // home now comes first
+    EXPECT_EQ(loader->CurrentPlayerChunk(), home);
+    loader->chunks.clear();
+    EXPECT_NE(loader->CurrentPlayerChunk(), home);
+    EXPECT_EQ(log.Count(eng::LogLevel::Info, "Player went to undiscovered chunk; creating new chunk."), 1);
+    EXPECT_EQ(loader->chunks.size(), 1u);
+}
+
 TEST_F(StreamingChunks, ActiveChunksFormADiscOf101) {
     Loader();
     Step();

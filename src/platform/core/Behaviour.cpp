@@ -7,6 +7,22 @@
 
 namespace eng {
 
+namespace detail {
+uint32_t NewComponentKind() {
+    static uint32_t next = 0;
+    return next++;
+}
+
+bool IsComponentKind(const Behaviour* b, uint32_t kind, bool (*test)(const Behaviour*)) {
+    const TypeInfo* t = b->type_;
+    if (!t || !b->exactType_) return test(b);
+    auto& known = t->kinds;
+    if (kind >= known.size()) known.resize(kind + 1, 0);
+    if (known[kind] == 0) known[kind] = test(b) ? 1 : -1;
+    return known[kind] > 0;
+}
+}  // namespace detail
+
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
@@ -35,5 +51,7 @@ void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> f
 void Behaviour::CancelInvoke(const std::string& name) { World::Current()->Invokes().Cancel(this, &name); }
 void Behaviour::CancelInvoke() { World::Current()->Invokes().Cancel(this, nullptr); }
 bool Behaviour::IsInvoking(const std::string& name) const { return World::Current()->Invokes().Has(this, name); }
+bool Behaviour::SuspendInvoke(const std::string& name) { return World::Current()->Invokes().Suspend(this, name); }
+void Behaviour::ResumeInvoke(const std::string& name) { World::Current()->Invokes().Resume(this, name); }
 
 }  // namespace eng

@@ -2,8 +2,10 @@
 // Base of every behaviour and component. The engine calls, in order: Awake (when the object is first active),
 // OnEnable, Start (before its first Update), FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy, and the
 // physics callbacks. Copying a behaviour (cloning) copies its fields, never its runtime state.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
@@ -11,8 +13,15 @@
 
 namespace eng {
 
+class Behaviour;
 class Collider2D;
 struct Collision2D;
+
+namespace detail {
+uint32_t NewComponentKind();
+// test(b) for the first behaviour of each type record, the remembered answer for the others.
+bool IsComponentKind(const Behaviour* b, uint32_t kind, bool (*test)(const Behaviour*));
+}  // namespace detail
 
 class Behaviour : public Object {
 public:
@@ -52,6 +61,11 @@ public:
     void CancelInvoke(const std::string& name);
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
+    // Sets a repeating call aside while it has nothing to do: it keeps its schedule (and IsInvoking) but is not
+    // run until ResumeInvoke. The engine may still run it now and then (after a frame longer than its rate),
+    // so it must be harmless to run. False when the call is faster than the frames and stays as it is.
+    bool SuspendInvoke(const std::string& name);
+    void ResumeInvoke(const std::string& name);
 
     // Shortcuts onto the owning object.
     template <class T>
@@ -70,6 +84,8 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend class InvokeScheduler;
+    friend bool detail::IsComponentKind(const Behaviour*, uint32_t, bool (*)(const Behaviour*));
     SceneObject* go_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -77,7 +93,23 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyedCalled_ = false;
-    int activeIndex_ = -1;
+    bool exactType_ = false;            // type_ is the record of its own class
+    uint8_t phases_ = kAllFramePhases;  // the frame calls its type has code for (FramePhase bits)
+    int phaseIndex_[3] = {-1, -1, -1};  // its place in the world's list of each while enabled
+    uint32_t invokes_ = 0;              // its first delayed call (the scheduler's slot + 1; 0: none)
 };
+
+namespace detail {
+// dynamic_cast is slow (it compares type names level by level) and GetComponent asks it about every behaviour
+// it passes, so the answer is kept per type record and kind.
+template <class T>
+T* ComponentAs(Behaviour* b) {
+    static const uint32_t kind = NewComponentKind();
+    if (!IsComponentKind(b, kind, [](const Behaviour* x) { return dynamic_cast<const T*>(x) != nullptr; }))
+        return nullptr;
+    if constexpr (std::is_base_of_v<Behaviour, T>) return static_cast<T*>(b);
+    else return dynamic_cast<T*>(b);
+}
+}  // namespace detail
 
 }  // namespace eng

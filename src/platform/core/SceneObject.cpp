@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/core/World.h"
 
 namespace eng {
@@ -132,9 +133,31 @@ void SceneObject::SetActive(bool active) {
     if (was != activeInHierarchy_ && scene_ && World::Current()) World::Current()->OnActiveChanged(this, activeInHierarchy_);
 }
 
+void SceneObject::AddTransformWatcher(TransformWatcher* watcher, const Object* owner) {
+    if (!watches_) watches_ = std::make_unique<std::vector<Watch>>();
+    for (auto& w : *watches_)
+        if (w.watcher == watcher) {
+            w.owner.SetObject(const_cast<Object*>(owner));  // its earlier owner may be gone
+            return;
+        }
+    Watch w{watcher, {}};
+    w.owner.SetObject(const_cast<Object*>(owner));
+    watches_->push_back(w);
+}
+
+void SceneObject::RemoveTransformWatcher(const TransformWatcher* watcher) {
+    if (watches_) std::erase_if(*watches_, [&](const Watch& w) { return w.watcher == watcher; });
+}
+
+void SceneObject::TellWatchers() {
+    std::erase_if(*watches_, [](const Watch& w) { return !w.owner.GetObject(); });
+    for (auto& w : *watches_) w.watcher->TransformChanged(this);
+}
+
 void SceneObject::MarkDirty() {
     worldDirty_ = true;
     ++transformVersion_;
+    if (watches_) TellWatchers();
     if (notifyTransform_ && !queuedMoved_ && scene_ && World::Current()) {
         queuedMoved_ = true;
         World::Current()->NotifyMoved(this);
@@ -197,6 +220,9 @@ Behaviour* SceneObject::AttachComponent(std::unique_ptr<Behaviour> b, const Type
     Behaviour* raw = b.get();
     raw->go_ = this;
     raw->type_ = type;
+    // A record made for another class (a base) cannot speak for this behaviour's overrides or kinds.
+    raw->exactType_ = type && type->type == typeid(*raw);
+    raw->phases_ = raw->exactType_ ? type->phases : uint8_t(kAllFramePhases);
     components_.push_back(std::move(b));
     if (scene_ && World::Current()) World::Current()->OnComponentAttached(raw);
     return raw;

@@ -13,7 +13,14 @@ namespace eng {
 
 class Behaviour;
 class Scene;
+class TransformWatcher;
 class World;
+
+namespace detail {
+// `b` as a T, or null (defined with Behaviour).
+template <class T>
+T* ComponentAs(Behaviour* b);
+}  // namespace detail
 
 class SceneObject final : public Object {
 public:
@@ -86,14 +93,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> r;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) r.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t) r.push_back(t);
         return r;
     }
     // Self first, then ancestors. Without includeInactive, inactive objects are passed over.
@@ -130,6 +137,11 @@ public:
     // Adds a child to an object that is not in a scene yet (building templates and clones).
     void AdoptChild(std::unique_ptr<SceneObject> child);
 
+    // Watchers hear of every change of this node's world transform until they are removed or their owner is
+    // destroyed. A watcher added twice hears once.
+    void AddTransformWatcher(TransformWatcher* watcher, const Object* owner);
+    void RemoveTransformWatcher(const TransformWatcher* watcher);
+
     // Physics colliders ask to hear about moves of their node (and its ancestors' moves).
     void SetNotifyTransform(bool on) { notifyTransform_ = on; }
     bool NotifiesTransform() const { return notifyTransform_; }
@@ -144,10 +156,11 @@ private:
     void CollectInChildren(std::vector<T*>& r, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) r.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t) r.push_back(t);
         for (auto& c : children_) c->CollectInChildren<T>(r, includeInactive);
     }
     void MarkDirty();
+    void TellWatchers();
     void SetSceneRecursive(Scene* s);
     void UpdateActiveInHierarchy();
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
@@ -156,6 +169,11 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    struct Watch {
+        TransformWatcher* watcher;
+        RefBase owner;
+    };
+    std::unique_ptr<std::vector<Watch>> watches_;  // none for most nodes
     Vec3 localPos_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};

@@ -142,7 +142,15 @@ size_t TaskScheduler::Count() const {
 
 void InvokeScheduler::Add(Behaviour* owner, const std::string& name, std::function<void()> fn, double at,
                           double rate) {
-    Call c;
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = uint32_t(calls_.size());
+        calls_.emplace_back();
+    }
+    Call& c = calls_[slot];
     c.owner.SetObject(owner);
     c.ownerPtr = owner;
     c.name = name;
@@ -150,46 +158,169 @@ void InvokeScheduler::Add(Behaviour* owner, const std::string& name, std::functi
     c.at = at;
     c.rate = rate;
     c.seq = ++seq_;
-    calls_.push_back(std::move(c));
+    c.nextOfOwner = owner->invokes_;
+    owner->invokes_ = slot + 1;
+    Schedule(slot);
+}
+
+template <class F>
+void InvokeScheduler::ForEachOfOwner(const Behaviour* owner, F&& fn) {
+    for (uint32_t s = owner->invokes_; s;) {
+        const uint32_t next = calls_[s - 1].nextOfOwner;  // fn may free the call
+        fn(s - 1);
+        s = next;
+    }
+}
+
+void InvokeScheduler::Schedule(uint32_t slot) {
+    // Cancelled calls leave stale places behind; drop them before they outnumber the live ones.
+    const size_t live = calls_.size() - free_.size();
+    if (queue_.size() > 2 * live + 64) {
+        std::erase_if(queue_, [&](const Due& d) { return !Current(d); });
+        std::make_heap(queue_.begin(), queue_.end(), std::greater<>());
+    }
+    Call& c = calls_[slot];
+    queue_.push_back({c.at, c.seq, slot, ++c.gen});
+    std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
+}
+
+void InvokeScheduler::Remove(uint32_t slot, bool ownerAlive) {
+    Call& c = calls_[slot];
+    if (c.parked) --parked_;
+    if (ownerAlive) {
+        uint32_t* link = &const_cast<Behaviour*>(c.ownerPtr)->invokes_;
+        while (*link && *link != slot + 1) link = &calls_[*link - 1].nextOfOwner;
+        if (*link) *link = c.nextOfOwner;
+    }
+    const uint32_t gen = c.gen;
+    c = Call{};
+    c.gen = gen + 1;
+    free_.push_back(slot);
 }
 
 void InvokeScheduler::Cancel(const Behaviour* owner, const std::string* name) {
-    for (auto& c : calls_)
-        if (c.ownerPtr == owner && (!name || c.name == *name)) c.cancelled = true;
-    if (depth_ == 0) std::erase_if(calls_, [](auto& c) { return c.cancelled; });
+    ForEachOfOwner(owner, [&](uint32_t slot) {
+        if (!name || calls_[slot].name == *name) Remove(slot);
+    });
 }
 
 bool InvokeScheduler::Has(const Behaviour* owner, const std::string& name) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](auto& c) { return !c.cancelled && c.ownerPtr == owner && c.name == name; });
+    for (uint32_t s = owner->invokes_; s; s = calls_[s - 1].nextOfOwner)
+        if (calls_[s - 1].name == name) return true;
+    return false;
+}
+
+namespace {
+// Margins that keep a call set aside safely on the side where each skipped frame would advance it once.
+constexpr double kDueSlack = 1e-9;
+constexpr double kParkMargin = 1e-6;
+}  // namespace
+
+bool InvokeScheduler::MayPark(const Call& c) const {
+    return c.rate > 0 && c.at - kDueSlack > Time::time + kParkMargin && Time::deltaTime + kParkMargin < c.rate;
+}
+
+void InvokeScheduler::Park(uint32_t slot) {
+    Call& c = calls_[slot];
+    if (c.parked) return;
+    shortestRate_ = parked_++ == 0 ? c.rate : std::min(shortestRate_, c.rate);
+    c.parked = true;
+    ++c.gen;
+}
+
+void InvokeScheduler::Unpark(uint32_t slot) {
+    Call& c = calls_[slot];
+    // Each run since it was set aside found it due at most once and moved it on by its rate.
+    while (lastRun_ >= c.at - kDueSlack) c.at += c.rate;
+    c.parked = false;
+    c.suspended = false;
+    --parked_;
+    if (batch_ && Time::time >= c.at - kDueSlack) {
+        // Due in the run under way: its turn is still to come, or passed (it was skipped then, and moved on).
+        Due mine{c.at, c.seq, slot, ++c.gen};
+        auto& batch = *batch_;
+        if (mine > batch[batchAt_]) {
+            auto at = std::upper_bound(batch.begin() + long(batchAt_) + 1, batch.end(), mine,
+                                       [](const Due& a, const Due& b) { return b > a; });
+            batch.insert(at, mine);
+            return;
+        }
+        c.at += c.rate;
+    }
+    Schedule(slot);
+}
+
+void InvokeScheduler::Wake(const Behaviour* owner) {
+    if (parked_ == 0) return;
+    ForEachOfOwner(owner, [&](uint32_t slot) {
+        if (calls_[slot].parked && !calls_[slot].suspended) Unpark(slot);
+    });
+}
+
+void InvokeScheduler::WakeAll() {
+    for (uint32_t slot = 0; slot < calls_.size() && parked_ > 0; ++slot)
+        if (calls_[slot].parked) Unpark(slot);
+}
+
+bool InvokeScheduler::Suspend(const Behaviour* owner, const std::string& name) {
+    bool any = false, all = true;
+    ForEachOfOwner(owner, [&](uint32_t slot) {
+        Call& c = calls_[slot];
+        if (c.name != name) return;
+        any = true;
+        if (c.parked || MayPark(c)) {
+            Park(slot);
+            c.suspended = true;
+        } else {
+            all = false;
+        }
+    });
+    return any && all;
+}
+
+void InvokeScheduler::Resume(const Behaviour* owner, const std::string& name) {
+    ForEachOfOwner(owner, [&](uint32_t slot) {
+        if (calls_[slot].suspended && calls_[slot].name == name) Unpark(slot);
+    });
 }
 
 void InvokeScheduler::RunDue() {
-    ++depth_;
-    // Due calls run in the order of their due time, then of scheduling.
-    std::vector<size_t> due;
-    for (size_t i = 0; i < calls_.size(); ++i)
-        if (!calls_[i].cancelled && Time::time >= calls_[i].at - 1e-9) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        return calls_[a].at != calls_[b].at ? calls_[a].at < calls_[b].at : calls_[a].seq < calls_[b].seq;
-    });
-    for (size_t i : due) {
-        Call& c = calls_[i];
-        if (c.cancelled) continue;
+    if (parked_ > 0 && (Time::time < lastRun_ || Time::time - lastRun_ + kParkMargin >= shortestRate_)) WakeAll();
+    std::vector<Due> due;
+    while (!queue_.empty() && Time::time >= queue_.front().at - kDueSlack) {
+        std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
+        if (Current(queue_.back())) due.push_back(queue_.back());
+        queue_.pop_back();
+    }
+    batch_ = &due;
+    for (batchAt_ = 0; batchAt_ < due.size(); ++batchAt_) {
+        const Due d = due[batchAt_];  // calls may add to the run
+        if (!Current(d)) continue;    // cancelled or set aside by an earlier call
+        Call& c = calls_[d.slot];
         auto* b = static_cast<Behaviour*>(c.owner.GetObject());
         if (!b) {
-            c.cancelled = true;
+            Remove(d.slot, false);
             continue;
         }
-        if (c.rate < 0) c.cancelled = true;
-        else c.at += c.rate > 0 ? c.rate : Time::deltaTime;
         // Calls on inactive objects are skipped, like the engine skips their updates.
-        if (!b->gameObject() || !b->gameObject()->activeInHierarchy()) continue;
-        auto fn = calls_[i].fn;  // the vector may grow during the call
-        fn();
+        const bool active = b->gameObject() && b->gameObject()->activeInHierarchy();
+        std::function<void()> fn;
+        if (c.rate < 0) {
+            if (active) fn = std::move(c.fn);
+            Remove(d.slot);
+        } else {
+            c.at += c.rate > 0 ? c.rate : Time::deltaTime;
+            if (!active && MayPark(c)) {
+                Park(d.slot);
+                continue;
+            }
+            Schedule(d.slot);
+            if (active) fn = c.fn;  // the call may be cancelled while it runs
+        }
+        if (active) fn();
     }
-    --depth_;
-    std::erase_if(calls_, [](auto& c) { return c.cancelled; });
+    batch_ = nullptr;
+    lastRun_ = Time::time;
 }
 
 }  // namespace eng

@@ -44,27 +44,73 @@ private:
     int depth_ = 0;
 };
 
+// Delayed calls, kept in order of due time so that a frame looks only at the calls that are due, and listed
+// from their owner so that cancelling (every destroyed behaviour does) looks only at the owner's own calls.
+//
+// A repeating call whose object is inactive is skipped when due but keeps its schedule. Calls slower than the
+// frames (every wall of a streamed-out maze checks itself each second) are set aside instead of being
+// skipped frame after frame: when they come back, their schedule is worked out with the arithmetic the
+// skipped frames would have done. Their owner may also set them aside while they have nothing to do
+// (Suspend). Time moving on between two runs by as much as the fastest call set aside (or a clock set back)
+// brings them all back first, as that arithmetic assumes at most one due time per run.
 class InvokeScheduler {
 public:
     void Add(Behaviour* owner, const std::string& name, std::function<void()> fn, double at, double rate);
     void Cancel(const Behaviour* owner, const std::string* name);
     bool Has(const Behaviour* owner, const std::string& name) const;
+    // Runs the calls due now in order of due time, then of scheduling; calls added meanwhile wait.
     void RunDue();
+    // The owner's object became active: its calls set aside for that are due again as if never set aside.
+    void Wake(const Behaviour* owner);
+    // Sets the owner's repeating calls of that name aside until Resume; false when one is too fast for that.
+    bool Suspend(const Behaviour* owner, const std::string& name);
+    void Resume(const Behaviour* owner, const std::string& name);
 
 private:
     struct Call {
         RefBase owner;
-        const Behaviour* ownerPtr;
+        const Behaviour* ownerPtr = nullptr;
         std::string name;
         std::function<void()> fn;
-        double at;
-        double rate;  // < 0: once
-        bool cancelled = false;
-        uint64_t seq;
+        double at = 0;
+        double rate = 0;           // < 0: once
+        uint64_t seq = 0;          // 0: free slot
+        uint32_t gen = 0;          // bumped at each (re)scheduling and setting aside
+        uint32_t nextOfOwner = 0;  // the owner's next call (slot + 1; 0: none), from Behaviour::invokes_
+        bool parked = false;       // set aside (out of the queue)
+        bool suspended = false;    // set aside by its owner
     };
+    // A place in the due order; stale once its call is gone, rescheduled or set aside.
+    struct Due {
+        double at;
+        uint64_t seq;
+        uint32_t slot;
+        uint32_t gen;
+        bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
+    };
+    bool Current(const Due& d) const {
+        const Call& c = calls_[d.slot];
+        return c.seq == d.seq && c.gen == d.gen && !c.parked;
+    }
+    void Schedule(uint32_t slot);
+    // Frees a call; a live owner's list of calls is mended.
+    void Remove(uint32_t slot, bool ownerAlive = true);
+    template <class F>
+    void ForEachOfOwner(const Behaviour* owner, F&& fn);
+    // Whether a call may be set aside: it is ahead of the clock and slower than this frame.
+    bool MayPark(const Call& c) const;
+    void Park(uint32_t slot);
+    void Unpark(uint32_t slot);
+    void WakeAll();
     std::vector<Call> calls_;
+    std::vector<uint32_t> free_;
+    std::vector<Due> queue_;  // min-heap on (at, seq)
     uint64_t seq_ = 0;
-    int depth_ = 0;
+    size_t parked_ = 0;
+    double shortestRate_ = 0;  // among the calls set aside
+    double lastRun_ = 0;       // scaled time of the last RunDue
+    std::vector<Due>* batch_ = nullptr;  // the calls of the run under way, in order
+    size_t batchAt_ = 0;                 // the one running
 };
 
 }  // namespace eng

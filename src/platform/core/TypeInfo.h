@@ -1,8 +1,10 @@
 #pragma once
 // Run-time type records of behaviours and data assets: a name for content files, a factory and a cloner.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -20,13 +22,45 @@ struct MethodArg {
 };
 using Method = std::function<void(Behaviour&, const MethodArg&)>;
 
+// The per-frame calls a behaviour type has its own code for; the frame calls only those.
+enum FramePhase : uint8_t {
+    kFixedUpdatePhase = 1,
+    kUpdatePhase = 2,
+    kLateUpdatePhase = 4,
+    kAllFramePhases = 7,
+};
+
 struct TypeInfo {
     std::string name;
     std::unordered_map<std::string, Method> methods;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Behaviour>()> create;
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
+    uint8_t phases = kAllFramePhases;
+    // Whether behaviours of this type are of a kind asked for by GetComponent and the finds, by kind id:
+    // 0 not asked yet, 1 yes, -1 no (see ComponentAs in Behaviour.h).
+    mutable std::vector<int8_t> kinds;
 };
+
+namespace detail {
+// A type that inherits one of Behaviour's (empty) frame methods names it as a member of Behaviour. When that
+// cannot be told (a private or overloaded one), the type counts as having its own.
+template <class P>
+constexpr uint8_t OwnPhase(P, uint8_t phase) {
+    return std::is_same_v<P, void (Behaviour::*)()> ? 0 : phase;
+}
+template <class T>
+constexpr uint8_t FramePhasesOf() {
+    uint8_t p = 0;
+    if constexpr (requires { &T::FixedUpdate; }) p |= OwnPhase(&T::FixedUpdate, kFixedUpdatePhase);
+    else p |= kFixedUpdatePhase;
+    if constexpr (requires { &T::Update; }) p |= OwnPhase(&T::Update, kUpdatePhase);
+    else p |= kUpdatePhase;
+    if constexpr (requires { &T::LateUpdate; }) p |= OwnPhase(&T::LateUpdate, kLateUpdatePhase);
+    else p |= kLateUpdatePhase;
+    return p;
+}
+}  // namespace detail
 
 struct AssetTypeInfo {
     std::string name;
@@ -89,6 +123,7 @@ private:
         if constexpr (std::is_default_constructible_v<T>) t->create = [] { return std::unique_ptr<Behaviour>(new T()); };
         if constexpr (std::is_copy_constructible_v<T>)
             t->clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
+        if constexpr (std::is_base_of_v<Behaviour, T>) t->phases = detail::FramePhasesOf<T>();
         TypeInfo* raw = t.get();
         byType_[typeid(T)] = raw;
         infos_.push_back(std::move(t));

@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -12,15 +11,34 @@ namespace eng {
 namespace {
 World* g_world = nullptr;
 
+// A list whose storage is kept from call to call of a frequent operation (thousands of objects are cloned and
+// stream in and out): growing a fresh list each time makes large allocations, and each costs the allocator a
+// sweep of its free chunks. Nested calls get their own.
+template <class T>
+class SpareVector {
+public:
+    explicit SpareVector(std::vector<T>& spare) : spare_(spare) { list.swap(spare_); }
+    ~SpareVector() {
+        list.clear();
+        if (spare_.capacity() < list.capacity()) spare_.swap(list);
+    }
+    SpareVector(const SpareVector&) = delete;
+    SpareVector& operator=(const SpareVector&) = delete;
+    std::vector<T> list;
+
+private:
+    std::vector<T>& spare_;
+};
+
 // Points references that lead into a cloned template at the clone's counterparts.
 class RemapVisitor final : public FieldVisitor {
 public:
-    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& m) : map_(m) {}
+    explicit RemapVisitor(const World::CloneMap& m) : map_(m) {}
     void VisitRef(const char*, RefBase& r, const RefKind&) override {
         Object* o = r.GetObject();
         if (!o) return;
-        auto it = map_.find(o);
-        if (it != map_.end()) r.SetObject(it->second);
+        auto it = std::lower_bound(map_.begin(), map_.end(), o, [](auto& e, const Object* k) { return e.first < k; });
+        if (it != map_.end() && it->first == o) r.SetObject(it->second);
     }
     void VisitList(const char*, ListAccess& list) override {
         for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(*this, i);
@@ -28,34 +46,9 @@ public:
     void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& f) override { f(*this); }
 
 private:
-    const std::unordered_map<const Object*, Object*>& map_;
+    const World::CloneMap& map_;
 };
 
-std::unique_ptr<SceneObject> CloneNode(const SceneObject* src, std::unordered_map<const Object*, Object*>& map,
-                                       std::vector<Behaviour*>& made) {
-    auto o = std::make_unique<SceneObject>(src->name);
-    o->tag = src->tag;
-    o->layer = src->layer;
-    o->SetActive(src->activeSelf());
-    o->SetLocalPosition(src->localPosition());
-    o->SetLocalEulerAngles(src->localEulerAngles());
-    o->SetLocalScale(src->localScale());
-    map[src] = o.get();
-    for (auto& c : src->Components()) {
-        const TypeInfo* t = c->Type();
-        if (!t || !t->clone) {
-            Log::Error("Cannot clone a behaviour of type " + (t ? t->name : std::string("?")) + " on " + src->name);
-            continue;
-        }
-        Behaviour* b = o->AttachComponent(t->clone(*c), t);
-        map[c.get()] = b;
-        made.push_back(b);
-    }
-    for (size_t i = 0; i < src->ChildCount(); ++i) {
-        o->AdoptChild(CloneNode(src->GetChild(i), map, made));
-    }
-    return o;
-}
 }  // namespace
 
 World::World() : scenes_(*this), tasks_(std::make_unique<TaskScheduler>()), invokes_(std::make_unique<InvokeScheduler>()) {
@@ -66,6 +59,7 @@ World::World() : scenes_(*this), tasks_(std::make_unique<TaskScheduler>()), invo
 World::~World() {
     while (!loaded_.empty()) UnloadSceneNow(loaded_.back().get());
     modules_.clear();
+    moduleCache_.clear();
     g_world = previous_;
 }
 
@@ -119,12 +113,41 @@ SceneObject* World::AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* pa
     return raw;
 }
 
+std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& map, std::vector<Behaviour*>& made) {
+    auto o = std::make_unique<SceneObject>(src->name);
+    o->tag = src->tag;
+    o->layer = src->layer;
+    o->SetActive(src->activeSelf());
+    o->SetLocalPosition(src->localPosition());
+    o->SetLocalEulerAngles(src->localEulerAngles());
+    o->SetLocalScale(src->localScale());
+    o->components_.reserve(src->components_.size());
+    o->children_.reserve(src->children_.size());
+    map.emplace_back(src, o.get());
+    for (auto& c : src->components_) {
+        const TypeInfo* t = c->Type();
+        if (!t || !t->clone) {
+            Log::Error("Cannot clone a behaviour of type " + (t ? t->name : std::string("?")) + " on " + src->name);
+            continue;
+        }
+        Behaviour* b = o->AttachComponent(t->clone(*c), t);
+        map.emplace_back(c.get(), b);
+        made.push_back(b);
+    }
+    for (auto& child : src->children_) o->AdoptChild(CloneNode(child.get(), map, made));
+    return o;
+}
+
 std::unique_ptr<SceneObject> World::CloneTree(const SceneObject* original) {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<Behaviour*> made;
-    auto root = CloneNode(original, map, made);
-    RemapVisitor remap(map);
-    for (Behaviour* b : made) b->Fields(remap);
+    // A large allocation for each tile would cost the allocator a sweep of its free chunks.
+    static CloneMap spareMap;
+    static std::vector<Behaviour*> spareMade;
+    SpareVector<CloneMap::value_type> map(spareMap);
+    SpareVector<Behaviour*> made(spareMade);
+    auto root = CloneNode(original, map.list, made.list);
+    std::sort(map.list.begin(), map.list.end());
+    RemapVisitor remap(map.list);
+    for (Behaviour* b : made.list) b->Fields(remap);
     return root;
 }
 
@@ -189,14 +212,16 @@ void World::Destroy(Object* o, float delay) {
 
 void World::ProcessDestroys() {
     for (int guard = 0; guard < 1000 && !destroyQueue_.empty(); ++guard) {
-        auto q = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        std::vector<RefBase> q;
+        q.swap(destroyQueue_);
         for (auto& r : q) {
             Object* o = r.GetObject();
             if (!o) continue;
             if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyNow(so);
             else if (auto* b = dynamic_cast<Behaviour*>(o)) DestroyBehaviourNow(b);
         }
+        q.clear();
+        if (destroyQueue_.empty()) destroyQueue_.swap(q);
     }
 }
 
@@ -217,7 +242,8 @@ void World::DestroyBehaviourNow(Behaviour* b) {
 void World::DestroyNow(SceneObject* o) {
     RefBase self;
     self.SetObject(o);
-    std::vector<SceneObject*> tree;
+    SpareVector<SceneObject*> spare(treeSpare_);
+    auto& tree = spare.list;
     o->ForEachInTree([&](SceneObject* x) {
         x->destroyPending_ = true;
         tree.push_back(x);
@@ -254,7 +280,8 @@ void World::DestroyNow(SceneObject* o) {
 }
 
 void World::Activate(SceneObject* root) {
-    std::vector<RefBase> order;
+    SpareVector<RefBase> spare(activateSpare_);
+    auto& order = spare.list;
     root->ForEachInTree([&](SceneObject* x) {
         if (x->activeInHierarchy_) {
             RefBase r;
@@ -268,6 +295,7 @@ void World::Activate(SceneObject* root) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Behaviour* b = o->components_[i].get();
             if (!o->activeInHierarchy_) break;
+            invokes_->Wake(b);
             if (!b->awakened_) {
                 b->awakened_ = true;
                 b->Awake();
@@ -280,7 +308,8 @@ void World::Activate(SceneObject* root) {
 }
 
 void World::Deactivate(SceneObject* root) {
-    std::vector<SceneObject*> tree;
+    SpareVector<SceneObject*> spare(treeSpare_);
+    auto& tree = spare.list;
     root->ForEachInTree([&](SceneObject* x) { tree.push_back(x); });
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         SceneObject* o = *it;
@@ -294,8 +323,11 @@ void World::Deactivate(SceneObject* root) {
 
 void World::EnableBehaviour(Behaviour* b) {
     b->enabledCalled_ = true;
-    b->activeIndex_ = int(active_.size());
-    active_.push_back(b);
+    for (int p = 0; p < 3; ++p)
+        if (b->phases_ & (1 << p)) {
+            b->phaseIndex_[p] = int(phases_[p].items.size());
+            phases_[p].items.push_back(b);
+        }
     if (!b->started_) {
         Ref<Behaviour> r(b);
         pendingStart_.push_back(r);
@@ -305,24 +337,31 @@ void World::EnableBehaviour(Behaviour* b) {
 
 void World::DisableBehaviour(Behaviour* b) {
     b->enabledCalled_ = false;
-    if (b->activeIndex_ >= 0 && size_t(b->activeIndex_) < active_.size() && active_[b->activeIndex_] == b) {
-        active_[b->activeIndex_] = nullptr;
-        ++activeHoles_;
+    for (int p = 0; p < 3; ++p) {
+        auto& list = phases_[p].items;
+        int i = b->phaseIndex_[p];
+        if (i >= 0 && size_t(i) < list.size() && list[size_t(i)] == b) {
+            list[size_t(i)] = nullptr;
+            ++phases_[p].holes;
+        }
+        b->phaseIndex_[p] = -1;
     }
-    b->activeIndex_ = -1;
     b->OnDisable();
 }
 
-void World::CompactActive() {
-    if (activeHoles_ == 0) return;
-    size_t w = 0;
-    for (size_t i = 0; i < active_.size(); ++i)
-        if (active_[i]) {
-            active_[i]->activeIndex_ = int(w);
-            active_[w++] = active_[i];
-        }
-    active_.resize(w);
-    activeHoles_ = 0;
+void World::CompactPhases() {
+    for (int p = 0; p < 3; ++p) {
+        PhaseList& l = phases_[p];
+        if (l.holes == 0) continue;
+        size_t w = 0;
+        for (Behaviour* b : l.items)
+            if (b) {
+                b->phaseIndex_[p] = int(w);
+                l.items[w++] = b;
+            }
+        l.items.resize(w);
+        l.holes = 0;
+    }
 }
 
 void World::OnActiveChanged(SceneObject* o, bool nowActive) {
@@ -347,15 +386,32 @@ void World::OnEnabledChanged(Behaviour* b) {
 
 void World::RunPendingStarts() {
     for (int guard = 0; guard < 100 && !pendingStart_.empty(); ++guard) {
-        auto list = std::move(pendingStart_);
-        pendingStart_.clear();
+        std::vector<Ref<Behaviour>> list;
+        list.swap(pendingStart_);
         for (auto& r : list) {
             Behaviour* b = r.Get();
             if (!b || b->started_ || !b->enabledCalled_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
             b->Start();
         }
+        // The list's storage serves the next batch (a level's first frame starts thousands).
+        list.clear();
+        if (pendingStart_.empty()) pendingStart_.swap(list);
     }
+}
+
+std::vector<size_t> World::FindOrderKey(const Behaviour* b) const {
+    const SceneObject* go = b ? b->gameObject() : nullptr;
+    const Scene* scene = go ? go->GetScene() : nullptr;
+    auto at = std::find_if(loaded_.begin(), loaded_.end(), [&](auto& s) { return s.get() == scene; });
+    if (at == loaded_.end()) return {};
+    std::vector<size_t> key;
+    for (const SceneObject* o = go; o; o = o->Parent()) key.push_back(size_t(o->SiblingIndex()));
+    key.push_back(size_t(at - loaded_.begin()));
+    std::reverse(key.begin(), key.end());
+    const auto& cs = go->Components();
+    key.push_back(size_t(std::find_if(cs.begin(), cs.end(), [&](auto& c) { return c.get() == b; }) - cs.begin()));
+    return key;
 }
 
 void World::NotifyMoved(SceneObject* o) {
@@ -399,8 +455,9 @@ void World::Frame(float dt) {
         Time::fixedTime += fdt;
         Time::inFixedStep = true;
         Time::deltaTime = fdt;
-        for (size_t i = 0; i < active_.size(); ++i)
-            if (Behaviour* b = active_[i]; b && b->started_) b->FixedUpdate();
+        auto& fixed = phases_[0].items;
+        for (size_t i = 0; i < fixed.size(); ++i)
+            if (Behaviour* b = fixed[i]; b && b->started_) b->FixedUpdate();
         for (auto& m : modules_) m->FixedStep(fdt);
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
@@ -408,12 +465,14 @@ void World::Frame(float dt) {
     if (steps == 16) fixedAccumulator_ = 0;  // fell behind: drop the backlog rather than spiral
 
     RunPendingStarts();
-    for (size_t i = 0; i < active_.size(); ++i)
-        if (Behaviour* b = active_[i]; b && b->started_) b->Update();
+    auto& update = phases_[1].items;
+    for (size_t i = 0; i < update.size(); ++i)
+        if (Behaviour* b = update[i]; b && b->started_) b->Update();
     tasks_->ResumeDue();
     invokes_->RunDue();
-    for (size_t i = 0; i < active_.size(); ++i)
-        if (Behaviour* b = active_[i]; b && b->started_) b->LateUpdate();
+    auto& late = phases_[2].items;
+    for (size_t i = 0; i < late.size(); ++i)
+        if (Behaviour* b = late[i]; b && b->started_) b->LateUpdate();
 
     for (auto& m : modules_) m->Render();
 
@@ -428,7 +487,7 @@ void World::Frame(float dt) {
     ProcessDestroys();
     scenes_.ApplyPending();
     ProcessDestroys();
-    CompactActive();
+    CompactPhases();
     for (auto& m : modules_) m->EndFrame();
 }
 

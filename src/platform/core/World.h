@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -34,13 +36,19 @@ public:
     T* AddModule(std::unique_ptr<T> m) {
         T* raw = m.get();
         modules_.push_back(std::move(m));
+        moduleCache_.clear();
         return raw;
     }
+    // The first module that is a T; components ask on every enable, so answers are kept.
     template <class T>
     T* GetModule() const {
+        for (auto& [type, module] : moduleCache_)
+            if (type == &typeid(T)) return static_cast<T*>(module);
+        T* found = nullptr;
         for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        moduleCache_.push_back({&typeid(T), found});
+        return found;
     }
 
     SceneManager& Scenes() { return scenes_; }
@@ -61,6 +69,8 @@ public:
     SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
     // A detached deep copy (no lifecycle yet); used by Instantiate and the content loader.
     static std::unique_ptr<SceneObject> CloneTree(const SceneObject* original);
+    // Template parts and their copies, sorted by template part once a copy is made.
+    using CloneMap = std::vector<std::pair<const Object*, Object*>>;
 
     // Destroys an object (with its children) or a behaviour at the end of the frame, or after a delay in scaled
     // seconds.
@@ -78,10 +88,14 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> r;
         ForEachBehaviour(includeInactive, [&](Behaviour* b) {
-            if (auto* t = dynamic_cast<T*>(b)) r.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(b)) r.push_back(t);
         });
         return r;
     }
+    // Where a behaviour comes in the walk of FindObjectsOfType: its scene's place in load order, the child index
+    // at each level from the root down, its place on its object. Keys compare lexicographically; empty for a
+    // behaviour outside this world's loaded scenes.
+    std::vector<size_t> FindOrderKey(const Behaviour* b) const;
     // Visits behaviours of every loaded scene in load order, depth first in child order.
     template <class F>
     void ForEachBehaviour(bool includeInactive, F&& fn) const {
@@ -110,7 +124,7 @@ private:
     static T* FindInTree(SceneObject* o, bool includeInactive) {
         if (!includeInactive && !o->activeInHierarchy()) return nullptr;
         for (auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         for (auto& ch : o->children_)
             if (T* t = FindInTree<T>(ch.get(), includeInactive)) return t;
         return nullptr;
@@ -122,20 +136,28 @@ private:
             fn(c.get());
         for (auto& ch : o->children_) VisitTree(ch.get(), includeInactive, fn);
     }
+    static std::unique_ptr<SceneObject> CloneNode(const SceneObject* src, CloneMap& map,
+                                                  std::vector<Behaviour*>& made);
     void Activate(SceneObject* root);
     void Deactivate(SceneObject* root);
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void DestroyNow(SceneObject* o);
     void DestroyBehaviourNow(Behaviour* b);
-    void CompactActive();
+    void CompactPhases();
     friend class SceneManager;
 
     SceneManager scenes_;
     std::vector<std::unique_ptr<Scene>> loaded_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::vector<Behaviour*> active_;  // enabled behaviours on active objects, in order of enabling
-    size_t activeHoles_ = 0;
+    mutable std::vector<std::pair<const std::type_info*, void*>> moduleCache_;
+    // For FixedUpdate, Update and LateUpdate: the enabled behaviours on active objects that have code for it,
+    // in order of enabling. Disabling leaves a hole until the end of the frame.
+    struct PhaseList {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+    };
+    PhaseList phases_[3];
     std::vector<Ref<Behaviour>> pendingStart_;
     struct DelayedDestroy {
         RefBase target;
@@ -143,6 +165,8 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RefBase> destroyQueue_;
+    std::vector<RefBase> activateSpare_;  // storage of the lists Activate, Deactivate and DestroyNow make
+    std::vector<SceneObject*> treeSpare_;
     std::vector<RefBase> moved_;
     std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<InvokeScheduler> invokes_;

@@ -20,10 +20,11 @@ constexpr float kMaxCoordinate = 1e7f;
 bool Reasonable(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoordinate &&
                                  std::fabs(p.y) < kMaxCoordinate; }
 
-bool MakePolygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
+bool MakePolygon(const Vec2* pts, size_t count, b2PolygonShape& out) {
     b2Vec2 vs[b2_maxPolygonVertices];
     int n = 0;
-    for (Vec2 p : pts) {
+    for (size_t k = 0; k < count; ++k) {
+        Vec2 p = pts[k];
         if (n == b2_maxPolygonVertices || !Reasonable(p)) return false;
         bool close = false;
         for (int i = 0; i < n && !close; ++i) close = b2DistanceSquared(vs[i], {p.x, p.y}) < kWeld * kWeld;
@@ -37,11 +38,15 @@ bool MakePolygon(const std::vector<Vec2>& pts, b2PolygonShape& out) {
     return true;
 }
 
-void AddPolygon(const std::vector<Vec2>& pts, ShapeSet& out) {
-    for (auto& piece : ConvexPieces(pts, b2_maxPolygonVertices)) {
-        b2PolygonShape s;
-        if (MakePolygon(piece, s)) out.polygons.push_back(s);
+void AddPolygon(const Vec2* pts, size_t count, ShapeSet& out) {
+    b2PolygonShape s;
+    Vec2 whole[b2_maxPolygonVertices];
+    if (ConvexAsIs(pts, int(count), b2_maxPolygonVertices, whole)) {
+        if (MakePolygon(whole, count, s)) out.polygons.push_back(s);
+        return;
     }
+    for (auto& piece : ConvexPieces(std::vector<Vec2>(pts, pts + count), b2_maxPolygonVertices))
+        if (MakePolygon(piece.data(), piece.size(), s)) out.polygons.push_back(s);
 }
 
 std::vector<Vec2> Mapped(const Xf2& m, const std::vector<Vec2>& pts) {
@@ -71,12 +76,19 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
     switch (c.GetShape()) {
         case Collider2D::Shape::Box: {
             auto& box = static_cast<const BoxCollider2D&>(c);
-            if (box.size.x > 0 && box.size.y > 0) AddPolygon(Mapped(m, BoxCorners(box.offset, box.size)), out);
+            if (box.size.x > 0 && box.size.y > 0) {
+                Vec2 h = box.size * 0.5f, o = box.offset;
+                const Vec2 corners[4] = {m.Apply(o + Vec2{-h.x, -h.y}), m.Apply(o + Vec2{h.x, -h.y}),
+                                         m.Apply(o + Vec2{h.x, h.y}), m.Apply(o + Vec2{-h.x, h.y})};
+                AddPolygon(corners, 4, out);
+            }
             break;
         }
-        case Collider2D::Shape::Polygon:
-            AddPolygon(Mapped(m, Shifted(static_cast<const PolygonCollider2D&>(c).points, c.offset)), out);
+        case Collider2D::Shape::Polygon: {
+            auto pts = Mapped(m, Shifted(static_cast<const PolygonCollider2D&>(c).points, c.offset));
+            AddPolygon(pts.data(), pts.size(), out);
             break;
+        }
         case Collider2D::Shape::Circle: {
             auto& circle = static_cast<const CircleCollider2D&>(c);
             float r = circle.radius * m.MaxScale();

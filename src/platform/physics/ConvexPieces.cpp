@@ -129,6 +129,32 @@ bool PointInPolygon(const std::vector<Vec2>& poly, Vec2 p) {
     return inside;
 }
 
+bool ConvexAsIs(const Vec2* p, int n, int maxVertices, Vec2* out) {
+    if (n < 3 || n > maxVertices) return false;
+    // The same tolerance, cleaning test and orientation as ConvexPieces, without the copies.
+    Vec2 lo = p[0], hi = p[0];
+    for (int i = 0; i < n; ++i) {
+        lo = {std::min(lo.x, p[i].x), std::min(lo.y, p[i].y)};
+        hi = {std::max(hi.x, p[i].x), std::max(hi.y, p[i].y)};
+    }
+    float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    float tol = 1e-6f * extent * extent;
+    int left = 0;
+    for (int i = 0; i < n; ++i) {
+        Vec2 a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
+        float t = Turn(a, b, c);
+        if ((b - a).SqrMagnitude() <= tol * 1e-3f || std::fabs(t) <= tol) return false;  // Clean would drop b
+        left += t > 0;
+    }
+    float area2 = 0;
+    for (int i = 0; i < n; ++i) area2 += Cross(p[i], p[(i + 1) % n]);
+    const bool reverse = area2 < 0;
+    // Convex: every turn goes the way of the winding.
+    if (left != (reverse ? 0 : n)) return false;
+    for (int i = 0; i < n; ++i) out[i] = reverse ? p[n - 1 - i] : p[i];
+    return true;
+}
+
 std::vector<std::vector<Vec2>> ConvexPieces(const std::vector<Vec2>& polygon, int maxVertices) {
     if (polygon.size() < 3) return {};
     Vec2 lo = polygon[0], hi = polygon[0];

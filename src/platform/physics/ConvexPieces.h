@@ -9,6 +9,9 @@
 namespace eng {
 
 std::vector<std::vector<Vec2>> ConvexPieces(const std::vector<Vec2>& polygon, int maxVertices = 8);
+// When ConvexPieces would give the polygon back whole (already clean and convex, at most maxVertices
+// corners), writes that piece to `out` (room for n) and returns true; needs no allocation, for boxes.
+bool ConvexAsIs(const Vec2* polygon, int n, int maxVertices, Vec2* out);
 
 // Twice the signed area (positive when counter-clockwise).
 float SignedArea2(const std::vector<Vec2>& polygon);

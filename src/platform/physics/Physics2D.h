@@ -9,6 +9,7 @@
 // the cast. Colliders whose destruction is pending, and disabled ones, are never found.
 // Order: all-hit casts by distance (ties by creation order), one hit per collider (its nearest); overlaps in
 // creation order of the colliders, and the single-result overlaps return the first of that order.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,16 @@ Collider2D* OverlapPoint(Vec2 point, LayerMask mask = Layers::DefaultRaycastLaye
 void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::function<void(Collider2D&)>& fn);
 // Applies pending transform changes to the physics world now (queries and steps do this themselves).
 void SyncTransforms();
+// A number that changes whenever a collider may have come into the rectangle: one enabled, built, reshaped or
+// moved there, or moved there with its body. Equal numbers from two calls mean that every query of the
+// rectangle finds what it found at the first call or less (colliders destroyed or switched off meanwhile are
+// gone). Changes of an object's layer are not seen.
+uint64_t AdditionsStamp(Vec2 min, Vec2 max);
+// Calls `fn` once, as soon as a collider may have come into the rectangle (when AdditionsStamp would change).
+// Returns the watch's id, or 0 (and never calls) when the rectangle is too large to watch or there is no
+// physics. Cancel it before what `fn` touches goes.
+uint64_t WatchArea(Vec2 min, Vec2 max, std::function<void()> fn);
+void CancelAreaWatch(uint64_t id);
 }  // namespace Physics2D
 
 // Two layers collide unless the matrix says otherwise (content: layers.json "ignoreCollisions"). Process-wide;

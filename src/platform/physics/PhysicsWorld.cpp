@@ -68,6 +68,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->body = nullptr;
         c->rb = nullptr;
         c->fixtures.clear();
+        c->filed = 0;
         c->pairs = 0;
     }
     for (Rigidbody2D::Impl* r : created_) {
@@ -105,25 +106,38 @@ size_t PhysicsWorld::TouchingPairCount() const {
 Rigidbody2D::Impl* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
     for (const SceneObject* o = c.gameObject(); o; o = o->Parent())
         for (auto& comp : o->Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+            if (auto* rb = detail::ComponentAs<Rigidbody2D>(comp.get()))
                 if (!rb->impl()->dying && (!rb->impl()->world || rb->impl()->world == this)) return rb->impl();
     return nullptr;
 }
 
 void PhysicsWorld::EnableCollider(Collider2D::Impl& c) {
     c.world = this;
-    colliders_.insert(&c);
-    nodes_[c.owner->gameObject()].colliders.push_back(&c);
+    c.index = colliders_.size();
+    colliders_.push_back(&c);
+    NodeEntry& node = nodes_[c.owner->gameObject()];
+    c.nextOnNode = nullptr;
+    if (node.last) node.last->nextOnNode = &c;
+    else node.first = &c;
+    node.last = &c;
     Attach(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D::Impl& c) {
-    colliders_.erase(&c);
+    colliders_.back()->index = c.index;
+    colliders_[c.index] = colliders_.back();
+    colliders_.pop_back();
     auto it = nodes_.find(c.owner->gameObject());
     if (it != nodes_.end()) {
-        std::erase(it->second.colliders, &c);
-        if (it->second.colliders.empty() && !it->second.rb) nodes_.erase(it);
+        NodeEntry& node = it->second;
+        Collider2D::Impl* before = nullptr;
+        for (Collider2D::Impl* x = node.first; x && x != &c; x = x->nextOnNode) before = x;
+        if (before) before->nextOnNode = c.nextOnNode;
+        else if (node.first == &c) node.first = c.nextOnNode;
+        if (node.last == &c) node.last = before;
+        if (!node.first && !node.rb) nodes_.erase(it);
     }
+    c.nextOnNode = nullptr;
     c.world = nullptr;
 }
 
@@ -155,6 +169,7 @@ void PhysicsWorld::Attach(Collider2D::Impl& c) {
 
 void PhysicsWorld::Detach(Collider2D::Impl& c) {
     if (!c.body) return;
+    Unfile(c);
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
     if (!c.rb) {
         ReleaseStaticBody(c.body);
@@ -170,7 +185,10 @@ void PhysicsWorld::Detach(Collider2D::Impl& c) {
 void PhysicsWorld::BuildFixtures(Collider2D::Impl& c) {
     Xf2 node = Xf2::OfNode(*c.owner->gameObject());
     Xf2 m = c.rb ? Xf2::RelativeTo(c.body->GetTransform(), node) : node;  // pool bodies sit at the origin
-    ShapeSet shapes;
+    ShapeSet& shapes = shapes_;
+    shapes.polygons.clear();
+    shapes.circles.clear();
+    shapes.edges.clear();
     BuildShapes(*c.owner, m, shapes);
     b2FixtureDef def;
     def.friction = 0;  // agents slide along walls instead of sticking to them
@@ -186,6 +204,22 @@ void PhysicsWorld::BuildFixtures(Collider2D::Impl& c) {
     for (auto& s : shapes.circles) add(s);
     for (auto& s : shapes.edges) add(s);
     c.built = m;
+    File(c);
+}
+
+// Fixtures on a disabled body are out of Box2D's broad phase, and so out of the grid.
+void PhysicsWorld::File(Collider2D::Impl& c) {
+    if (!c.body || !c.body->IsEnabled() || c.filed) return;
+    c.filed = grid_.Insert(c.fixtures);
+}
+
+void PhysicsWorld::Unfile(Collider2D::Impl& c) {
+    grid_.Remove(c.filed);
+    c.filed = 0;
+}
+
+void PhysicsWorld::Refile(const Rigidbody2D::Impl& r) {
+    for (const Collider2D::Impl* c : r.attached) grid_.Update(c->filed);
 }
 
 b2Body* PhysicsWorld::TakeStaticBody() {
@@ -208,6 +242,7 @@ void PhysicsWorld::ReleaseStaticBody(b2Body* b) {
 
 void PhysicsWorld::RebuildCollider(Collider2D::Impl& c) {
     if (!c.body) return;
+    Unfile(c);
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
     c.fixtures.clear();
     BuildFixtures(c);
@@ -267,6 +302,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D::Impl& r) {
 void PhysicsWorld::EnableBody(Rigidbody2D::Impl& r) {
     EnsureBody(r);
     r.body->SetEnabled(true);
+    for (Collider2D::Impl* c : r.attached) File(*c);
     r.enabled = true;
     SceneObject* go = r.owner->gameObject();
     nodes_[go].rb = &r;
@@ -291,10 +327,11 @@ void PhysicsWorld::DisableBody(Rigidbody2D::Impl& r, bool notify) {
     auto it = nodes_.find(r.owner->gameObject());
     if (it != nodes_.end() && it->second.rb == &r) {
         it->second.rb = nullptr;
-        if (it->second.colliders.empty()) nodes_.erase(it);
+        if (!it->second.first) nodes_.erase(it);
     }
     if (!r.body) return;
     r.body->SetEnabled(false);  // ends every contact of its fixtures at once
+    for (Collider2D::Impl* c : r.attached) Unfile(*c);
     auto attached = r.attached;
     for (Collider2D::Impl* c : attached) FlushPairsOf(*c, notify);
 }
@@ -325,8 +362,8 @@ void PhysicsWorld::SyncTransforms() {
     for (SceneObject* o : moved) {
         auto it = nodes_.find(o);
         if (it == nodes_.end()) continue;
-        auto colliders = it->second.colliders;
-        for (Collider2D::Impl* c : colliders) SyncCollider(*c);
+        // Syncing moves a collider's fixtures but never takes it off its node.
+        for (Collider2D::Impl* c = it->second.first; c; c = c->nextOnNode) SyncCollider(*c);
     }
 }
 
@@ -336,7 +373,10 @@ void PhysicsWorld::SyncBody(Rigidbody2D::Impl& r) {
     Xf2 m = Xf2::OfNode(*go);
     b2Vec2 p{m.tx, m.ty};
     float angle = AngleOf(m);
-    if (p != r.body->GetPosition() || angle != r.body->GetAngle()) r.body->SetTransform(p, angle);
+    if (p != r.body->GetPosition() || angle != r.body->GetAngle()) {
+        r.body->SetTransform(p, angle);
+        Refile(r);
+    }
     r.syncedVersion = go->TransformVersion();
     r.lastPos = p;
     r.lastAngle = angle;
@@ -382,6 +422,7 @@ void PhysicsWorld::Step(float dt) {
     inStep_ = true;
     world_.Step(dt, 8, 3);
     inStep_ = false;
+    for (Rigidbody2D::Impl* r : bodies_) Refile(*r);
     for (auto& x : restore) x.body->SetLinearVelocity(x.velocity);
     WriteBack();
     Dispatch();

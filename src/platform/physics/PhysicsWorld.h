@@ -8,7 +8,9 @@
 // the origin (at most kCollidersPerStaticBody colliders each): Box2D walks every body several times per step,
 // and 20,000 static bodies would cost half a millisecond a step. Moving a static collider rebuilds its
 // fixtures. A disabled collider has nothing in Box2D. A Rigidbody2D owns its body; disabling it disables the
-// body (its colliders stay on it, out of the simulation).
+// body (its colliders stay on it, out of the simulation). The queries do not walk Box2D's broad phase but a
+// grid that holds the same fixtures (QueryGrid.h), kept in step wherever fixtures are made, destroyed, enabled,
+// disabled or moved with their body.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/QueryGrid.h"
 
 namespace eng {
 
@@ -47,6 +50,9 @@ struct Collider2D::Impl {
     Rigidbody2D::Impl* rb = nullptr;    // the attached body, null for a static collider
     b2Body* body = nullptr;             // a static pool body or the attached body
     std::vector<b2Fixture*> fixtures;
+    uint32_t filed = 0;                 // its fixtures in the world's grid while Box2D's broad phase has them
+    size_t index = 0;                   // in the world's list of enabled colliders
+    Impl* nextOnNode = nullptr;         // the next enabled collider on the same node
     Xf2 built;                          // collider space -> body space when the fixtures were made
     int pairs = 0;                      // touching pairs this collider is part of
     uint64_t stamp = 0;                 // marks a collider already taken by the running query
@@ -70,6 +76,14 @@ struct Rigidbody2D::Impl {
     std::vector<Collider2D::Impl*> attached;
 };
 
+// Builds the Box2D shapes of a collider in body space (`m` maps collider space to body space).
+struct ShapeSet {
+    std::vector<b2PolygonShape> polygons;
+    std::vector<b2CircleShape> circles;
+    std::vector<b2EdgeShape> edges;
+};
+void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out);
+
 class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
 public:
     PhysicsWorld();
@@ -81,6 +95,8 @@ public:
     static PhysicsWorld* Current();
 
     const b2BroadPhase& BroadPhase() const { return world_.GetContactManager().m_broadPhase; }
+    // The fixtures Box2D's broad phase holds, filed again for the queries.
+    QueryGrid& Grid() { return grid_; }
     uint64_t NextStamp() { return ++stamp_; }
 
     // Collider and body lifecycle, called by the components.
@@ -139,6 +155,10 @@ private:
     void Detach(Collider2D::Impl& c);
     void Unregister(Collider2D::Impl& c);
     void BuildFixtures(Collider2D::Impl& c);
+    void File(Collider2D::Impl& c);
+    void Unfile(Collider2D::Impl& c);
+    // The body moved: its fixtures' bounds changed.
+    void Refile(const Rigidbody2D::Impl& r);
     void Rehome(Collider2D::Impl& c);
     void SyncBody(Rigidbody2D::Impl& r);
     void SyncCollider(Collider2D::Impl& c);
@@ -161,7 +181,8 @@ private:
 
     struct NodeEntry {
         Rigidbody2D::Impl* rb = nullptr;
-        std::vector<Collider2D::Impl*> colliders;
+        Collider2D::Impl* first = nullptr;  // its enabled colliders in order of enabling (Impl::nextOnNode)
+        Collider2D::Impl* last = nullptr;
     };
 
     b2World world_;
@@ -171,7 +192,7 @@ private:
     uint64_t stamp_ = 0;
     std::unordered_set<const Scene*> unloading_;  // scenes being torn down this frame: their contacts end silently
     std::unordered_map<const SceneObject*, NodeEntry> nodes_;
-    std::unordered_set<Collider2D::Impl*> colliders_;
+    std::vector<Collider2D::Impl*> colliders_;        // enabled colliders (Impl::index)
     std::vector<Rigidbody2D::Impl*> bodies_;          // enabled bodies, in order of enabling
     std::unordered_set<Rigidbody2D::Impl*> created_;  // every body made in this world
     struct StaticSlot {
@@ -183,6 +204,8 @@ private:
     size_t firstFree_ = 0;             // no slot before this one has room
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
     std::vector<PairKey> dirty_;
+    QueryGrid grid_;
+    ShapeSet shapes_;  // BuildFixtures' scratch
 };
 
 inline b2BodyType ToB2(Rigidbody2D::BodyType t) {
@@ -194,12 +217,5 @@ inline b2BodyType ToB2(Rigidbody2D::BodyType t) {
     return b2_dynamicBody;
 }
 
-// Builds the Box2D shapes of a collider in body space (`m` maps collider space to body space).
-struct ShapeSet {
-    std::vector<b2PolygonShape> polygons;
-    std::vector<b2CircleShape> circles;
-    std::vector<b2EdgeShape> edges;
-};
-void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out);
 
 }  // namespace eng

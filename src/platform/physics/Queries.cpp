@@ -36,9 +36,11 @@ PhysicsWorld* Ready() {
     return w;
 }
 
-// Every proxy whose (fattened) bounds touch `box`.
+// Every proxy whose bounds may touch `box`, from the grid, or from Box2D's tree (fattened bounds) when the box
+// is too large for the grid.
 template <class F>
-void QueryProxies(const PhysicsWorld& w, const b2AABB& box, F& fn) {
+void QueryProxies(PhysicsWorld& w, const b2AABB& box, F& fn) {
+    if (w.Grid().Query(box, fn)) return;
     struct Callback {
         const b2BroadPhase* bp;
         F* fn;
@@ -171,8 +173,10 @@ struct Cast {
             bool startInside;
             const b2BroadPhase* bp;
             float RayCastCallback(const b2RayCastInput& in, int32 id) {
-                auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(id));
-                b2Fixture* f = proxy->fixture;
+                return RayCastCallback(in, *static_cast<b2FixtureProxy*>(bp->GetUserData(id)));
+            }
+            float RayCastCallback(const b2RayCastInput& in, const b2FixtureProxy& proxy) {
+                b2Fixture* f = proxy.fixture;
                 Collider2D::Impl* c = ImplOf(*f);
                 if (!c || !Accept(*f, *c, cast->mask)) return -1;
                 if (startInside && f->TestPoint(in.p1)) {
@@ -180,7 +184,7 @@ struct Cast {
                     return -1;
                 }
                 b2RayCastOutput out;
-                if (!f->RayCast(&out, in, proxy->childIndex)) return -1;
+                if (!f->RayCast(&out, in, proxy.childIndex)) return -1;
                 cast->Record(c, start + out.fraction * length, in.p1 + out.fraction * (in.p2 - in.p1), out.normal);
                 return cast->all ? -1.0f : out.fraction;  // the closest cast clips the ray at each hit
             }
@@ -189,7 +193,7 @@ struct Cast {
         input.p1 = p1;
         input.p2 = origin + end * dir;
         input.maxFraction = 1;
-        w.BroadPhase().RayCast(&cb, input);
+        if (!w.Grid().RayCast(cb, input)) w.BroadPhase().RayCast(&cb, input);
     }
 };
 
@@ -322,6 +326,28 @@ void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::functi
 
 void SyncTransforms() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncTransforms();
+}
+
+uint64_t AdditionsStamp(Vec2 min, Vec2 max) {
+    PhysicsWorld* w = Ready();
+    if (!w) return 0;
+    b2AABB area;
+    area.lowerBound = {std::min(min.x, max.x), std::min(min.y, max.y)};
+    area.upperBound = {std::max(min.x, max.x), std::max(min.y, max.y)};
+    return w->Grid().LastChange(area);
+}
+
+uint64_t WatchArea(Vec2 min, Vec2 max, std::function<void()> fn) {
+    PhysicsWorld* w = Ready();
+    if (!w) return 0;
+    b2AABB area;
+    area.lowerBound = {std::min(min.x, max.x), std::min(min.y, max.y)};
+    area.upperBound = {std::max(min.x, max.x), std::max(min.y, max.y)};
+    return w->Grid().Watch(area, std::move(fn));
+}
+
+void CancelAreaWatch(uint64_t id) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Grid().Unwatch(id);
 }
 
 }  // namespace Physics2D
