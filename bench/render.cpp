@@ -47,6 +47,7 @@ struct Rig {
         EngineConfig cfg;
         cfg.video = EngineConfig::Video::Offscreen;
         module = world.AddModule(std::make_unique<RenderModule>(cfg));
+        module->KeepFramePixels(true);  // offscreen, only kept (or written) frames are drawn at all
         auto* c = world.CreateObject("Main Camera");
         c->tag = "MainCamera";
         c->SetPosition({0, 0, -10});
@@ -73,6 +74,12 @@ struct Rig {
         }
     }
     void Frame() { world.Frame(1.0f / 32.0f); }
+    // A frame that drew nothing measures nothing.
+    bool Drew(benchmark::State& state) const {
+        if (!module->FramePixels().empty()) return true;
+        state.SkipWithError("no frame was rendered");
+        return false;
+    }
 };
 
 // N sprites of one unit (16 x 16 px), all inside the view.
@@ -93,6 +100,7 @@ void BM_SpritesAndCone(benchmark::State& state) {
         sr->ySort = i % 2 == 0;
     }
     rig.Frame();
+    if (!rig.Drew(state)) return;
     for (auto _ : state) rig.Frame();
     state.counters["drawn"] = double(rig.module->LastFrameDrawCalls());
     state.SetLabel(rig.module->BackendName());
@@ -121,6 +129,7 @@ void BM_TileFloor(benchmark::State& state) {
         ws->sortingLayer = SortingLayer::Walls;
     }
     rig.Frame();
+    if (!rig.Drew(state)) return;
     for (auto _ : state) rig.Frame();
     state.counters["drawn"] = double(rig.module->LastFrameDrawCalls());
 }
@@ -131,6 +140,7 @@ void BM_DarknessAndPost(benchmark::State& state) {
     Rig rig;
     if (state.range(0)) rig.world.CreateObject("Post")->AddComponent<PostProcessVolume>();
     rig.Frame();
+    if (!rig.Drew(state)) return;
     for (auto _ : state) rig.Frame();
 }
 BENCHMARK(BM_DarknessAndPost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
