@@ -52,18 +52,7 @@ TEST(GameLevels, RunHeadlessWithoutWarningsWhileTheMazeGrowsAndMonstersCome) {
 }
 
 // The levels' content loaded in a small world of the game's own types.
-class GameLevelsContent : public mazetest::SpawnerTest {
-protected:
-    void SetUp() override {
-        SpawnerTest::SetUp();
-        eng::Content::Get().Clear();
-        eng::Content::Get().UseDefaultRoots();
-    }
-    void TearDown() override {
-        eng::Content::Get().Clear();
-        SpawnerTest::TearDown();
-    }
-};
+class GameLevelsContent : public mazetest::ContentSpawnerTest {};
 
 TEST_F(GameLevelsContent, TileSetsGrowSoundMazes) {
     for (const Level& level : Levels()) {

@@ -208,18 +208,12 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
 
 // The catalogues grown in a small world of the game's own types: sound mazes, the added water and gates
 // included, and The End's library as the first tile.
-class LevelsContentMaze : public mazetest::SpawnerTest {
+class LevelsContentMaze : public mazetest::ContentSpawnerTest {
 protected:
-    void SetUp() override {
-        SpawnerTest::SetUp();
-        eng::Content::Get().Clear();
-        eng::Content::Get().UseDefaultRoots();
-    }
     void TearDown() override {
-        eng::Content::Get().Clear();
         game::LVLPoolroomPoolSpeed::SlowDown.Clear();
         game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
-        SpawnerTest::TearDown();
+        ContentSpawnerTest::TearDown();
     }
 };
 

@@ -2,6 +2,7 @@
 // A level made in code: registry, optional chunk streamer and player, and the spawner, woken together so that
 // they find each other by type as in a loaded scene.
 #include "MazeFixture.h"
+#include "platform/content/Content.h"
 
 namespace mazetest {
 
@@ -73,6 +74,20 @@ protected:
     game::TileDataManager* tm = nullptr;
     game::TileLoader* loader = nullptr;
     game::TileSpawner* sp = nullptr;
+};
+
+// The same small level reading the game's built content (tile sets, catalogues), loaded afresh for each test.
+class ContentSpawnerTest : public SpawnerTest {
+protected:
+    void SetUp() override {
+        SpawnerTest::SetUp();
+        eng::Content::Get().Clear();
+        eng::Content::Get().UseDefaultRoots();
+    }
+    void TearDown() override {
+        eng::Content::Get().Clear();
+        SpawnerTest::TearDown();
+    }
 };
 
 }  // namespace mazetest

@@ -13,18 +13,7 @@ namespace {
 
 // The level's tile set in a level made of the maze's own behaviours only, so that what other subsystems add to
 // the level scene cannot disturb it.
-class MazeYellowHalls : public mazetest::SpawnerTest {
-protected:
-    void SetUp() override {
-        SpawnerTest::SetUp();
-        eng::Content::Get().Clear();
-        eng::Content::Get().UseDefaultRoots();
-    }
-    void TearDown() override {
-        eng::Content::Get().Clear();
-        SpawnerTest::TearDown();
-    }
-};
+class MazeYellowHalls : public mazetest::ContentSpawnerTest {};
 
 TEST_F(MazeYellowHalls, GrowsASoundMazeWithoutErrors) {
     auto* catalogue = eng::Content::Get().Load<TileCollection>("assets/tiles/yellowhalls/catalogue");
