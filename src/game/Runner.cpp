@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <memory>
 
 #include "flow/FinalTimeUI.h"
 #include "flow/PauseMenu.h"
@@ -11,6 +11,7 @@
 #include "game/AutoplayGoals.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
 #include "platform/content/Content.h"
@@ -27,121 +28,163 @@ namespace {
 bool IsNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 }  // namespace
 
-int RunGame(const CommandLine& cl) {
-    bool ok = true;
-    ConsoleLogSink console(Log::ParseLevel(cl.logLevel, &ok));
-    Log::AddSink(&console);
-    struct SinkGuard {
-        LogSink* s;
-        ~SinkGuard() { Log::RemoveSink(s); }
-    } guard{&console};
+namespace {
 
-    Content::Get().UseDefaultRoots(cl.contentDir);
+// One run of the game: what the frames share, kept off any stack so that a browser-driven loop can use it
+// after main has returned.
+class GameRun {
+public:
+    explicit GameRun(const CommandLine& cl) : cl_(cl), console_(Log::ParseLevel(cl.logLevel, &levelOk_)) {
+        Log::AddSink(&console_);
+    }
+    ~GameRun() { Log::RemoveSink(&console_); }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Sets up the engine and loads the first scene. Returns -1 to go on with frames, else the exit status.
+    int Start();
+    // One frame; false when the run is over.
+    bool Frame();
+    // Writes the report; returns the exit status.
+    int Finish();
+
+private:
+    using clock = std::chrono::steady_clock;
+    CommandLine cl_;
+    bool levelOk_ = true;
+    ConsoleLogSink console_;
+    std::unique_ptr<World> world_;
+    bool windowed_ = false;
+    clock::time_point wallStart_, last_;
+    long frames_ = 0;
+    int runsDone_ = 0;
+    std::string exit_ = "quit";
+};
+
+int GameRun::Start() {
+    Content::Get().UseDefaultRoots(cl_.contentDir);
     RegisterAllTypes();
-    World world;
+    world_ = std::make_unique<World>();
+    World& world = *world_;
 
-    if (cl.listScenes) {
+    if (cl_.listScenes) {
         if (!SceneFile::Install(world.Scenes())) return 2;
         auto& list = world.Scenes().BuildList();
         for (size_t i = 0; i < list.size(); ++i) std::printf("%zu %s (%s)\n", i, list[i].name.c_str(), list[i].path.c_str());
         return 0;
     }
 
-    Random::InitState(cl.seed);
+    Random::InitState(cl_.seed);
     Time::Reset();
-    Time::timeScale = cl.timeScale;
-    PauseMenu::unpausedTimeScale = cl.timeScale;  // the menus unpause to the run's own scale
-    bool windowed = cl.video == EngineConfig::Video::Window;
-    Time::SetWallClock(windowed);
-    Application::suppressBrowser = !windowed;
+    Time::timeScale = cl_.timeScale;
+    PauseMenu::unpausedTimeScale = cl_.timeScale;  // the menus unpause to the run's own scale
+    windowed_ = cl_.video == EngineConfig::Video::Window;
+    Time::SetWallClock(windowed_);
+    Application::suppressBrowser = !windowed_;
 
     EngineConfig cfg;
-    cfg.video = cl.video;
+    cfg.video = cl_.video;
     // An audio driver chosen explicitly (e.g. SDL_AUDIODRIVER=disk to record the mix) opens the device for
     // offscreen runs too; "dummy" (the tests' setting) stays silent.
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     const bool chosenDriver = driver && *driver && std::string(driver) != "dummy";
-    cfg.audio = windowed || (cl.video == EngineConfig::Video::Offscreen && chosenDriver);
-    cfg.screenshots = cl.screenshots;
+    cfg.audio = windowed_ || (cl_.video == EngineConfig::Video::Offscreen && chosenDriver);
+    cfg.screenshots = cl_.screenshots;
     InstallPlatformModules(world, cfg);
     if (!SceneFile::Install(world.Scenes())) {
         std::fprintf(stderr, "game: the content's build list or layers are broken (see the errors above)\n");
         return 2;
     }
     RunReport::Get().Reset();
-    world.Scenes().sceneLoaded.Subscribe([&](Scene* s, LoadSceneMode mode) {
+    world.Scenes().sceneLoaded.Subscribe([this](Scene* s, LoadSceneMode mode) {
         if (mode != LoadSceneMode::Single) return;
         RunReport::Get().BeginScene(s->buildIndex, s->name);
-        if (cl.autoplay) AttachAutoplay(world);
+        if (cl_.autoplay) AttachAutoplay(*world_);
     });
-    if (cl.autoplay) SetAutoplayRestarts(cl.runs - 1);
+    if (cl_.autoplay) SetAutoplayRestarts(cl_.runs - 1);
 
-    Scene* first = IsNumber(cl.scene) ? world.Scenes().LoadSceneNow(std::stoi(cl.scene))
-                                      : world.Scenes().LoadSceneNow(cl.scene);
+    Scene* first = IsNumber(cl_.scene) ? world.Scenes().LoadSceneNow(std::stoi(cl_.scene))
+                                       : world.Scenes().LoadSceneNow(cl_.scene);
     if (!first) {
-        std::fprintf(stderr, "game: cannot start scene '%s'\n", cl.scene.c_str());
+        std::fprintf(stderr, "game: cannot start scene '%s'\n", cl_.scene.c_str());
         return 2;
     }
+    wallStart_ = last_ = clock::now();
+    return -1;
+}
 
-    using clock = std::chrono::steady_clock;
-    auto wallStart = clock::now();
-    auto last = wallStart;
-    long frames = 0;
-    int runsDone = 0;
-    std::string exit = "quit";
-    const float fixedDt = float(cl.fixedDt);
-    while (true) {
-        auto t0 = clock::now();
-        float dt = fixedDt;
-        if (windowed) {
-            dt = std::chrono::duration<float>(t0 - last).count();
-            if (frames == 0) dt = 1.0f / 60.0f;
-            last = t0;
-        }
-        world.Frame(dt);
-        auto t1 = clock::now();
-        RunReport::Get().RecordFrame(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        RunReport::Get().CountFrame();
-        ++frames;
-        if (Application::IsQuitRequested()) {
-            exit = Application::QuitReason();
-            break;
-        }
-        // A bot's play-through is over once the ending has shown the final time; the ending menu itself stays
-        // open, and the bot restarts from it while play-throughs are left.
-        if (cl.autoplay && FinalTimeUI::endingReached) {
-            RunReport::Get().EndRun({{"run", ++runsDone},
-                                     {"finalTime", FinalTimeUI::LabelText()},
-                                     {"simulatedSeconds", Time::unscaledTime}});
-            if (runsDone >= cl.runs) {
-                exit = "ending";
-                break;
-            }
-            FinalTimeUI::endingReached = false;
-        }
-        if (cl.frames > 0 && frames >= cl.frames) {
-            exit = "frames";
-            break;
-        }
-        if (cl.seconds > 0 && Time::unscaledTime + 1e-9 >= cl.seconds) {
-            exit = "seconds";
-            break;
-        }
-        if (windowed && Application::targetFrameRate > 0) {
-            auto want = std::chrono::duration<double>(1.0 / Application::targetFrameRate);
-            auto spent = clock::now() - t0;
-            if (spent < want) std::this_thread::sleep_for(want - spent);
-        }
+bool GameRun::Frame() {
+    auto t0 = clock::now();
+    float dt = float(cl_.fixedDt);
+    if (windowed_) {
+        dt = std::chrono::duration<float>(t0 - last_).count();
+        if (frames_ == 0) dt = 1.0f / 60.0f;
+        last_ = t0;
     }
-    double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
-    if (!cl.report.empty()) {
-        auto r = RunReport::Get().Build(frames, Time::unscaledTime, wall, cl.seed, exit);
-        if (!RunReport::Get().Write(cl.report, r)) {
-            std::fprintf(stderr, "game: cannot write the report to %s\n", cl.report.c_str());
+    world_->Frame(dt);
+    auto t1 = clock::now();
+    RunReport::Get().RecordFrame(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    RunReport::Get().CountFrame();
+    ++frames_;
+    if (Application::IsQuitRequested()) {
+        exit_ = Application::QuitReason();
+        return false;
+    }
+    // A bot's play-through is over once the ending has shown the final time; the ending menu itself stays
+    // open, and the bot restarts from it while play-throughs are left.
+    if (cl_.autoplay && FinalTimeUI::endingReached) {
+        RunReport::Get().EndRun({{"run", ++runsDone_},
+                                 {"finalTime", FinalTimeUI::LabelText()},
+                                 {"simulatedSeconds", Time::unscaledTime}});
+        if (runsDone_ >= cl_.runs) {
+            exit_ = "ending";
+            return false;
+        }
+        FinalTimeUI::endingReached = false;
+    }
+    if (cl_.frames > 0 && frames_ >= cl_.frames) {
+        exit_ = "frames";
+        return false;
+    }
+    if (cl_.seconds > 0 && Time::unscaledTime + 1e-9 >= cl_.seconds) {
+        exit_ = "seconds";
+        return false;
+    }
+    return true;
+}
+
+int GameRun::Finish() {
+    double wall = std::chrono::duration<double>(clock::now() - wallStart_).count();
+    if (!cl_.report.empty()) {
+        auto r = RunReport::Get().Build(frames_, Time::unscaledTime, wall, cl_.seed, exit_);
+        if (!RunReport::Get().Write(cl_.report, r)) {
+            std::fprintf(stderr, "game: cannot write the report to %s\n", cl_.report.c_str());
             return 3;
         }
     }
     return 0;
+}
+
+std::unique_ptr<GameRun> g_run;
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+    g_run = std::make_unique<GameRun>(cl);
+    const int started = g_run->Start();
+    if (started >= 0) {
+        g_run.reset();
+        return started;
+    }
+    FrameLoopOptions options;
+    options.realtime = cl.video == EngineConfig::Video::Window;
+    return RunFrames([] { return g_run->Frame(); },
+                     [] {
+                         const int status = g_run->Finish();
+                         g_run.reset();
+                         return status;
+                     },
+                     options);
 }
 
 }  // namespace game

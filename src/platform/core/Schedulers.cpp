@@ -28,6 +28,8 @@ void Task::promise_type::unhandled_exception() {
 }
 
 namespace detail {
+[[gnu::noinline]] void ResumeOther(std::coroutine_handle<> h) noexcept { h.resume(); }
+
 void ParkNextFrame(std::coroutine_handle<> h) {
     if (auto* e = RequireCurrent()) {
         e->leaf = h;

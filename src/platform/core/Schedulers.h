@@ -1,6 +1,6 @@
 #pragma once
 // Task and delayed-call bookkeeping of a World. Internal to the engine core.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <string>

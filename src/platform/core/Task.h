@@ -3,13 +3,19 @@
 // The first step runs at once, up to the first wait. A task may wait for the next frame, for seconds of
 // scaled or real time, for a predicate, or for another task (`co_await OtherTask()` runs it inline).
 // A task ends when it returns, is stopped, or its behaviour's object is destroyed or deactivated.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace eng {
+
+namespace detail {
+// Resumes another coroutine from an await_suspend, where symmetric transfer is unavailable. Kept out of line:
+// inlined, the compiler turns it back into the tail call it cannot compile correctly.
+void ResumeOther(std::coroutine_handle<> h) noexcept;
+}  // namespace detail
 
 class Task {
 public:
@@ -19,10 +25,16 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if GAME_NO_SYMMETRIC_TRANSFER
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto c = h.promise().continuation) detail::ResumeOther(c);
+            }
+#else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
                 return c ? c : std::noop_coroutine();
             }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -51,10 +63,17 @@ public:
 
     // Awaiting a task from another task runs it inline; the caller goes on when it returns.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
+#if GAME_NO_SYMMETRIC_TRANSFER
+    void await_suspend(std::coroutine_handle<> parent) noexcept {
+        h_.promise().continuation = parent;
+        detail::ResumeOther(h_);
+    }
+#else
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
         h_.promise().continuation = parent;
         return h_;
     }
+#endif
     void await_resume() const noexcept {}
 
 private:
