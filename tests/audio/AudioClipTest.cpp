@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Register.h"
+#include "platform/audio/VorbisFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
@@ -195,4 +197,34 @@ TEST(AudioClipContent, LoadsWavFilesAndNamesTheBrokenOnes) {
     content.SetRoots(roots);
     content.Clear();
     fs::remove_all(dir);
+}
+
+// The built sounds ship as Ogg Vorbis: the exact length survives encoding, and a damaged file is refused
+// with the reason rather than played as noise.
+TEST(AudioClipContent, DecodesVorbisAndRefusesDamagedStreams) {
+    std::ifstream f(TEST_FIXTURES "/audio/tone.ogg", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    WavData pcm;
+    std::string error;
+    ASSERT_TRUE(DecodeVorbis(bytes, pcm, error)) << error;
+    EXPECT_EQ(pcm.channels, 1);
+    EXPECT_EQ(pcm.sampleRate, 44100);
+    EXPECT_EQ(pcm.samples.size(), 11025u);  // 0.25 s of a 440 Hz tone
+    float peak = 0;
+    for (float s : pcm.samples) peak = std::max(peak, std::abs(s));
+    EXPECT_NEAR(peak, 0.5f, 0.05f);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 40);
+    std::vector<uint8_t> garbage(bytes.size(), 0x5a);
+    for (const Case& c : {Case{"empty", {}}, Case{"truncated", truncated}, Case{"garbage", garbage}}) {
+        WavData out;
+        std::string why;
+        EXPECT_FALSE(DecodeVorbis(c.bytes, out, why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
 }

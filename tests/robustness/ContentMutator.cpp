@@ -72,7 +72,7 @@ std::string ContentMutator::OddString() {
                                   "#/", "##", "#player/", "art/none.png", "sound/none.wav", "assets/none", ".png",
                                   "../content/build", "/etc/passwd", "scenes/", "prefabs/valid/crate", "valid/crate",
                                   "valid/tile", "assets/valid/catalogue", "assets/valid/stats", "art/objects/barrel.png",
-                                  "sound/Ambience_DarkHall.wav", "Yellow Halls", "Walls", "Dynamic", "#FFF",
+                                  "sound/Ambience_DarkHall.ogg", "Yellow Halls", "Walls", "Dynamic", "#FFF",
                                   "#00000000", "#GGGGGG", "\xc3\xa9t\xc3\xa9", "a\tb"};
     size_t i = Below(std::size(texts) + 2);
     if (i == std::size(texts)) return std::string(2000 + Below(20000), 'x');

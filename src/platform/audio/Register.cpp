@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/VorbisFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/content/Content.h"
 #include "platform/core/TypeInfo.h"
@@ -14,6 +15,9 @@ void RegisterAudioTypes() {
     TypeRegistry::Get().RegisterAsset<AudioMixer>("AudioMixer");
     Content::Get().RegisterFileLoader(".wav", [](const std::string& fullPath, std::string& error) {
         return std::unique_ptr<Asset>(LoadWavClip(fullPath, error));
+    });
+    Content::Get().RegisterFileLoader(".ogg", [](const std::string& fullPath, std::string& error) {
+        return std::unique_ptr<Asset>(LoadVorbisClip(fullPath, error));
     });
 }
 

@@ -82,9 +82,10 @@ void writeDoc(const std::string& path, const std::vector<Written>& list) {
     doc << "# Sound files\n\n"
         << "Every sound of the game is synthesized at build time by `tools/sfxgen` (target `sfxgen_run`, "
            "hung on\n"
-        << "`content`) into `<build>/content/sound/`: 16-bit PCM mono WAV at 44100 Hz. The file name is the "
+        << "`content`) as 16-bit PCM mono WAV at 44100 Hz, which the build encodes as Ogg Vorbis into\n"
+        << "`<build>/content/sound/`. The file name is the "
            "sound\n"
-        << "name plus `.wav`. Names ending in `_1`, `_2` are further clips of the name before them, for "
+        << "name plus `.ogg`. Names ending in `_1`, `_2` are further clips of the name before them, for "
            "catalogue\n"
         << "entries that pick one of several clips (footsteps, splashes, bumps, typing). Player footsteps "
            "follow the\n"
@@ -114,7 +115,7 @@ void writeDoc(const std::string& path, const std::vector<Written>& list) {
     for (const Written& w : list) {
         std::snprintf(line, sizeof line, "| %.2f s | %s | %.1f / %.1f | ", w.seconds,
                       w.recipe->loop ? "loop" : "no", w.peakDb, w.rmsDb);
-        doc << "| " << w.recipe->name << ".wav " << line << w.recipe->what << " |\n";
+        doc << "| " << w.recipe->name << ".ogg " << line << w.recipe->what << " |\n";
     }
 }
 
