@@ -4,8 +4,10 @@
 
 #include "game/CommandLine.h"
 #include "game/Runner.h"
+#include "platform/app/FrameLoop.h"
 
-int main(int argc, char** argv) {
+namespace {
+int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     game::CommandLine cl;
     std::string error;
@@ -18,4 +20,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     return game::RunGame(cl);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = Main(argc, argv);
+    // In the browser a run that reached its frames goes on after main returns and reports its own end.
+    if (!eng::FrameLoopRunning()) eng::NotifyRunOver(status);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "platform/app/FrameLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -24,6 +25,7 @@ struct Loop {
 namespace {
 // Off main's stack: the loop outlives main, whose frame the browser unwinds.
 std::unique_ptr<Loop> g_loop;
+bool g_running = false;
 
 void BrowserFrame(void*) {
     Loop& loop = *g_loop;
@@ -39,17 +41,26 @@ void BrowserFrame(void*) {
     }
     if (more) return;
     emscripten_cancel_main_loop();
-    const int status = loop.done();
-    // The page learns the status through its hook, and the runtime stays up so the page can still read it.
-    EM_ASM({ if (Module.onRunOver) Module.onRunOver($0); }, status);
+    g_running = false;
+    NotifyRunOver(loop.done());
 }
 }  // namespace
 
+// The page learns the status through its hook; the runtime stays up so the page can still read the files.
+void NotifyRunOver(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    EM_ASM({ if (Module.onRunOver) Module.onRunOver($0); }, status);
+}
+
 int RunFrames(std::function<bool()> frame, std::function<int()> done, const FrameLoopOptions& options) {
     g_loop = std::make_unique<Loop>(Loop{std::move(frame), std::move(done), options});
+    g_running = true;
     emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, false);
     return 0;
 }
+
+bool FrameLoopRunning() { return g_running; }
 
 bool FramesDrivenByBrowser() { return true; }
 
@@ -70,6 +81,10 @@ int RunFrames(std::function<bool()> frame, std::function<int()> done, const Fram
 }
 
 bool FramesDrivenByBrowser() { return false; }
+
+bool FrameLoopRunning() { return false; }
+
+void NotifyRunOver(int) {}
 
 #endif
 

@@ -20,4 +20,11 @@ int RunFrames(std::function<bool()> frame, std::function<int()> done, const Fram
 // True in a WebAssembly build whose frames the browser drives.
 bool FramesDrivenByBrowser();
 
+// True while a browser-driven loop has frames to go (always false natively once RunFrames returned).
+bool FrameLoopRunning();
+
+// Tells the page that the run is over with this exit status (a no-op natively). RunFrames does it for runs
+// that reach their frames; main calls it for runs that end before (bad arguments or content).
+void NotifyRunOver(int status);
+
 }  // namespace eng

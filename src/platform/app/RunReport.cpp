@@ -1,5 +1,9 @@
 #include "platform/app/RunReport.h"
 
+#include <cstdio>
+
+#include "platform/app/FrameLoop.h"
+
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -115,6 +119,8 @@ nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t s
 }
 
 bool RunReport::Write(const std::string& path, const nlohmann::json& report) const {
+    // In the browser the file lives in the page's memory: the console line is how a test reads it.
+    if (FramesDrivenByBrowser()) std::printf("GAME_REPORT %s\n", report.dump().c_str());
     std::ofstream f(path);
     if (!f) return false;
     f << report.dump(2) << "\n";

@@ -77,8 +77,26 @@ int PadButtonOf(Uint8 b) {
     }
 }
 
+// Window coordinates to drawable pixels: they differ on high-density screens (a browser's CSS pixels, a
+// desktop's points), and the screen the game lays out and hit-tests is the drawable.
+float g_pixelsPerPoint = 1.0f;
+
+// The drawable size of a window: its renderer's output where it has one.
+void ApplyWindowSize(Uint32 windowId, int w, int h) {
+    int pw = w, ph = h;
+    if (SDL_Window* win = SDL_GetWindowFromID(windowId))
+        if (SDL_Renderer* r = SDL_GetRenderer(win)) {
+            int rw = 0, rh = 0;
+            if (SDL_GetRendererOutputSize(r, &rw, &rh) == 0 && rw > 0 && rh > 0) pw = rw, ph = rh;
+        }
+    g_pixelsPerPoint = w > 0 ? float(pw) / float(w) : 1.0f;
+    Input::SetScreenSize(pw, ph);
+}
+
 // SDL window coordinates have y down; ours have y up.
-Vec2 FromWindow(float x, float y) { return {x, Input::screenSize().y - y}; }
+Vec2 FromWindow(float x, float y) {
+    return {x * g_pixelsPerPoint, Input::screenSize().y - y * g_pixelsPerPoint};
+}
 Vec2 FromNormalised(float x, float y) {
     Vec2 s = Input::screenSize();
     return {x * s.x, (1.0f - y) * s.y};
@@ -162,7 +180,7 @@ void InputModule::BeginFrame() {
                         input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}});
                     else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         // Applied at once: the events after it in this poll convert with the new size.
-                        Input::SetScreenSize(e.window.data1, e.window.data2);
+                        ApplyWindowSize(e.window.windowID, e.window.data1, e.window.data2);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {

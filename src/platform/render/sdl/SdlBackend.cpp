@@ -186,7 +186,7 @@ bool SdlBackend::Start(const EngineConfig& config) {
         } else {
             videoInit_ = true;
             window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       w, h, SDL_WINDOW_RESIZABLE);
+                                       w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window_) {
                 Log::Warning(std::string("render: cannot open a window (") + SDL_GetError() +
                              "); rendering offscreen instead");

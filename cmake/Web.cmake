@@ -1,0 +1,76 @@
+# The WebAssembly build (emscripten). scripts/web-build configures it with:
+#   GAME_WEB_DEPS     the prefix scripts/web-deps.sh installed SDL2, Box2D, FreeType, SDL2_ttf, SDL2_image into
+#   GAME_WEB_CONTENT  a native build's generated content (art, sound, expanded tiles)
+# The page (web/index.html) and the game's files go to ${CMAKE_BINARY_DIR}/site.
+set(GAME_WEB_DEPS "" CACHE PATH "Prefix of the web libraries")
+set(GAME_WEB_CONTENT "" CACHE PATH "Generated content of a native build")
+if(NOT GAME_WEB_DEPS OR NOT EXISTS ${GAME_WEB_DEPS}/lib/libSDL2.a)
+  message(FATAL_ERROR "GAME_WEB_DEPS must name the prefix scripts/web-deps.sh built (no libSDL2.a in '${GAME_WEB_DEPS}')")
+endif()
+list(APPEND CMAKE_PREFIX_PATH ${GAME_WEB_DEPS})
+list(APPEND CMAKE_FIND_ROOT_PATH ${GAME_WEB_DEPS})
+
+# Our own SDL2, not the stub in emscripten's sysroot that asks for a download.
+find_package(SDL2 CONFIG REQUIRED PATHS ${GAME_WEB_DEPS}/lib/cmake/SDL2 NO_DEFAULT_PATH)
+find_package(SDL2_ttf CONFIG REQUIRED)
+# SDL2_image decodes with stb here, but its package file still asks for libjpeg and libpng.
+foreach(dep JPEG PNG)
+  if(NOT TARGET ${dep}::${dep})
+    add_library(${dep}::${dep} INTERFACE IMPORTED)
+  endif()
+endforeach()
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(box2d CONFIG REQUIRED)
+foreach(lib SDL2_ttf SDL2_image)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# Header-only libraries come from Debian's packages. Their folders are reached through links of their own so
+# that the rest of /usr/include (the host's C library) stays out of the web compiler's sight.
+set(web_includes ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${web_includes})
+file(CREATE_LINK /usr/include/nlohmann ${web_includes}/nlohmann SYMBOLIC)
+file(CREATE_LINK /usr/include/stb ${web_includes}/stb SYMBOLIC)
+if(NOT EXISTS ${web_includes}/nlohmann/json.hpp OR NOT EXISTS ${web_includes}/stb/stb_image.h)
+  message(FATAL_ERROR "nlohmann-json3-dev and libstb-dev must be installed for the web build")
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${web_includes})
+# Natively libstb.so holds the stb implementations; here they are compiled in.
+add_library(web_stb STATIC ${CMAKE_SOURCE_DIR}/src/platform/web/StbImplementations.c)
+target_include_directories(web_stb SYSTEM PUBLIC ${web_includes}/stb)
+target_compile_options(web_stb PRIVATE -w)
+add_library(PkgConfig::STB ALIAS web_stb)
+
+# The content loader reports malformed files by catching the parser's exceptions.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+set(GAME_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
+set(GAME_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+# Links `target` into the page's game.js, game.wasm and game.data, and writes index.html beside them.
+function(game_web_executable target)
+  if(NOT GAME_WEB_CONTENT OR NOT EXISTS ${GAME_WEB_CONTENT}/sound)
+    message(FATAL_ERROR "GAME_WEB_CONTENT must name a native build's generated content ('${GAME_WEB_CONTENT}')")
+  endif()
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME game SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${GAME_WEB_SITE})
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+    -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    # SDL's web audio calls these runtime helpers (a file: the names' dollar signs do not survive make).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+    "SHELL:--preload-file ${GAME_WEB_CONTENT}@/content/built"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content/source"
+    "SHELL:--preload-file ${GAME_FONT}@${GAME_FONT}"
+    "SHELL:--exclude-file *.tmp")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${GAME_WEB_SITE}/index.html
+    VERBATIM)
+endfunction()
