@@ -49,7 +49,7 @@ void ExitDoor::Start() {
 float ExitDoor::FacingAngle(Vec2 door, Vec2 player) {
     // In double, so the diagonals come out as whole degrees and their halves round as halves.
     const double dx = double(player.x) - double(door.x), dy = double(player.y) - double(door.y);
-    return float(std::atan2(dy, dx) * (180.0 / 3.14159265358979323846) + double(kAngleOffset));
+    return float(eng::math::Atan2(dy, dx) * (180.0 / 3.14159265358979323846) + double(kAngleOffset));
 }
 
 Vec3 ExitDoor::SnapToQuarterTurns(Vec3 e) {

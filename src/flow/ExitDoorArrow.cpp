@@ -134,7 +134,7 @@ void ExitDoorArrow::LateUpdate() {
     gameObject()->SetPosition({at.x, at.y, zPos});
     if (sr->color.a > kTransparentAlpha) return;
     const float angle =
-        float(std::atan2(double(target.y - at.y), double(target.x - at.x)) * (180.0 / 3.14159265358979323846));
+        float(eng::math::Atan2(double(target.y - at.y), double(target.x - at.x)) * (180.0 / 3.14159265358979323846));
     gameObject()->SetEulerAngles({0, 0, angle + kAngleOffset});
 }
 

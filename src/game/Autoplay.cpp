@@ -256,7 +256,11 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         float score;
     };
     std::vector<Candidate> cs;
-    for (const auto& [cell, walk] : mine) {
+    // By cell, not in the map's own order: that differs between standard libraries, and each candidate
+    // draws a random tie-break.
+    std::vector<std::pair<Key, float>> byCell(mine.begin(), mine.end());
+    std::sort(byCell.begin(), byCell.end());
+    for (const auto& [cell, walk] : byCell) {
         // The door's own cell always counts, however near and however often the way in failed.
         const bool isDoor = door && cell == doorCell;
         if (!isDoor && (walk < 6 || unreachable_.value.count(cell))) continue;

@@ -24,7 +24,7 @@ namespace {
 Vec2 InsideUnitCircle() {
     const float r = std::sqrt(eng::Random::Value());
     const float a = eng::Random::Range(0.0f, 2.0f * eng::math::kPi);
-    return {r * std::cos(a), r * std::sin(a)};
+    return {r * eng::math::Cos(a), r * eng::math::Sin(a)};
 }
 float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
 }  // namespace

@@ -134,7 +134,7 @@ void FieldOfView::BuildReference(ConeMesh& m) const {
     float angle = fovAngle;
     const float step = fov / float(rayCount);
     for (int k = 0; k <= rayCount; ++k) {
-        Vec2 d{std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)};
+        Vec2 d{math::Cos(angle * kDegToRad), math::Sin(angle * kDegToRad)};
         RaycastHit2D hit;
         Vec2 probe;
         {
@@ -227,7 +227,7 @@ void FieldOfView::BuildFast(ConeMesh& m) const {
     float angle = fovAngle;
     const float step = fov / float(rayCount);
     for (int k = 0; k <= rayCount; ++k) {
-        Vec2 d{std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)};
+        Vec2 d{math::Cos(angle * kDegToRad), math::Sin(angle * kDegToRad)};
         RaycastHit2D hit = Physics2D::Raycast(o, d, viewDistance, tileMask);
         Vec3 end;
         if (hit) {

@@ -58,7 +58,7 @@ void FollowCamera::LateUpdate() {
             snapped_.value = true;
         } else {
             // Exponential approach: frame-rate independent, never overshoots.
-            float k = 1.0f - std::exp(-dt / damping);
+            float k = 1.0f - math::Exp(-dt / damping);
             follow_.value += (want - follow_.value) * k;
         }
     }

@@ -79,13 +79,13 @@ Vec3 Affine::EulerAngles() const {
         for (int j = 0; j < 3; ++j) r[i][j] = m[i][j] / ((&s.x)[j] == 0 ? 1 : (&s.x)[j]);
     float sx = -r[1][2];
     sx = math::Clamp(sx, -1, 1);
-    double x = std::asin(double(sx));
+    double x = math::Asin(double(sx));
     double y, z;
     if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(double(r[0][2]), double(r[2][2]));
-        z = std::atan2(double(r[1][0]), double(r[1][1]));
+        y = math::Atan2(double(r[0][2]), double(r[2][2]));
+        z = math::Atan2(double(r[1][0]), double(r[1][1]));
     } else {
-        y = std::atan2(double(-r[2][0]), double(r[0][0]));
+        y = math::Atan2(double(-r[2][0]), double(r[0][0]));
         z = 0;
     }
     return {SnapAngle(x), SnapAngle(y), SnapAngle(z)};

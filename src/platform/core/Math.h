@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/PortableMath.h"
+
 namespace eng {
 
 struct Vec2 {
@@ -95,8 +97,10 @@ inline void SinCosDeg(float deg, float& s, float& c) {
     if (w == 180.0f) { s = 0; c = -1; return; }
     if (w == 270.0f) { s = -1; c = 0; return; }
     double r = double(w) * 3.14159265358979323846 / 180.0;
-    s = float(std::sin(r));
-    c = float(std::cos(r));
+    double sd, cd;
+    SinCos(r, sd, cd);
+    s = float(sd);
+    c = float(cd);
 }
 
 // Rounds halves to the even neighbour, like banker's rounding.

@@ -23,7 +23,7 @@ float TranslationTolerance(Vec2 at) { return kSameTranslation * (1 + std::fabs(a
 
 bool Close(float x, float y, float tol) { return std::fabs(x - y) <= tol; }
 
-float AngleOf(const Xf2& m) { return std::atan2(m.c, m.a); }
+float AngleOf(const Xf2& m) { return math::Atan2(m.c, m.a); }
 
 // Behaviours being switched off or destroyed hear nothing more.
 bool Receives(const Behaviour* b) { return b && b->isActiveAndEnabled() && !b->IsDestroyPending(); }
@@ -578,6 +578,8 @@ void PhysicsWorld::FlushPairsOf(const Collider2D::Impl& c, bool notify) {
             p.count = 0;  // its fixtures are gone, and with them every Box2D contact
             keys.push_back(k);
         }
+    // The map's order is its hash's, which differs between standard libraries: exits go out by serials.
+    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     for (const PairKey& k : keys) {
         if (notify) Settle(k);
         else Erase(k);
