@@ -65,7 +65,9 @@ function(game_web_executable target)
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     # SDL's web audio calls these runtime helpers (a file: the names' dollar signs do not survive make).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+    # main and what the page asks the game (src/game/PageHooks.cpp).
+    -sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/web/exported-functions.json
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString']"
     "SHELL:--preload-file ${GAME_WEB_CONTENT}@/content/built"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content/source"
     "SHELL:--preload-file ${GAME_FONT}@${GAME_FONT}"
