@@ -72,7 +72,13 @@ function(game_web_executable target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content/source"
     "SHELL:--preload-file ${GAME_FONT}@${GAME_FONT}"
     "SHELL:--exclude-file *.tmp")
-  add_custom_command(TARGET ${target} POST_BUILD
+  # The data package is made at link time: a changed content file links again.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${GAME_WEB_CONTENT}/* ${CMAKE_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  add_custom_command(OUTPUT ${GAME_WEB_SITE}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${GAME_WEB_SITE}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
     VERBATIM)
+  add_custom_target(${target}_page DEPENDS ${GAME_WEB_SITE}/index.html)
+  add_dependencies(${target} ${target}_page)
 endfunction()
