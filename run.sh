@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Builds if needed and starts the game in a window. Without a display it runs the autoplay demo offscreen
 # for a minute instead and says where the screenshots and the report went.
+#   ./run.sh --web [--host ADDR] [--port N]   builds the web page and serves it (default http://127.0.0.1:8080/)
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+    shift
+    ./scripts/web-build
+    exec node scripts/web-serve.mjs "$@"
+fi
 ./scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target game content

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. CI=1 adds warnings as errors and a
-# sanitizer (address, undefined) pass of the whole suite.
+# Installs what is missing, builds everything and runs every test: natively, as WebAssembly under node, and
+# the web page in Chromium. CI=1 adds warnings as errors and a sanitizer (address, undefined) pass of the
+# whole suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -10,6 +11,9 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGAME_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+# The web build: the page, the unit tests as WebAssembly under node, and the browser tests in Chromium.
+./scripts/web-build --tests
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)
 if [ "${CI:-0}" = 1 ] || [ "${SANITIZE:-0}" = 1 ]; then
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_WERROR=$werror \
           -DGAME_BENCH=OFF >/dev/null

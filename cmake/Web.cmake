@@ -4,6 +4,10 @@
 # The page (web/index.html) and the game's files go to ${CMAKE_BINARY_DIR}/site.
 set(GAME_WEB_DEPS "" CACHE PATH "Prefix of the web libraries")
 set(GAME_WEB_CONTENT "" CACHE PATH "Generated content of a native build")
+set(GAME_WEB_TEST_DIRS maze streaming physics pathfinding platform player monsters items flow flowdoor audio
+    levels_end levels_fun robustness render)  # the test folders GAME_WEB_TESTS builds for node
+set(GAME_WEB_TEST_SKIP_audio "AudioDevice.*")    # no audio device under node
+set(GAME_WEB_TEST_SKIP_robustness "RobustnessGameRun.*")  # starts the game as a child process
 if(NOT GAME_WEB_DEPS OR NOT EXISTS ${GAME_WEB_DEPS}/lib/libSDL2.a)
   message(FATAL_ERROR "GAME_WEB_DEPS must name the prefix scripts/web-deps.sh built (no libSDL2.a in '${GAME_WEB_DEPS}')")
 endif()
@@ -46,7 +50,7 @@ target_compile_options(web_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS web_stb)
 
 # The content loader reports malformed files by catching the parser's exceptions.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 
 set(GAME_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
@@ -81,4 +85,27 @@ function(game_web_executable target)
     VERBATIM)
   add_custom_target(${target}_page DEPENDS ${GAME_WEB_SITE}/index.html)
   add_dependencies(${target} ${target}_page)
+endfunction()
+
+# The unit tests that need no device, as WebAssembly run by node (ctest calls them through the emulator that
+# emcmake sets). GoogleTest is compiled from Debian's googletest sources.
+function(game_web_tests)
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    message(FATAL_ERROR "the web unit tests need Debian's googletest sources (libgtest-dev)")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(lib gtest gtest_main gmock gmock_main)
+    target_compile_options(${lib} PRIVATE -w)
+  endforeach()
+  # googletest names its own GTest:: aliases in later versions.
+  if(NOT TARGET GTest::gtest_main)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+  if(NOT TARGET GTest::gmock)
+    add_library(GTest::gmock ALIAS gmock)
+  endif()
+  enable_testing()
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/tests)
 endfunction()
