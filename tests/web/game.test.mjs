@@ -172,3 +172,38 @@ describe('broken content', () => {
     assert.ok(lines.some((l) => /yellow_halls\.json/.test(l)), 'and the console names it too');
   });
 });
+
+describe('a hidden tab', () => {
+  test('stops the frames and the sound until it is shown again', { timeout: 120000 }, async () => {
+    const g = await openGame(browser, url, '--scene 1');
+    const { page } = g;
+    const state = () => page.evaluate(() => ({
+      frame: JSON.parse(Module.UTF8ToString(Module._game_inspect())).frame,
+      audio: Module.SDL2?.audioContext?.state ?? 'none',
+    }));
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    try {
+      await waitFor(page, 'the level', (s) => s.buildIndex === 1 && s.frame > 10);
+      await page.mouse.click(50, 50);  // the gesture that lets sound start
+      await new Promise((r) => setTimeout(r, 300));
+      assert.equal((await state()).audio, 'running');
+      await setHidden(true);
+      const a = await state();
+      await new Promise((r) => setTimeout(r, 700));
+      const b = await state();
+      assert.equal(b.frame, a.frame, 'no frames while hidden');
+      assert.equal(b.audio, 'suspended');
+      await setHidden(false);
+      await new Promise((r) => setTimeout(r, 700));
+      const c = await state();
+      assert.ok(c.frame > b.frame, 'frames again once shown');
+      assert.equal(c.audio, 'running');
+    } finally {
+      await page.close();
+    }
+  });
+});
