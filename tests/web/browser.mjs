@@ -22,8 +22,8 @@ export function chromiumPath() {
   throw new Error('no chromium found: install Debian\'s chromium or set CHROMIUM');
 }
 
-export async function launch() {
-  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+export async function launch(extra = []) {
+  const args = [...extra, '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];

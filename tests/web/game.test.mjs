@@ -207,3 +207,26 @@ describe('a hidden tab', () => {
     }
   });
 });
+
+describe('a browser that lacks what the game needs', () => {
+  // WebGL is turned off by the browser's own switch; WebAssembly has none, so the page is shown a window
+  // without it.
+  for (const [what, flags, hide, message] of [
+    ['WebGL', ['--disable-webgl', '--disable-3d-apis'], null, /WebGL/],
+    ['WebAssembly', [], 'WebAssembly', /WebAssembly/],
+  ]) {
+    test(`says so on the page when ${what} is missing`, { timeout: 60000 }, async () => {
+      const lacking = await launch(flags);
+      try {
+        const page = await lacking.newPage();
+        if (hide) await page.evaluateOnNewDocument((name) => { delete window[name]; }, hide);
+        await page.goto(url + 'index.html', { waitUntil: 'load' });
+        const text = await page.$eval('#status', (e) => e.textContent);
+        assert.match(text, message);
+        assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game is not loaded');
+      } finally {
+        await lacking.close();
+      }
+    });
+  }
+});
