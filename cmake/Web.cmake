@@ -71,7 +71,7 @@ function(game_web_executable target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
     # main and what the page asks the game (src/game/PageHooks.cpp).
     -sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/web/exported-functions.json
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${GAME_WEB_CONTENT}@/content/built"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content/source"
     "SHELL:--preload-file ${GAME_FONT}@${GAME_FONT}"
