@@ -32,15 +32,16 @@ void PlayerSettings::Open(const std::string& folder) {
 }
 
 void PlayerSettings::Read() {
-    const PlayerSettings d;
-    masterVolumeDb = Clamped(store_.GetNumber("masterVolumeDb", d.masterVolumeDb), AudioMixer::kMinDecibels, 0);
-    shakeStrength = Clamped(store_.GetNumber("shakeStrength", d.shakeStrength), 0, 1);
-    reducedFlashes = store_.GetBool("reducedFlashes", d.reducedFlashes);
-    reducedChaseEffect = store_.GetBool("reducedChaseEffect", d.reducedChaseEffect);
-    joystickOnRight = store_.GetString("joystickSide", "left") == "right";
-    joystickSize = Clamped(store_.GetNumber("joystickSize", d.joystickSize), ComfortOptions::kMinJoystickScale,
-                           ComfortOptions::kMaxJoystickScale);
-    haptics = store_.GetBool("haptics", d.haptics);
+    // Called after Reset: every fallback is the default.
+    masterVolumeDb = Clamped(store_.GetNumber("masterVolumeDb", masterVolumeDb), AudioMixer::kMinDecibels, 0);
+    ComfortOptions& c = comfort;
+    c.shakeStrength = Clamped(store_.GetNumber("shakeStrength", c.shakeStrength), 0, 1);
+    c.reducedFlashes = store_.GetBool("reducedFlashes", c.reducedFlashes);
+    c.reducedPostGrain = store_.GetBool("reducedChaseEffect", c.reducedPostGrain);
+    c.joystickOnRight = store_.GetString("joystickSide", "left") == "right";
+    c.joystickScale = Clamped(store_.GetNumber("joystickSize", c.joystickScale), ComfortOptions::kMinJoystickScale,
+                              ComfortOptions::kMaxJoystickScale);
+    c.haptics = store_.GetBool("haptics", c.haptics);
     const double best = store_.GetNumber("bestTimeSeconds", -1);
     bestTime = best > 0 ? best : -1;
 }
@@ -48,25 +49,19 @@ void PlayerSettings::Read() {
 void PlayerSettings::Write() {
     store_.Set("version", kVersion);
     store_.Set("masterVolumeDb", double(masterVolumeDb));
-    store_.Set("shakeStrength", double(shakeStrength));
-    store_.Set("reducedFlashes", reducedFlashes);
-    store_.Set("reducedChaseEffect", reducedChaseEffect);
-    store_.Set("joystickSide", joystickOnRight ? "right" : "left");
-    store_.Set("joystickSize", double(joystickSize));
-    store_.Set("haptics", haptics);
+    store_.Set("shakeStrength", double(comfort.shakeStrength));
+    store_.Set("reducedFlashes", comfort.reducedFlashes);
+    store_.Set("reducedChaseEffect", comfort.reducedPostGrain);
+    store_.Set("joystickSide", comfort.joystickOnRight ? "right" : "left");
+    store_.Set("joystickSize", double(comfort.joystickScale));
+    store_.Set("haptics", comfort.haptics);
     if (bestTime > 0) store_.Set("bestTimeSeconds", bestTime);
     else store_.Remove("bestTimeSeconds");
 }
 
 void PlayerSettings::Apply() const {
     AudioMixer::Main().SetFloat("Master Volume", masterVolumeDb);
-    ComfortOptions& c = Comfort();
-    c.shakeStrength = shakeStrength;
-    c.reducedFlashes = reducedFlashes;
-    c.reducedPostGrain = reducedChaseEffect;
-    c.joystickOnRight = joystickOnRight;
-    c.joystickScale = joystickSize;
-    c.haptics = haptics;
+    Comfort() = comfort;
 }
 
 bool PlayerSettings::Save() {
@@ -77,7 +72,8 @@ bool PlayerSettings::Save() {
 int PlayerSettings::JoystickSizeIndex() const {
     int best = 0;
     for (int i = 1; i < 3; ++i)
-        if (std::abs(kJoystickSizes[i] - joystickSize) < std::abs(kJoystickSizes[best] - joystickSize)) best = i;
+        if (std::abs(kJoystickSizes[i] - comfort.joystickScale) < std::abs(kJoystickSizes[best] - comfort.joystickScale))
+            best = i;
     return best;
 }
 

@@ -19,6 +19,7 @@
 // a warning; values out of range are held in range. Keys it does not know are kept.
 #include <string>
 
+#include "platform/app/Comfort.h"
 #include "platform/app/SettingsStore.h"
 
 namespace eng {
@@ -32,12 +33,9 @@ public:
     static PlayerSettings& Get();
 
     float masterVolumeDb = 0;
-    float shakeStrength = 1;
-    bool reducedFlashes = false;
-    bool reducedChaseEffect = false;
-    bool joystickOnRight = false;
-    float joystickSize = 1;
-    bool haptics = true;
+    // As the engine takes them ("reducedChaseEffect" in the file is `reducedPostGrain`, "joystickSize" is
+    // `joystickScale`).
+    eng::ComfortOptions comfort;
     double bestTime = -1;  // seconds; below 0: none yet
 
     static constexpr float kJoystickSizes[3] = {0.8f, 1.0f, 1.3f};

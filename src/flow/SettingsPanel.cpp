@@ -58,37 +58,37 @@ std::string SettingsPanel::ShakeText(float strength) {
 void SettingsPanel::SetShakeStrength(float value) {
     PlayerSettings& s = PlayerSettings::Get();
     const float v = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
-    if (v == s.shakeStrength) return;
-    s.shakeStrength = v;
+    if (v == s.comfort.shakeStrength) return;
+    s.comfort.shakeStrength = v;
     Changed();
 }
 
 void SettingsPanel::ToggleFlashes() {
-    PlayerSettings::Get().reducedFlashes = !PlayerSettings::Get().reducedFlashes;
+    PlayerSettings::Get().comfort.reducedFlashes = !PlayerSettings::Get().comfort.reducedFlashes;
     Changed();
 }
 
 void SettingsPanel::ToggleChaseEffect() {
-    PlayerSettings::Get().reducedChaseEffect = !PlayerSettings::Get().reducedChaseEffect;
+    PlayerSettings::Get().comfort.reducedPostGrain = !PlayerSettings::Get().comfort.reducedPostGrain;
     Changed();
 }
 
 void SettingsPanel::ToggleJoystickSide() {
-    PlayerSettings::Get().joystickOnRight = !PlayerSettings::Get().joystickOnRight;
+    PlayerSettings::Get().comfort.joystickOnRight = !PlayerSettings::Get().comfort.joystickOnRight;
     Changed();
 }
 
 void SettingsPanel::NextJoystickSize() {
     PlayerSettings& s = PlayerSettings::Get();
-    s.joystickSize = PlayerSettings::kJoystickSizes[(s.JoystickSizeIndex() + 1) % 3];
+    s.comfort.joystickScale = PlayerSettings::kJoystickSizes[(s.JoystickSizeIndex() + 1) % 3];
     Changed();
 }
 
 void SettingsPanel::ToggleHaptics() {
     PlayerSettings& s = PlayerSettings::Get();
-    s.haptics = !s.haptics;
+    s.comfort.haptics = !s.comfort.haptics;
     Changed();
-    if (s.haptics) Haptics::Rumble(kFeelStrength, kFeelSeconds);
+    if (s.comfort.haptics) Haptics::Rumble(kFeelStrength, kFeelSeconds);
 }
 
 void SettingsPanel::Changed() {
@@ -100,13 +100,13 @@ void SettingsPanel::Changed() {
 
 void SettingsPanel::Refresh() {
     const PlayerSettings& s = PlayerSettings::Get();
-    if (Slider* sl = shakeSlider.Get()) sl->SetValueWithoutNotify(s.shakeStrength);
-    Show(shakeValueText.Get(), ShakeText(s.shakeStrength));
-    Show(flashesValueText.Get(), s.reducedFlashes ? "Reduced" : "Full");
-    Show(chaseEffectValueText.Get(), s.reducedChaseEffect ? "Reduced" : "Full");
-    Show(joystickSideValueText.Get(), s.joystickOnRight ? "Right" : "Left");
+    if (Slider* sl = shakeSlider.Get()) sl->SetValueWithoutNotify(s.comfort.shakeStrength);
+    Show(shakeValueText.Get(), ShakeText(s.comfort.shakeStrength));
+    Show(flashesValueText.Get(), s.comfort.reducedFlashes ? "Reduced" : "Full");
+    Show(chaseEffectValueText.Get(), s.comfort.reducedPostGrain ? "Reduced" : "Full");
+    Show(joystickSideValueText.Get(), s.comfort.joystickOnRight ? "Right" : "Left");
     Show(joystickSizeValueText.Get(), PlayerSettings::kJoystickSizeNames[s.JoystickSizeIndex()]);
-    Show(hapticsValueText.Get(), s.haptics ? "On" : "Off");
+    Show(hapticsValueText.Get(), s.comfort.haptics ? "On" : "Off");
 }
 
 }  // namespace game

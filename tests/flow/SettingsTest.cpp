@@ -78,20 +78,20 @@ TEST_F(FlowPlayerSettings, EverySettingIsKeptForTheNextRunAndAppliedAtItsStart) 
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // no file yet
         // Today's game.
         EXPECT_EQ(s.masterVolumeDb, 0);
-        EXPECT_EQ(s.shakeStrength, 1);
-        EXPECT_FALSE(s.reducedFlashes);
-        EXPECT_FALSE(s.reducedChaseEffect);
-        EXPECT_FALSE(s.joystickOnRight);
-        EXPECT_EQ(s.joystickSize, 1);
-        EXPECT_TRUE(s.haptics);
+        EXPECT_EQ(s.comfort.shakeStrength, 1);
+        EXPECT_FALSE(s.comfort.reducedFlashes);
+        EXPECT_FALSE(s.comfort.reducedPostGrain);
+        EXPECT_FALSE(s.comfort.joystickOnRight);
+        EXPECT_EQ(s.comfort.joystickScale, 1);
+        EXPECT_TRUE(s.comfort.haptics);
         EXPECT_LT(s.bestTime, 0);
         s.masterVolumeDb = -12.5f;
-        s.shakeStrength = 0.25f;
-        s.reducedFlashes = true;
-        s.reducedChaseEffect = true;
-        s.joystickOnRight = true;
-        s.joystickSize = 1.3f;
-        s.haptics = false;
+        s.comfort.shakeStrength = 0.25f;
+        s.comfort.reducedFlashes = true;
+        s.comfort.reducedPostGrain = true;
+        s.comfort.joystickOnRight = true;
+        s.comfort.joystickScale = 1.3f;
+        s.comfort.haptics = false;
         s.bestTime = 321.5;
         ASSERT_TRUE(s.Save());
     }
@@ -103,12 +103,12 @@ TEST_F(FlowPlayerSettings, EverySettingIsKeptForTheNextRunAndAppliedAtItsStart) 
     PlayerSettings& s = NextRun();
     EXPECT_TRUE(log.entries.empty()) << log.Problems();
     EXPECT_FLOAT_EQ(s.masterVolumeDb, -12.5f);
-    EXPECT_FLOAT_EQ(s.shakeStrength, 0.25f);
-    EXPECT_TRUE(s.reducedFlashes);
-    EXPECT_TRUE(s.reducedChaseEffect);
-    EXPECT_TRUE(s.joystickOnRight);
-    EXPECT_FLOAT_EQ(s.joystickSize, 1.3f);
-    EXPECT_FALSE(s.haptics);
+    EXPECT_FLOAT_EQ(s.comfort.shakeStrength, 0.25f);
+    EXPECT_TRUE(s.comfort.reducedFlashes);
+    EXPECT_TRUE(s.comfort.reducedPostGrain);
+    EXPECT_TRUE(s.comfort.joystickOnRight);
+    EXPECT_FLOAT_EQ(s.comfort.joystickScale, 1.3f);
+    EXPECT_FALSE(s.comfort.haptics);
     EXPECT_EQ(s.bestTime, 321.5);
     // Applied at once.
     float db = 0;
@@ -155,10 +155,10 @@ TEST_F(FlowPlayerSettings, ABadFileGivesTodaysGameAndImpossibleValuesAreHeldInRa
         EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << log.Problems();
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_FLOAT_EQ(s.masterVolumeDb, c.volume);
-        EXPECT_FLOAT_EQ(s.shakeStrength, c.shake);
-        EXPECT_FLOAT_EQ(s.joystickSize, c.joystickSize);
-        EXPECT_EQ(s.joystickOnRight, c.right);
-        EXPECT_EQ(s.haptics, c.haptics);
+        EXPECT_FLOAT_EQ(s.comfort.shakeStrength, c.shake);
+        EXPECT_FLOAT_EQ(s.comfort.joystickScale, c.joystickSize);
+        EXPECT_EQ(s.comfort.joystickOnRight, c.right);
+        EXPECT_EQ(s.comfort.haptics, c.haptics);
         EXPECT_EQ(s.bestTime, c.best);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(FlowPlayerSettings, ABadFileGivesTodaysGameAndImpossibleValuesAreHeldInRa
 TEST_F(FlowPlayerSettings, KeysItDoesNotKnowAreKept) {
     platformtest::TempFolder::Write(dir / "settings.json", R"({"language": "en", "masterVolumeDb": -3})");
     PlayerSettings& s = NextRun();
-    s.haptics = false;
+    s.comfort.haptics = false;
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(File()["language"], "en");
     EXPECT_EQ(File()["haptics"], false);
@@ -279,7 +279,7 @@ PanelParts BuildPanel(World& world) {
 }  // namespace
 
 TEST_F(FlowSettingsPanel, OpensOverThePauseMenuAndShowsTheSettings) {
-    NextRun().shakeStrength = 0.5f;
+    NextRun().comfort.shakeStrength = 0.5f;
     PanelParts p = BuildPanel(world);
     EXPECT_EQ(p.shake->text, "50%");
     EXPECT_FLOAT_EQ(p.slider->value, 0.5f);
@@ -344,14 +344,14 @@ TEST_F(FlowSettingsPanel, EachOptionChangesItsSettingTheEngineAndTheFile) {
     }
     // And the next run starts with them.
     PlayerSettings& s = NextRun();
-    EXPECT_FLOAT_EQ(s.shakeStrength, 0.75f);
-    EXPECT_FLOAT_EQ(s.joystickSize, 0.8f);
-    EXPECT_TRUE(s.reducedChaseEffect);
-    EXPECT_FALSE(s.haptics);
+    EXPECT_FLOAT_EQ(s.comfort.shakeStrength, 0.75f);
+    EXPECT_FLOAT_EQ(s.comfort.joystickScale, 0.8f);
+    EXPECT_TRUE(s.comfort.reducedPostGrain);
+    EXPECT_FALSE(s.comfort.haptics);
 }
 
 TEST_F(FlowSettingsPanel, TurningVibrationOnGivesARumbleToFeel) {
-    NextRun().haptics = false;
+    NextRun().comfort.haptics = false;
     PlayerSettings::Get().Apply();
     PanelParts p = BuildPanel(world);
     const int before = Haptics::RequestCount();

@@ -107,35 +107,28 @@ void SettingsStore::WrongKind(const std::string& key, const char* expected) cons
 
 bool SettingsStore::Has(const std::string& key) const { return doc_.contains(key); }
 
-double SettingsStore::GetNumber(const std::string& key, double fallback) const {
+template <class T, class Fits>
+T SettingsStore::Read(const std::string& key, T fallback, Fits fits, const char* expected) const {
     auto it = doc_.find(key);
     if (it == doc_.end()) return fallback;
-    if (!it->is_number()) {
-        WrongKind(key, "a number");
+    if (!fits(*it)) {
+        WrongKind(key, expected);
         return fallback;
     }
-    const double v = it->get<double>();
+    return it->template get<T>();
+}
+
+double SettingsStore::GetNumber(const std::string& key, double fallback) const {
+    const double v = Read(key, fallback, [](const nlohmann::json& j) { return j.is_number(); }, "a number");
     return std::isfinite(v) ? v : fallback;
 }
 
 bool SettingsStore::GetBool(const std::string& key, bool fallback) const {
-    auto it = doc_.find(key);
-    if (it == doc_.end()) return fallback;
-    if (!it->is_boolean()) {
-        WrongKind(key, "true or false");
-        return fallback;
-    }
-    return it->get<bool>();
+    return Read(key, fallback, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = doc_.find(key);
-    if (it == doc_.end()) return fallback;
-    if (!it->is_string()) {
-        WrongKind(key, "a text");
-        return fallback;
-    }
-    return it->get<std::string>();
+    return Read(key, fallback, [](const nlohmann::json& j) { return j.is_string(); }, "a text");
 }
 
 void SettingsStore::Set(const std::string& key, double value) { doc_[key] = value; }

@@ -46,6 +46,9 @@ public:
     const nlohmann::json& Document() const { return doc_; }
 
 private:
+    // The value at `key` when `fits` it, else `fallback` (with the warning when it is there but does not fit).
+    template <class T, class Fits>
+    T Read(const std::string& key, T fallback, Fits fits, const char* expected) const;
     void WrongKind(const std::string& key, const char* expected) const;
     std::string folder_, fileName_;
     nlohmann::json doc_ = nlohmann::json::object();
