@@ -22,8 +22,21 @@ void AudioManager::Awake() {
             src->volume = (s.volume.min + s.volume.max) * 0.5f;
             src->pitch = (s.pitch.min + s.pitch.max) * 0.5f;
             src->outputGroup = sfxMixerGroup;
+            src->spatial = s.spatial;
+            src->nearDistance = s.nearDistance;
+            src->farDistance = s.farDistance;
         }
     }
+}
+
+std::string AudioManager::Validate() const {
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const Sound& s = sounds[i];
+        if (!(s.nearDistance >= 0)) return "sounds[" + std::to_string(i) + "].nearDistance: must not be negative";
+        if (!(s.farDistance > s.nearDistance))
+            return "sounds[" + std::to_string(i) + "].farDistance: must be greater than nearDistance";
+    }
+    return {};
 }
 
 Sound* AudioManager::GetSoundFromName(const std::string& name) {
@@ -43,12 +56,21 @@ eng::AudioSource* AudioManager::Pick(const std::string& name) {
     return src;
 }
 
+// Without a point a placed sound is heard on the listener, not at the catalogue's own object.
 void AudioManager::Play(const std::string& name) {
-    if (eng::AudioSource* src = Pick(name)) src->Play();
+    if (eng::AudioSource* src = Pick(name)) src->Play(eng::Placement::OnListener());
 }
 
 void AudioManager::PlayOneShot(const std::string& name) {
-    if (eng::AudioSource* src = Pick(name)) src->PlayOneShot(src->clip);
+    if (eng::AudioSource* src = Pick(name)) src->PlayOneShot(src->clip, 1.0f, eng::Placement::OnListener());
+}
+
+void AudioManager::Play(const std::string& name, eng::Vec2 at) {
+    if (eng::AudioSource* src = Pick(name)) src->Play(eng::Placement::At(at));
+}
+
+void AudioManager::PlayOneShot(const std::string& name, eng::Vec2 at) {
+    if (eng::AudioSource* src = Pick(name)) src->PlayOneShot(src->clip, 1.0f, eng::Placement::At(at));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "audio/Sound.h"
 #include "platform/audio/AudioGroup.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 
 namespace game {
 
@@ -21,10 +22,14 @@ public:
     // A random clip of the sound from its start, at a fresh random volume and pitch; restarts that clip's
     // source if it still plays. An unknown name logs "Sound: <name> not found!" and plays nothing.
     void Play(const std::string& name);
+    // As Play; a placed sound is heard from `at` (world units). Unplaced sounds ignore the point.
+    void Play(const std::string& name, eng::Vec2 at);
     // As Play, but as an extra playback on the chosen source, overlapping the ones still sounding.
     void PlayOneShot(const std::string& name);
+    void PlayOneShot(const std::string& name, eng::Vec2 at);
     // The first sound of that exact name, or null after the warning.
     Sound* GetSoundFromName(const std::string& name);
+    std::string Validate() const override;
 
 private:
     eng::AudioSource* Pick(const std::string& name);

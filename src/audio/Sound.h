@@ -1,5 +1,7 @@
 #pragma once
 // A named sound of the catalogue: its clip variants and the ranges each play draws volume and pitch from.
+// A placed sound (`spatial`) played at a point is heard from there, fading between `nearDistance` and
+// `farDistance` (world units) like a placed audio source; played without a point it sits on the listener.
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct Sound {
     std::vector<eng::AudioClip*> clips;
     eng::FloatRange volume{0.8f, 1.0f};
     eng::FloatRange pitch{0.9f, 1.1f};
+    bool spatial = false;
+    float nearDistance = 4;
+    float farDistance = 32;
     // Not authored: one source per clip, made by the catalogue at creation; sources[i] plays clips[i].
     std::vector<eng::Ref<eng::AudioSource>> sources;
 
@@ -24,6 +29,9 @@ struct Sound {
         v("clips", clips);
         v("volume", volume);
         v("pitch", pitch);
+        v("spatial", spatial);
+        v("nearDistance", nearDistance);
+        v("farDistance", farDistance);
     }
 };
 

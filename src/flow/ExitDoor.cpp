@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/Haptics.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerMovement.h"
@@ -96,6 +97,7 @@ void ExitDoor::ExecuteEndingSequence() {
     endingStarted_.value = true;
     if (fourthWall) fourthWall->SetActive(true);
     if (elevatorSFX) elevatorSFX->Play();
+    Haptics::Rumble(kLiftRumbleStrength, kLiftRumbleSeconds);
     StartCoroutine(MuffleSounds());
     if (auto* t = FindObjectOfType<LevelTransition>()) {
         StartCoroutine(t->PlayTransitionCoroutine());

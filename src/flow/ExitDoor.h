@@ -31,6 +31,8 @@ class ExitDoor : public eng::Behaviour {
 public:
     static constexpr float kAngleOffset = 90;  // degrees from the facing angle to the door's z rotation
     static constexpr int kMaxCorrectionAttempts = 3;
+    // The lift closing behind the player: a soft, long rumble (Haptics).
+    static constexpr float kLiftRumbleStrength = 0.35f, kLiftRumbleSeconds = 0.6f;
 
     float raycastCheckRotationDistance = 0.5f;
     eng::LayerMask tileMask;

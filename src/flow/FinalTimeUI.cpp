@@ -20,14 +20,16 @@ void FinalTimeUI::ResetTimerAt(double realtime) {
     levelsSkipped = false;
 }
 
-std::string FinalTimeUI::FormatFinalTime(double seconds) {
+std::string FinalTimeUI::FormatFinalTime(double seconds) { return "Final Time: " + FormatTime(seconds); }
+
+std::string FinalTimeUI::FormatTime(double seconds) {
     const long long s = static_cast<long long>(std::trunc(seconds));
     const long long minutes = s / 60;
     const long long secs = s % 60;
     const double ms = std::fmod(seconds * 1000.0, 1000.0);
     const long long msRounded = static_cast<long long>(std::floor(ms + 0.5));
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Final Time: %02lldm:%02llds:%lldms", minutes, secs, msRounded);
+    std::snprintf(buf, sizeof buf, "%02lldm:%02llds:%lldms", minutes, secs, msRounded);
     return buf;
 }
 

@@ -39,6 +39,8 @@ public:
 
     // The label's text for a run of `seconds` (without the skip mark).
     static std::string FormatFinalTime(double seconds);
+    // Just the time of it: "01m:15s:250ms".
+    static std::string FormatTime(double seconds);
     // The label's text for the current state: the skip mark or the time of `finalTime`.
     static std::string LabelText();
 };

@@ -38,6 +38,7 @@ void RegisterFlowTypes() {
     r.Register<ActiveToggle>("ActiveToggle");
     r.Register<DemoInput>("DemoInput");
     void RegisterExitDoorTypes(); RegisterExitDoorTypes();  // the exit door's types, flow/ExitDoorTypes.h
+    void RegisterSettingsTypes(); RegisterSettingsTypes();  // the player's settings, flow/SettingsTypes.h
 
     // Operations that content buttons and sliders call by name.
     // A scene name ("argumentText") or a build index ("argument").

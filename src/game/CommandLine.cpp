@@ -10,7 +10,7 @@ const char* UsageText() {
            "            [--fixed-dt DT] [--seed N] [--autoplay [--runs N]]\n"
            "            [--screenshot PATH[@FRAME]]... [--report PATH]\n"
            "            [--log-level info|warning|error] [--time-scale X]\n"
-           "            [--content DIR] [--list-scenes] [--help]\n"
+           "            [--content DIR] [--settings DIR] [--list-scenes] [--help]\n"
            "\n"
            "  --scene S         start scene: build index, build-list name, or a path under content/scenes\n"
            "  --headless        no window and no audio device; steps a fixed frame time as fast as possible\n"
@@ -26,6 +26,8 @@ const char* UsageText() {
            "  --log-level L     lowest level printed to the console (default warning)\n"
            "  --time-scale X    initial time scale\n"
            "  --content DIR     read content from DIR first\n"
+           "  --settings DIR    keep the settings and the best time in DIR (default: the user's data folder in\n"
+           "                    windowed play; runs without a window keep nothing)\n"
            "  --list-scenes     print the build list and exit\n";
 }
 
@@ -113,6 +115,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             c.timeScale = float(t);
         } else if (a == "--content") {
             if (!value(c.contentDir)) return false;
+        } else if (a == "--settings") {
+            if (!value(c.settingsDir)) return false;
+            if (c.settingsDir.empty()) return error = "--settings needs a folder", false;
         } else if (a == "--list-scenes") {
             c.listScenes = true;
         } else {

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string logLevel = "warning";
     float timeScale = 1;
     std::string contentDir;
+    std::string settingsDir;  // where the player's settings are kept; empty: the user's folder in windowed play
     bool listScenes = false;
     bool help = false;
 };

@@ -7,11 +7,13 @@
 
 #include "flow/FinalTimeUI.h"
 #include "flow/PauseMenu.h"
+#include "flow/PlayerSettings.h"
 #include "game/Autoplay.h"
 #include "game/AutoplayGoals.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
 #include "platform/app/FrameLoop.h"
+#include "platform/app/PersistentStorage.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
 #include "platform/content/Content.h"
@@ -91,6 +93,9 @@ int GameRun::Start() {
     cfg.audio = windowed_ || (cl_.video == EngineConfig::Video::Offscreen && chosenDriver);
     cfg.screenshots = cl_.screenshots;
     InstallPlatformModules(world, cfg);
+    InstallPlayerSettings(world, !cl_.settingsDir.empty() ? cl_.settingsDir
+                                 : windowed_               ? PersistentStorage::Folder(cfg.title)
+                                                           : std::string());
     if (!SceneFile::Install(world.Scenes())) {
         std::fprintf(stderr, "game: the content's build list or layers are broken (see the errors above)\n");
         return 2;

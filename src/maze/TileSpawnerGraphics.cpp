@@ -10,8 +10,13 @@ void TileSpawnerGraphics::OnEnable() {
     auto* spawner = GetComponent<TileSpawner>();
     if (!spawner) return;
     spawner->TileSpawned.Subscribe(
-        [this](TilePrefab*) {
-            if (auto* source = GetComponent<eng::AudioSource>()) source->PlayOneShot(source->clip);
+        [this](TilePrefab* tile) {
+            auto* source = GetComponent<eng::AudioSource>();
+            if (!source) return;
+            // A placed tile sound is heard from the new tile.
+            const eng::Placement where =
+                tile && tile->gameObject() ? eng::Placement::At(tile->position().xy()) : eng::Placement{};
+            source->PlayOneShot(source->clip, 1.0f, where);
         },
         this);
 }

@@ -6,10 +6,14 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Haptics.h"
 
 namespace game {
 
 namespace {
+// A low thud as the level goes dark and starts over.
+constexpr float kRumbleStrength = 0.5f, kRumbleSeconds = 0.3f;
+
 // Clears the flag when the sequence that set it ends, also when its task is stopped during the wait.
 struct JumpscareFlagGuard {
     JumpscareFlagGuard() { DeathManager::jumpscareIsPlaying = true; }
@@ -33,6 +37,7 @@ eng::Task DeathManager::DeathSequenceCoroutine(JumpscareMonster jumpscareMonster
     if (auto* jm = eng::FindObjectOfType<JumpscareManager>()) jm->PlayJumpscare(jumpscareMonsterType);
     else eng::Log::Error("DeathManager: no JumpscareManager in the loaded scenes", this);
     co_await eng::WaitForSeconds(jumpscareDuration);
+    eng::Haptics::Rumble(kRumbleStrength, kRumbleSeconds);
     auto& report = eng::RunReport::Get();
     report.SetEndedBy("death");
     report.AddSceneCount("deaths");

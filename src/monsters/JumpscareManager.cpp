@@ -3,9 +3,15 @@
 #include "monsters/FindActiveObject.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/ui/Image.h"
 
 namespace game {
+
+namespace {
+// A hard jolt with the scream.
+constexpr float kRumbleStrength = 1.0f, kRumbleSeconds = 0.45f;
+}  // namespace
 
 void JumpscareManager::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
@@ -26,6 +32,7 @@ void JumpscareManager::PlayJumpscare(const JumpscareMonster& jumpscareMonsterDat
 
     if (animator) animator->SetTrigger("Jumpscare Template");
     if (eng::AudioSource* sfx = jumpscareMonsterData.jumpscareSFX.Get()) sfx->PlayOneShot(sfx->clip);
+    eng::Haptics::Rumble(kRumbleStrength, kRumbleSeconds);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The jumpscare overlay of a level: hides the other UI, shows the killing monster's picture (a UI image on
 // the active object named after the monster), sets the overlay's trigger "Jumpscare Template" and plays the
-// monster's scream.
+// monster's scream, with a short hard rumble (Haptics).
 #include <vector>
 
 #include "monsters/JumpscareMonster.h"

@@ -86,7 +86,7 @@ void MonsterGraphics::OnDisable() {
 void MonsterGraphics::SlowDown(eng::SceneObject* objToSlow) {
     if (objToSlow != gameObject()) return;
     if (mm) mm->monsterIsInPool = true;
-    if (auto* am = eng::FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash");
+    if (auto* am = eng::FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash", gameObject()->position().xy());
     if (splashParticles) eng::Instantiate(splashParticles.Get(), gameObject()->position(), {0, 0, -90});
 }
 

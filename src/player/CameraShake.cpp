@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Comfort.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
@@ -55,16 +56,18 @@ void ScreenShakeController::Update() {
 
 void ScreenShakeController::LateUpdate() {
     const float dt = Time::deltaTime;
+    // The player's shake strength scales what moves; the draws and the fading stay as they are.
+    const float strength = Comfort().ShakeScale();
     if (shakeTimeRemaining > 0) {
         shakeTimeRemaining -= dt;
         float r1 = Random::Range(-1.0f, 1.0f), r2 = Random::Range(-1.0f, 1.0f);
         Vec3 p = gameObject()->position();
-        gameObject()->SetPosition({p.x + r1 * shakePower, p.y + r2 * shakePower, p.z});
+        gameObject()->SetPosition({p.x + r1 * shakePower * strength, p.y + r2 * shakePower * strength, p.z});
         shakePower = MoveTowards(shakePower, 0, shakeFadeTime * dt);
         shakeRotation = MoveTowards(shakeRotation, 0, shakeFadeTime * rotationMultiplier * dt);
     }
     float r3 = Random::Range(-1.0f, 1.0f);
-    gameObject()->SetEulerAngles({0, 0, shakeRotation * r3});
+    gameObject()->SetEulerAngles({0, 0, shakeRotation * strength * r3});
 }
 
 }  // namespace game

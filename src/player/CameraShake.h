@@ -1,6 +1,7 @@
 #pragma once
 // Shakes the follow camera: a shake starts at an intensity and fades linearly to nothing over a time.
-// ScreenShakeController jolts and tilts its own node directly; the key K starts it.
+// ScreenShakeController jolts and tilts its own node directly; the key K starts it. Both are scaled by the
+// player's shake strength (Comfort): the camera's through FollowCamera, the jolt here.
 #include "platform/core/Behaviour.h"
 
 namespace eng {

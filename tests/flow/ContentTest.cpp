@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "flow/BestTimeUI.h"
 #include "flow/EndingMenu.h"
 #include "flow/EndingTrigger.h"
 #include "flow/EpilepsyWarning.h"
@@ -12,14 +13,17 @@
 #include "flow/PauseMenu.h"
 #include "flow/RewardedAdsMenuManager.h"
 #include "flow/SceneSwitcherMenu.h"
+#include "flow/SettingsPanel.h"
 #include "FlowFixture.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Comfort.h"
 #include "platform/app/Platform.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 using namespace eng;
@@ -98,6 +102,41 @@ TEST_F(FlowContent, TheMenuButtonsPauseAndAskForAnAdvertBeforeTheJump) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(FlowContent, TheSettingsPanelOpensFromThePauseMenuAndEachButtonChangesItsOption) {
+    PlayerSettings::Get().Reset();
+    ResetComfort();
+    // Clicks Pause at 1 s, Settings at 1.5 s, every option from 3 s on, and Back at 5 s.
+    ASSERT_TRUE(Load("settings_demo"));
+    StepSeconds(2);
+    auto* panel = FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsOpen());
+    ASSERT_TRUE(panel->pausePanel);
+    EXPECT_FALSE(panel->pausePanel->activeSelf());
+    ASSERT_TRUE(panel->shakeSlider && panel->shakeValueText && panel->flashesValueText &&
+                panel->chaseEffectValueText && panel->joystickSideValueText && panel->joystickSizeValueText &&
+                panel->hapticsValueText);
+    EXPECT_EQ(panel->flashesValueText->text, "Full");
+    EXPECT_EQ(panel->shakeValueText->text, "Full");
+    StepSeconds(2);
+    EXPECT_TRUE(Comfort().reducedFlashes);
+    EXPECT_TRUE(Comfort().reducedPostGrain);
+    EXPECT_TRUE(Comfort().joystickOnRight);
+    EXPECT_FLOAT_EQ(Comfort().joystickScale, 1.3f);
+    EXPECT_FALSE(Comfort().haptics);
+    EXPECT_EQ(panel->joystickSizeValueText->text, "Large");
+    panel->shakeSlider->SetValue(0.5f);  // as a drag would
+    EXPECT_FLOAT_EQ(Comfort().shakeStrength, 0.5f);
+    EXPECT_EQ(panel->shakeValueText->text, "50%");
+    StepSeconds(1.5);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_TRUE(panel->pausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0);  // still paused
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Problems();
+    PlayerSettings::Get().Reset();
+    ResetComfort();
+}
+
 TEST_F(FlowContent, WalkingIntoTheEndingShowsTheFinalTimeAndTheMenu) {
     ASSERT_TRUE(Load("ending_demo"));  // walks up from 1 s
     StepSeconds(14);
@@ -106,6 +145,9 @@ TEST_F(FlowContent, WalkingIntoTheEndingShowsTheFinalTimeAndTheMenu) {
     ASSERT_NE(label, nullptr);
     ASSERT_TRUE(label->finalTimeText);
     EXPECT_EQ(label->finalTimeText->text.rfind("Final Time: 00m:", 0), 0u) << label->finalTimeText->text;
+    auto* best = FindObjectOfType<BestTimeUI>();
+    ASSERT_TRUE(best && best->bestTimeText);
+    EXPECT_EQ(best->bestTimeText->text.rfind("Best Time: 00m:", 0), 0u) << best->bestTimeText->text;
     EXPECT_NE(FindObjectOfType<EndingMenu>(), nullptr);
     EXPECT_FALSE(FindObjectOfType<OnScreenJoystick>(true)->gameObject()->activeSelf());
     EXPECT_EQ(RunReport::Get().Build(0, 0, 0, 0, "frames")["endingReached"], true);

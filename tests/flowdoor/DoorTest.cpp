@@ -3,6 +3,7 @@
 #include "DoorFixture.h"
 #include "flow/LevelTransition.h"
 #include "flow/SceneLoader.h"
+#include "platform/input/Haptics.h"
 
 using namespace doortest;
 
@@ -78,6 +79,7 @@ TEST_F(FlowExitDoor, EnteringClosesTheLiftOnceAndStopsTheTurning) {
     game::ExitDoor* d = DoorWithPlayer({0, 0}, {0, -6});
     EXPECT_FALSE(Wall(d)->activeSelf());
     EXPECT_FALSE(d->elevatorSFX->isPlaying());
+    const int rumbles = eng::Haptics::RequestCount();
 
     Teleport(player, {0, -1});
     Step();
@@ -85,6 +87,7 @@ TEST_F(FlowExitDoor, EnteringClosesTheLiftOnceAndStopsTheTurning) {
     EXPECT_TRUE(Wall(d)->activeSelf());
     EXPECT_TRUE(d->elevatorSFX->isPlaying());
     EXPECT_EQ(d->elevatorSFX->voiceCount(), 1);
+    EXPECT_EQ(eng::Haptics::RequestCount(), rumbles + 1);  // the lift closing is felt, once
 
     // Inside the lift the player moves about, even out of the trigger and back: the door keeps its turn and
     // the sequence does not start again.
@@ -98,6 +101,7 @@ TEST_F(FlowExitDoor, EnteringClosesTheLiftOnceAndStopsTheTurning) {
     EXPECT_EQ(d->elevatorSFX->voiceCount(), 1);
     EXPECT_GT(d->elevatorSFX->time(), 2.0f);  // not restarted
     EXPECT_EQ(Z(d->gameObject()), 0.0f);
+    EXPECT_EQ(eng::Haptics::RequestCount(), rumbles + 1);
 }
 
 TEST_F(FlowExitDoor, OnlyThePlayerOpensIt) {

@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "platform/app/Comfort.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/input/Input.h"
 #include "player/CameraShake.h"
@@ -66,4 +67,34 @@ TEST_F(PlayerShake, KeyKJoltsAndTiltsTheNode) {
     EXPECT_EQ(s->shakePower, 0);
     EXPECT_EQ(s->shakeRotation, 0);
     EXPECT_EQ(node->eulerAngles().z, 0);
+}
+
+TEST_F(PlayerShake, TheShakeStrengthScalesTheJoltDownToStill) {
+    auto* node = world.CreateObject("Screen");
+    auto* s = node->AddComponent<game::ScreenShakeController>();
+    s->rotationMultiplier = 10;
+    Step();
+    for (float strength : {0.0f, 0.5f}) {
+        SCOPED_TRACE(strength);
+        eng::ResetComfort();
+        eng::Comfort().shakeStrength = strength;
+        node->SetPosition({0, 0, 0});
+        float worst = 0, worstTilt = 0;
+        s->StartShake(0.5f, 1);
+        for (int i = 0; i < 20; ++i) {
+            Step();
+            worst = std::max(worst, node->position().xy().Magnitude());
+            float tilt = node->eulerAngles().z;
+            worstTilt = std::max(worstTilt, std::fabs(tilt > 180 ? tilt - 360 : tilt));
+        }
+        if (strength == 0) {
+            EXPECT_EQ(worst, 0.0f);
+            EXPECT_EQ(worstTilt, 0.0f);
+        } else {
+            EXPECT_GT(worst, 0.0f);
+            EXPECT_LE(worstTilt, 10.0f * strength + 1e-4f);
+        }
+        EXPECT_EQ(s->shakePower, 0);  // it still fades on its own clock
+    }
+    eng::ResetComfort();
 }

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "platform/app/Comfort.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -111,6 +112,54 @@ TEST_F(PlatformJoystick, FloatingIgnoresPressesOutsideItsArea) {
     Input::InjectTouch(1, TouchPhase::Moved, {0.7f * 1280 + 50, 300});
     Step();
     ExpectAxes({0, 0}, "a drag on the right side steers nothing");
+}
+
+TEST_F(PlatformJoystick, ThePlayersSideAndSizeMirrorAndScaleIt) {
+    struct Case {
+        const char* what;
+        bool right;
+        float scale;
+        Vec2 grabbedAt, ignoredAt;  // floating: a press that grabs it, one that does not
+        float fixedX;               // fixed: where its base sits
+    };
+    const Case cases[] = {
+        {"left, as authored", false, 1, {0.3f * 1280, 300}, {0.7f * 1280, 300}, 0.16f * 1280},
+        {"right", true, 1, {0.7f * 1280, 300}, {0.3f * 1280, 300}, 0.84f * 1280},
+        {"right, large", true, 1.3f, {0.95f * 1280, 100}, {0.35f * 1280, 100}, 0.84f * 1280},
+        {"left, small", false, 0.8f, {0.05f * 1280, 600}, {0.65f * 1280, 600}, 0.16f * 1280},
+    };
+    const float authored = stick->RadiusPixels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetComfort();
+        Comfort().joystickOnRight = c.right;
+        Comfort().joystickScale = c.scale;
+        EXPECT_NEAR(stick->RadiusPixels(), authored * c.scale, 1e-3f);
+        EXPECT_EQ(stick->radius, 0.12f);  // the field stays as authored
+
+        stick->variant = OnScreenJoystick::Variant::Floating;
+        Input::InjectTouch(1, TouchPhase::Began, c.ignoredAt);
+        Step();
+        EXPECT_FALSE(stick->IsGrabbed());
+        Input::InjectTouch(1, TouchPhase::Ended, c.ignoredAt);
+        Step();
+        Input::InjectTouch(1, TouchPhase::Began, c.grabbedAt);
+        Step();
+        EXPECT_TRUE(stick->IsGrabbed());
+        // Full deflection at the scaled reach.
+        Input::InjectTouch(1, TouchPhase::Moved, stick->BaseCenterPixels() + Vec2{0, Reach()});
+        Step();
+        ExpectAxes({0, 1}, c.what);
+        Input::InjectTouch(1, TouchPhase::Ended, c.grabbedAt);
+        Step();
+
+        stick->variant = OnScreenJoystick::Variant::Fixed;
+        EXPECT_NEAR(stick->BaseCenterPixels().x, c.fixedX, 1e-2f);
+    }
+    ResetComfort();
+    Comfort().joystickScale = 50;  // held in range
+    EXPECT_NEAR(stick->RadiusPixels(), authored * ComfortOptions::kMaxJoystickScale, 1e-3f);
+    ResetComfort();
 }
 
 TEST_F(PlatformJoystick, DeadZoneAndSnapping) {

@@ -11,8 +11,8 @@ namespace {
 bool IsPlayer(eng::Collider2D* c) {
     return c && c->gameObject() && c->gameObject()->CompareTag("Player");
 }
-void Play(const char* sound) {
-    if (auto* am = eng::FindObjectOfType<AudioManager>()) am->Play(sound);
+void Play(const char* sound, eng::Vec2 at) {
+    if (auto* am = eng::FindObjectOfType<AudioManager>()) am->Play(sound, at);
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ void LVLTheEndOverhangWall::OnTriggerEnter2D(eng::Collider2D* other) {
     if (!IsPlayer(other)) return;
     SetAlpha(transparentOpacity);
     if (!hasPlayedSFX) {
-        Play("LVLTheEnd_Overhang_Transparent");
+        Play("LVLTheEnd_Overhang_Transparent", position().xy());
         hasPlayedSFX = true;
     }
 }
@@ -49,7 +49,7 @@ void LVLTheEndOverhangWall::OnTriggerExit2D(eng::Collider2D* other) {
     if (!IsPlayer(other)) return;
     SetAlpha(1);
     if (hasPlayedSFX) {
-        Play("LVLTheEnd_Overhang_Opaque");
+        Play("LVLTheEnd_Overhang_Opaque", position().xy());
         hasPlayedSFX = false;
     }
 }

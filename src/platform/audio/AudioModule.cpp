@@ -4,12 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/app/RunReport.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerCore.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -17,6 +21,8 @@ namespace eng {
 
 namespace {
 constexpr double kMaxQueuedSeconds = 30;
+// Place gains that moved less than this are not sent again (about 0.01 dB at full volume).
+constexpr float kPlaceEpsilon = 1e-3f;
 }  // namespace
 
 struct AudioModule::Impl {
@@ -24,7 +30,9 @@ struct AudioModule::Impl {
     std::unique_ptr<AudioDevice> device;  // after `core`: closed (callback joined) before the core goes
     std::vector<MixerCommand> pending;
     std::vector<AudioSource*> sources;
+    std::vector<AudioListener*> listeners;
     uint32_t nextChannel = 1;
+    uint32_t nextVoice = 1;
     uint32_t sentMixerVersion = 0;
     double queueCarry = 0;
     std::vector<float> queueBuffer;
@@ -38,6 +46,7 @@ AudioModule::~AudioModule() {
         s->rt_->module = nullptr;
         s->rt_->index = -1;
     }
+    for (AudioListener* l : impl_->listeners) l->module_.value = nullptr;
 }
 
 std::unique_ptr<AudioModule> AudioModule::Create(const EngineConfig& config) {
@@ -86,12 +95,55 @@ void AudioModule::Unregister(AudioSource* s) {
     r.index = -1;
 }
 
-void AudioModule::SendPlay(const AudioSource& s, const AudioClip& clip, float volumeScale, bool main) {
+void AudioModule::AddListener(AudioListener* l) {
+    if (l->module_.value == this) return;
+    l->module_.value = this;
+    impl_->listeners.push_back(l);
+}
+
+void AudioModule::RemoveListener(AudioListener* l) {
+    if (l->module_.value != this) return;
+    std::erase(impl_->listeners, l);
+    l->module_.value = nullptr;
+}
+
+bool AudioModule::ListenerPosition(Vec2& out) const {
+    for (AudioListener* l : impl_->listeners)
+        if (l->isActiveAndEnabled()) {
+            out = l->position().xy();
+            return true;
+        }
+    if (Camera* c = Camera::main()) {
+        out = c->position().xy();
+        return true;
+    }
+    return false;
+}
+
+SpatialGains AudioModule::PlaceGains(const AudioSource& s, const AudioSource::Playback& p, bool hasListener,
+                                     Vec2 listener) const {
+    if (!s.spatial || !hasListener || p.where.kind == Placement::Kind::Listener) return {};
+    const Vec2 at = p.where.kind == Placement::Kind::Point ? p.where.point : s.position().xy();
+    return spatial::Gains(listener, at, s.nearDistance, s.farDistance);
+}
+
+void AudioModule::SendPlay(AudioSource& s, AudioSource::Playback& p, const AudioClip& clip, float volumeScale) {
+    Vec2 listener;
+    const bool hasListener = s.spatial && ListenerPosition(listener);
+    const SpatialGains g = PlaceGains(s, p, hasListener, listener);
+    if (s.spatial) {
+        auto& report = RunReport::Get();
+        report.AddSceneCount("placedPlays");
+        if (g.Silent()) report.AddSceneCount("placedPlaysOutOfRange");
+    }
     if (output_ == Output::None) return;
-    auto& r = const_cast<AudioSource&>(s).rt_.value;
+    auto& r = s.rt_.value;
     MixerCommand c;
-    c.kind = main ? MixerCommand::Kind::Play : MixerCommand::Kind::PlayOneShot;
+    c.kind = p.main ? MixerCommand::Kind::Play : MixerCommand::Kind::PlayOneShot;
     c.channel = r.channel;
+    c.voice = p.voice = impl_->nextVoice++;
+    c.left = p.sentLeft = g.left;
+    c.right = p.sentRight = g.right;
     c.clip = clip.data();
     c.volume = std::clamp(s.volume, 0.0f, 1.0f);
     c.pitch = s.ClampedPitch();
@@ -122,12 +174,29 @@ void AudioModule::SendStopMain(const AudioSource& s) {
 }
 
 void AudioModule::Sync() {
+    Vec2 listener;
+    const bool hasListener = ListenerPosition(listener);
     for (AudioSource* s : impl_->sources) {
         auto& r = s->rt_.value;
         s->Advance();
         for (auto& p : r.playbacks)
             if (p.main) p.loop = s->loop;
         if (!r.mixed || output_ == Output::None) continue;
+        for (auto& p : r.playbacks) {
+            const SpatialGains g = PlaceGains(*s, p, hasListener, listener);
+            // Into and out of hearing always goes through, however small the step.
+            const bool silenceChanged = g.Silent() != (p.sentLeft <= 0 && p.sentRight <= 0);
+            if (!silenceChanged && std::abs(g.left - p.sentLeft) < kPlaceEpsilon &&
+                std::abs(g.right - p.sentRight) < kPlaceEpsilon)
+                continue;
+            MixerCommand c;
+            c.kind = MixerCommand::Kind::Place;
+            c.channel = r.channel;
+            c.voice = p.voice;
+            c.left = p.sentLeft = g.left;
+            c.right = p.sentRight = g.right;
+            impl_->pending.push_back(std::move(c));
+        }
         const float vol = std::clamp(s->volume, 0.0f, 1.0f), pitch = s->ClampedPitch();
         const int group = int(s->outputGroup);
         if (vol == r.sentVolume && pitch == r.sentPitch && group == r.sentGroup && s->loop == r.sentLoop) continue;
@@ -193,5 +262,6 @@ std::vector<float> AudioModule::RenderForTest(int frames) {
 }
 
 int AudioModule::MixerVoices() const { return impl_->core.ActiveVoices(); }
+int AudioModule::SilentMixerVoices() const { return impl_->core.SilentVoices(); }
 
 }  // namespace eng

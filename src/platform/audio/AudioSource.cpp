@@ -28,11 +28,16 @@ void AudioSource::Fields(FieldVisitor& v) {
     v("loop", loop);
     v("playOnAwake", playOnAwake);
     v.Enum("outputGroup", outputGroup, AudioGroupNames());
+    v("spatial", spatial);
+    v("nearDistance", nearDistance);
+    v("farDistance", farDistance);
 }
 
 std::string AudioSource::Validate() const {
     if (!(volume >= 0 && volume <= 1)) return "volume: must lie in [0, 1]";
     if (!(pitch >= 0 && pitch <= kMaxPitch)) return "pitch: must lie in [0, 3]";
+    if (!(nearDistance >= 0)) return "nearDistance: must not be negative";
+    if (!(farDistance > nearDistance)) return "farDistance: must be greater than nearDistance";
     return {};
 }
 
@@ -70,7 +75,7 @@ void AudioSource::OnDisable() {
     if (rt_->module) rt_->module->Unregister(this);
 }
 
-void AudioSource::Play() {
+void AudioSource::Play(Placement where) {
     if (!rt_->live) {
         Log::Warning("AudioSource: can not play a disabled audio source", this);
         return;
@@ -82,12 +87,17 @@ void AudioSource::Play() {
         if (rt_->module) rt_->module->SendStopMain(*this);
         return;
     }
-    list.push_back({0.0, double(clip->length()), loop, true});
+    Playback p;
+    p.length = double(clip->length());
+    p.loop = loop;
+    p.main = true;
+    p.where = where;
+    list.push_back(p);
     rt_->mixed = true;
-    if (rt_->module) rt_->module->SendPlay(*this, *clip, 1.0f, true);
+    if (rt_->module) rt_->module->SendPlay(*this, list.back(), *clip, 1.0f);
 }
 
-void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
+void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale, Placement where) {
     if (!rt_->live) {
         Log::Warning("AudioSource: can not play a disabled audio source", this);
         return;
@@ -102,9 +112,12 @@ void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
         auto oldest = std::find_if(list.begin(), list.end(), [](const Playback& p) { return !p.main; });
         if (oldest != list.end()) list.erase(oldest);
     }
-    list.push_back({0.0, double(oneShotClip->length()), false, false});
+    Playback p;
+    p.length = double(oneShotClip->length());
+    p.where = where;
+    list.push_back(p);
     rt_->mixed = true;
-    if (rt_->module) rt_->module->SendPlay(*this, *oneShotClip, volumeScale, false);
+    if (rt_->module) rt_->module->SendPlay(*this, list.back(), *oneShotClip, volumeScale);
 }
 
 void AudioSource::Stop() {

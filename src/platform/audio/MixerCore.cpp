@@ -47,8 +47,8 @@ MixerCore::Voice* MixerCore::Allocate() {
             break;
         }
     if (!best) {
-        // Steal: a voice that is fading out, else the oldest one-shot, else the oldest voice.
-        auto rank = [](const Voice& v) { return v.stopping ? 0 : !v.main ? 1 : 2; };
+        // Steal: a voice that is fading out or placed out of hearing, else the oldest one-shot, else the oldest.
+        auto rank = [](const Voice& v) { return v.stopping || v.Silent() ? 0 : !v.main ? 1 : 2; };
         for (auto& v : voices_)
             if (!best || rank(v) < rank(*best) || (rank(v) == rank(*best) && v.serial < best->serial)) best = &v;
     }
@@ -76,9 +76,21 @@ void MixerCore::Apply(MixerCommand& c) {
             v->volume = std::clamp(c.volume, 0.0f, 1.0f);
             v->volumeScale = std::max(0.0f, c.volumeScale);
             v->group = uint8_t(std::min<int>(c.group, kAudioGroupCount - 1));
-            v->gain = v->Target();  // starts at once: attacks stay sharp
+            v->id = c.voice;
+            v->placeLeft = std::max(0.0f, c.left);
+            v->placeRight = std::max(0.0f, c.right);
+            // Starts at once: attacks stay sharp.
+            v->gainLeft = v->TargetLeft();
+            v->gainRight = v->TargetRight();
             return;
         }
+        case MixerCommand::Kind::Place:
+            for (auto& v : voices_)
+                if (v.active && v.id == c.voice && v.channel == c.channel) {
+                    v.placeLeft = std::max(0.0f, c.left);
+                    v.placeRight = std::max(0.0f, c.right);
+                }
+            return;
         case MixerCommand::Kind::Stop:
             for (auto& v : voices_)
                 if (v.active && v.channel == c.channel) v.stopping = true;
@@ -107,22 +119,34 @@ void MixerCore::Apply(MixerCommand& c) {
     }
 }
 
+void MixerCore::End(Voice& v) {
+    v.active = false;
+    v.clip.reset();
+}
+
+void MixerCore::Skip(Voice& v, int frames) {
+    const double n = double(v.clip->frames);
+    v.pos += v.pitch * double(frames);
+    if (v.loop) v.pos = std::fmod(v.pos, n);
+    else if (v.pos >= n) End(v);
+    if (v.stopping) End(v);  // silent already: nothing to fade
+}
+
 void MixerCore::Mix(Voice& v, float* bus, int frames) {
     const ClipData& clip = *v.clip;
     const float* x = clip.samples.data();
     const long n = clip.frames;
     const bool stereo = clip.channels == 2;
-    const float g0 = v.gain, g1 = v.Target();
-    const float dg = (g1 - g0) / float(frames);
+    const float l0 = v.gainLeft, l1 = v.TargetLeft();
+    const float r0 = v.gainRight, r1 = v.TargetRight();
+    const float dl = (l1 - l0) / float(frames), dr = (r1 - r0) / float(frames);
     double pos = v.pos;
     const double step = v.pitch;
     if (step <= 0) {
         // Pitch 0 holds the voice where it is, silent.
-        v.gain = g1;
-        if (v.stopping && g1 <= 0.0f) {
-            v.active = false;
-            v.clip.reset();
-        }
+        v.gainLeft = l1;
+        v.gainRight = r1;
+        if (v.stopping && l1 <= 0.0f && r1 <= 0.0f) End(v);
         return;
     }
     int i = 0;
@@ -131,27 +155,25 @@ void MixerCore::Mix(Voice& v, float* bus, int frames) {
         if (idx >= n) break;
         const float frac = float(pos - double(idx));
         const long next = idx + 1 < n ? idx + 1 : (v.loop ? 0 : -1);
-        const float g = g0 + dg * float(i + 1);
+        const float gl = l0 + dl * float(i + 1), gr = r0 + dr * float(i + 1);
         if (stereo) {
-            const float l0 = x[2 * idx], r0 = x[2 * idx + 1];
-            const float l1 = next >= 0 ? x[2 * next] : 0.0f, r1 = next >= 0 ? x[2 * next + 1] : 0.0f;
-            bus[2 * i] += (l0 + (l1 - l0) * frac) * g;
-            bus[2 * i + 1] += (r0 + (r1 - r0) * frac) * g;
+            const float a0 = x[2 * idx], b0 = x[2 * idx + 1];
+            const float a1 = next >= 0 ? x[2 * next] : 0.0f, b1 = next >= 0 ? x[2 * next + 1] : 0.0f;
+            bus[2 * i] += (a0 + (a1 - a0) * frac) * gl;
+            bus[2 * i + 1] += (b0 + (b1 - b0) * frac) * gr;
         } else {
             const float s0 = x[idx], s1 = next >= 0 ? x[next] : 0.0f;
-            const float s = (s0 + (s1 - s0) * frac) * g;
-            bus[2 * i] += s;
-            bus[2 * i + 1] += s;
+            const float s = s0 + (s1 - s0) * frac;
+            bus[2 * i] += s * gl;
+            bus[2 * i + 1] += s * gr;
         }
         pos += step;
         if (v.loop && pos >= double(n)) pos = std::fmod(pos, double(n));
     }
     v.pos = pos;
-    v.gain = g1;
-    if (i < frames || (!v.loop && pos >= double(n)) || (v.stopping && g1 <= 0.0f)) {
-        v.active = false;
-        v.clip.reset();
-    }
+    v.gainLeft = l1;
+    v.gainRight = r1;
+    if (i < frames || (!v.loop && pos >= double(n)) || (v.stopping && l1 <= 0.0f && r1 <= 0.0f)) End(v);
 }
 
 void MixerCore::UpdateFilter(Bus& b, int frames) {
@@ -170,8 +192,11 @@ void MixerCore::UpdateFilter(Bus& b, int frames) {
 
 void MixerCore::RenderBlock(float* out, int frames) {
     for (auto& buf : busBuffers_) std::fill(buf.begin(), buf.begin() + 2 * frames, 0.0f);
-    for (auto& v : voices_)
-        if (v.active) Mix(v, busBuffers_[v.group].data(), frames);
+    for (auto& v : voices_) {
+        if (!v.active) continue;
+        if (v.Silent() && v.pitch > 0) Skip(v, frames);
+        else Mix(v, busBuffers_[v.group].data(), frames);
+    }
     float* master = busBuffers_[0].data();
     for (size_t g = 1; g < buses_.size(); ++g) {
         UpdateFilter(buses_[g], frames);
@@ -200,6 +225,12 @@ void MixerCore::Render(float* out, int frames) {
 int MixerCore::ActiveVoices() const {
     int n = 0;
     for (auto& v : voices_) n += v.active;
+    return n;
+}
+
+int MixerCore::SilentVoices() const {
+    int n = 0;
+    for (auto& v : voices_) n += v.active && v.Silent();
     return n;
 }
 

@@ -3,6 +3,8 @@
 // master gain. The game thread hands over batches of commands with Submit (a swap under a mutex that the audio
 // thread only ever try-locks, so neither side waits for the other's work); Render mixes on the device's
 // callback, on the game thread for queued output, or for tests. Internal to the audio module.
+// Each voice has two channel gains for its place (SpatialGains; 1, 1 when unplaced). A voice whose place
+// gains are 0 (a placed sound beyond its far distance) only advances its position: no sample is touched.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,9 +19,11 @@
 namespace eng {
 
 struct MixerCommand {
-    enum class Kind : uint8_t { Play, PlayOneShot, Stop, Update, Params };
+    enum class Kind : uint8_t { Play, PlayOneShot, Stop, Update, Place, Params };
     Kind kind = Kind::Update;
     uint32_t channel = 0;  // the audio source
+    uint32_t voice = 0;    // one playback of it (Play, PlayOneShot, Place)
+    float left = 1, right = 1;  // place gains (Play, PlayOneShot, Place)
     std::shared_ptr<const ClipData> clip;
     float volume = 1, pitch = 1, volumeScale = 1;
     uint8_t group = 0;
@@ -40,8 +44,9 @@ public:
     void Submit(std::vector<MixerCommand>& batch);
     // Audio thread. Writes `frames` interleaved stereo frames.
     void Render(float* out, int frames);
-    // Audio thread (or while nothing renders): voices sounding now.
+    // Audio thread (or while nothing renders): voices sounding now, and those of them skipped as silent.
     int ActiveVoices() const;
+    int SilentVoices() const;
 
 private:
     struct Voice {
@@ -49,13 +54,18 @@ private:
         uint64_t serial = 0;
         double pos = 0;  // frames into the clip
         uint32_t channel = 0;
+        uint32_t id = 0;
         float pitch = 1;
         float volume = 1;       // the source's volume
         float volumeScale = 1;  // one-shots
-        float gain = 0;         // applied at the end of the last block
+        float placeLeft = 1, placeRight = 1;
+        float gainLeft = 0, gainRight = 0;  // applied at the end of the last block
         uint8_t group = 0;
         bool active = false, loop = false, main = false, stopping = false;
         float Target() const { return stopping ? 0.0f : volume * volumeScale; }
+        float TargetLeft() const { return Target() * placeLeft; }
+        float TargetRight() const { return Target() * placeRight; }
+        bool Silent() const { return gainLeft <= 0 && gainRight <= 0 && TargetLeft() <= 0 && TargetRight() <= 0; }
     };
     struct Bus {
         StereoBiquad filter;
@@ -68,6 +78,9 @@ private:
     void Apply(MixerCommand& c);
     Voice* Allocate();
     void Mix(Voice& v, float* bus, int frames);
+    // A voice that would add nothing: moves on by `frames` and ends where its clip ends.
+    static void Skip(Voice& v, int frames);
+    static void End(Voice& v);
     void UpdateFilter(Bus& b, int frames);
     void RenderBlock(float* out, int frames);
 

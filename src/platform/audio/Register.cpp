@@ -1,5 +1,6 @@
 #include "platform/audio/Register.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
@@ -12,6 +13,7 @@ namespace eng {
 
 void RegisterAudioTypes() {
     TypeRegistry::Get().Register<AudioSource>("AudioSource");
+    TypeRegistry::Get().Register<AudioListener>("AudioListener");
     TypeRegistry::Get().RegisterAsset<AudioMixer>("AudioMixer");
     Content::Get().RegisterFileLoader(".wav", [](const std::string& fullPath, std::string& error) {
         return std::unique_ptr<Asset>(LoadWavClip(fullPath, error));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Comfort.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Noise.h"
 #include "platform/core/Time.h"
@@ -65,11 +66,13 @@ void FollowCamera::LateUpdate() {
     noiseTime_.value += double(dt) * double(noiseFrequency);
     Vec3 pos = follow_.value;
     float roll = baseRoll_.value;
-    if (noiseAmplitude != 0) {
+    // The player's shake strength scales what is drawn, never the channel's authored amplitude.
+    const float amplitude = noiseAmplitude * Comfort().ShakeScale();
+    if (amplitude != 0) {
         double nt = noiseTime_.value;
-        pos.x += noiseAmplitude * noisePosition * FractalNoise1D(nt, kNoiseX);
-        pos.y += noiseAmplitude * noisePosition * FractalNoise1D(nt, kNoiseY);
-        roll += noiseAmplitude * noiseRotation * FractalNoise1D(nt, kNoiseRoll);
+        pos.x += amplitude * noisePosition * FractalNoise1D(nt, kNoiseX);
+        pos.y += amplitude * noisePosition * FractalNoise1D(nt, kNoiseY);
+        roll += amplitude * noiseRotation * FractalNoise1D(nt, kNoiseRoll);
     }
     SceneObject* d = Driven();
     Vec3 e = d->localEulerAngles();

@@ -6,7 +6,7 @@
 // Damping is a time constant in seconds (0: stick to the target). Noise: smooth gradient noise on x, y and
 // the z rotation; `noiseAmplitude` scales it (0: still), `noiseFrequency` is how fast it wanders (cycles per
 // second of scaled time). At amplitude 1 the view moves up to about `noisePosition` world units and turns up
-// to about `noiseRotation` degrees.
+// to about `noiseRotation` degrees. The player's shake strength (Comfort) scales the shake that is applied.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 

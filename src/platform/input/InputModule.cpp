@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -163,6 +165,12 @@ InputModule::~InputModule() {
 }
 
 int InputModule::OpenGamepadCount() const { return int(sdl_->pads.size()); }
+
+void InputModule::Rumble(float strength, int ms) {
+    const Uint16 level = Uint16(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
+    // A pad without rumble answers with an error; that is no fault of the game's.
+    for (auto* p : sdl_->pads) SDL_GameControllerRumble(p, level, level, Uint32(std::max(0, ms)));
+}
 
 void InputModule::BeginFrame() {
     if (devices_ != Devices::None) {

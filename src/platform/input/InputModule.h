@@ -23,6 +23,9 @@ public:
     void BeginFrame() override;
     Devices devices() const { return devices_; }
     int OpenGamepadCount() const;
+    // Rumbles every open gamepad (both motors at `strength` 0..1) for `ms`; pads without rumble ignore it.
+    // Use Haptics::Rumble, which honours the player's option.
+    void Rumble(float strength, int ms);
 
 private:
     struct Sdl;

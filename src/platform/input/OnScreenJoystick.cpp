@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Comfort.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerBlockers.h"
@@ -93,12 +94,13 @@ Vec2 OnScreenJoystick::Direction() {
 void OnScreenJoystick::SetBotInput(Vec2 v) { bot_.value = ClampLength(v, 1); }
 void OnScreenJoystick::ClearBotInput() { bot_.value.reset(); }
 
-float OnScreenJoystick::RadiusPixels() const { return radius * Input::screenSize().y; }
+float OnScreenJoystick::RadiusPixels() const { return radius * Comfort().JoystickScale() * Input::screenSize().y; }
 
 Vec2 OnScreenJoystick::BaseCenterPixels() const {
     if (variant == Variant::Floating && pointer_.value) return floatCenter_.value;
     Vec2 s = Input::screenSize();
-    return {screenPosition.x * s.x, screenPosition.y * s.y};
+    const float x = Comfort().joystickOnRight ? 1.0f - screenPosition.x : screenPosition.x;
+    return {x * s.x, screenPosition.y * s.y};
 }
 
 Vec2 OnScreenJoystick::KnobCenterPixels() {
@@ -109,7 +111,8 @@ Vec2 OnScreenJoystick::KnobCenterPixels() {
 bool OnScreenJoystick::InActivationArea(Vec2 p) const {
     Vec2 s = Input::screenSize();
     if (p.x < 0 || p.y < 0 || p.x > s.x || p.y > s.y) return false;
-    if (variant == Variant::Floating) return p.x <= floatingArea * s.x;
+    if (variant == Variant::Floating)
+        return Comfort().joystickOnRight ? p.x >= (1.0f - floatingArea) * s.x : p.x <= floatingArea * s.x;
     return Vec2::Distance(p, BaseCenterPixels()) <= kFixedGrabRadius * RadiusPixels();
 }
 

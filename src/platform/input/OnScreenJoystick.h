@@ -16,6 +16,8 @@
 //
 // Units: `screenPosition` is a fraction of the screen (0..1 from the bottom-left), `radius` a fraction of the
 // screen height, so the control keeps its look at any resolution.
+// The player's comfort options (Comfort) put the stick on the right (the place and the floating area mirrored)
+// and scale its radius; the fields keep the authored left-hand layout.
 #include <optional>
 
 #include "platform/core/Behaviour.h"

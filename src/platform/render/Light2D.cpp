@@ -1,5 +1,6 @@
 #include "platform/render/Light2D.h"
 
+#include "platform/app/Comfort.h"
 #include "platform/camera/Noise.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderModule.h"
@@ -43,7 +44,7 @@ float Light2D::CurrentIntensity(double time) const {
     if (flicker <= 0) return k;
     // A fast wander over a slower one, mapped to 0..1: the light dips rather than swells.
     float n = 0.5f + 0.5f * FractalNoise1D(time * 7.0, channel_.value);
-    return k * (1.0f - flicker * math::Clamp01(n));
+    return k * (1.0f - flicker * Comfort().FlickerScale() * math::Clamp01(n));
 }
 
 }  // namespace eng

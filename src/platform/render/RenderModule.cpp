@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/Comfort.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
@@ -481,7 +482,11 @@ PostDraw RenderModule::Impl::GatherPost() const {
     if (tintW > 0) p.tint = {tint.r / tintW, tint.g / tintW, tint.b / tintW, math::Clamp01(tintW)};
     // A heartbeat-like pulse, about 1.3 beats a second, felt only with the chromatic part.
     float beat = float(std::fmod(Time::unscaledTime * 1.3, 1.0));
-    p.pulse = p.chromatic * std::exp(-6.0f * beat);
+    p.pulse = p.chromatic * std::exp(-6.0f * beat) * Comfort().FlashScale();
+    const float reduce = Comfort().PostGrainScale();
+    p.grain *= reduce;
+    p.tint.a *= reduce;
+    p.chromatic *= reduce;
     return p;
 }
 

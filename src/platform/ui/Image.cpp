@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/app/Comfort.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -13,6 +14,7 @@ void Image::Fields(FieldVisitor& v) {
     v("border", border);
     v("preserveAspect", preserveAspect);
     v("raycastTarget", raycastTarget);
+    v("flash", flash);
 }
 
 void Image::DrawUi(UiPainter& p) {
@@ -23,6 +25,7 @@ void Image::DrawUi(UiPainter& p) {
         c = {std::min(1.0f, c.r * t.r), std::min(1.0f, c.g * t.g), std::min(1.0f, c.b * t.b), c.a * t.a};
         shown = s->StateSprite(sprite);
     }
+    if (flash) c.a *= Comfort().FlashScale();
     if (c.a <= 0) return;
     Rect r = p.ToOverlay(UiLayout::ScreenRectOf(gameObject()));
     if (r.w <= 0 || r.h <= 0) return;

@@ -2,7 +2,8 @@
 // A UI picture filling its rect: a sprite (stretched, or nine-sliced with `border` source pixels kept at the
 // corners) or, without a sprite, the plain colour. `color` multiplies the sprite; alpha fades it. A button or
 // other control on the same object tints it by its state (and swaps in its pressedSprite while pressed). With `raycastTarget` it takes pointer presses (a
-// panel that must keep presses from the joystick or the controls below it).
+// panel that must keep presses from the joystick or the controls below it). An image marked `flash` (a
+// full-screen white flash and the like) shows at a fifth of its alpha while flashes are reduced (Comfort).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/UiElement.h"
@@ -20,6 +21,7 @@ public:
     float border = 8;  // source pixels of a sliced sprite's corners
     bool preserveAspect = false;
     bool raycastTarget = false;
+    bool flash = false;
 
     void Fields(FieldVisitor& v) override;
     void DrawUi(UiPainter& p) override;
