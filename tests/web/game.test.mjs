@@ -230,3 +230,22 @@ describe('a browser that lacks what the game needs', () => {
     });
   }
 });
+
+describe('saved files', () => {
+  test('live in the browser storage from one page load to the next', { timeout: 120000 }, async () => {
+    const file = '/libsdl/Endless Halls/settings.json';
+    const first = await openGame(browser, url, '--scene 1 --seconds 1');
+    await first.over;
+    await first.page.evaluate((f) => new Promise((ok) => {
+      Module.FS.writeFile(f, '{"version": 1, "masterVolumeDb": -12}');
+      Module.FS.syncfs(false, ok);
+    }), file);
+    await first.page.close();
+    const second = await openGame(browser, url, '--scene 1 --seconds 1');
+    await second.over;
+    const kept = await second.page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), file);
+    await second.page.close();
+    assert.equal(JSON.parse(kept).masterVolumeDb, -12);
+    assert.ok(!second.lines.some((l) => /no settings file/.test(l)), 'the game found the file at start');
+  });
+});
