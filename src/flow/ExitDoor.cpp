@@ -98,9 +98,9 @@ void ExitDoor::ExecuteEndingSequence() {
     if (fourthWall) fourthWall->SetActive(true);
     if (elevatorSFX) elevatorSFX->Play();
     Haptics::Rumble(kLiftRumbleStrength, kLiftRumbleSeconds);
-    StartCoroutine(MuffleSounds());
+    muffle_.value = StartCoroutine(MuffleSounds());
     if (auto* t = FindObjectOfType<LevelTransition>()) {
-        StartCoroutine(t->PlayTransitionCoroutine());
+        StartCoroutine(LeaveLevel(t));
         return;
     }
     // A level without its transition overlay still has to end.
@@ -110,11 +110,43 @@ void ExitDoor::ExecuteEndingSequence() {
     RunReport::Get().SetEndedBy("exitDoor");
     if (auto* sl = FindObjectOfType<SceneLoader>()) sl->LoadScene(active->buildIndex + 1);
     else Scenes().LoadScene(active->buildIndex + 1, LoadSceneMode::Single);
+    StartCoroutine(LeaveLevel(nullptr));
+}
+
+Task ExitDoor::LeaveLevel(LevelTransition* transition) {
+    Ref<LevelTransition> t(transition);
+    if (transition) co_await transition->PlayTransitionCoroutine();
+    // A next scene that loads replaces this one, and this task with it, at the end of the frame.
+    co_await NextFrame();
+    Reopen(t.Get());
+}
+
+void ExitDoor::Reopen(LevelTransition* transition) {
+    if (transition) transition->CancelTransition();
+    StopCoroutine(muffle_.value);
+    SetMuffling(1);
+    if (fourthWall) fourthWall->SetActive(false);
+    // The player is still inside: the door keeps still until they walk out (it would turn its walls onto them).
+    endingStarted_.value = false;
+}
+
+void ExitDoor::OnTriggerExit2D(Collider2D* other) {
+    if (!endingStarted_.value && other && other->gameObject()->CompareTag("Player")) isInDoor = false;
+}
+
+void ExitDoor::SetMuffling(float w) {
+    const auto& params = AudioDataResetter::lowpassParams;
+    const auto& starts = AudioDataResetter::startingLowpassFrequencies;
+    const float target = targetLowpassCutoffFrequency;
+    for (size_t i = 0; i < params.size(); ++i) {
+        // Before any level start recorded them, the filters started open.
+        const float start = i < starts.size() ? starts[i] : AudioMixer::kOpenCutoff;
+        Mixer().SetFloat(params[i], target + (start - target) * w);
+    }
 }
 
 Task ExitDoor::MuffleSounds() {
     const auto& params = AudioDataResetter::lowpassParams;
-    const auto& starts = AudioDataResetter::startingLowpassFrequencies;
     const float target = targetLowpassCutoffFrequency;
     float t = 0;
     for (;;) {
@@ -123,12 +155,7 @@ Task ExitDoor::MuffleSounds() {
             co_return;
         }
         t += Time::deltaTime;
-        const float w = math::Clamp01(lowpassCurve.Evaluate(t));
-        for (size_t i = 0; i < params.size(); ++i) {
-            // Before any level start recorded them, the filters started open.
-            const float start = i < starts.size() ? starts[i] : AudioMixer::kOpenCutoff;
-            Mixer().SetFloat(params[i], target + (start - target) * w);
-        }
+        SetMuffling(math::Clamp01(lowpassCurve.Evaluate(t)));
         co_await NextFrame();
     }
 }

@@ -16,6 +16,8 @@
 //   player (every side is as bad, and that one at least opens towards the player).
 // - The ending sequence runs once: entering the trigger again (the player can step in and out inside the lift)
 //   would restart the muffling from the open cut-offs and replay the lift sound.
+// - When the next scene is refused (a broken file), the level goes on: the transition fades back in, the
+//   sound opens up, the lift opens again, and walking out and in again tries once more.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Types.h"
@@ -26,6 +28,8 @@ class AudioSource;
 }  // namespace eng
 
 namespace game {
+
+class LevelTransition;
 
 class ExitDoor : public eng::Behaviour {
 public:
@@ -47,6 +51,8 @@ public:
     std::string Validate() const override;
     void Start() override;
     void OnTriggerEnter2D(eng::Collider2D* other) override;
+    // Only after a refused next scene: the player walking out lets the door turn again.
+    void OnTriggerExit2D(eng::Collider2D* other) override;
 
     // Turns the open side to whichever of the four sides lies nearest the player's direction.
     void CorrectRotation();
@@ -62,10 +68,17 @@ public:
     static eng::Vec3 SnapToQuarterTurns(eng::Vec3 euler);
 
 private:
+    // Runs the transition, then reopens the door when its load was refused (the task outlives a refused load
+    // only: a load that works replaces the level and the task with it).
+    eng::Task LeaveLevel(LevelTransition* transition);
+    void Reopen(LevelTransition* transition);
+    // Low-pass cut-offs at weight w between the level's starting ones (1) and the target (0).
+    void SetMuffling(float w);
     eng::AudioMixer& Mixer() const;
     // The door's own angles, read without a matrix round trip when it has no parent, so 45 stays 45.
     eng::Vec3 ReadEuler() const;
     eng::NoCopy<bool> endingStarted_;
+    eng::NoCopy<eng::TaskHandle> muffle_;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ void ExitDoorSpawner::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("tdm", tdm);
     v("exitDoor", exitDoor);
-    v("tilesUntilDoorSpawns", tilesUntilDoorSpawns);
+    v("tilesUntilDoorSpawns", tilesUntilDoorSpawns, NonNegative());
     v("spawnOnCertainTiles", spawnOnCertainTiles);
     v("possibleTiles", possibleTiles);
 }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void FrameRateLimiter::Fields(eng::FieldVisitor& v) { v("targetFrameRate", targetFrameRate); }
+void FrameRateLimiter::Fields(eng::FieldVisitor& v) { v("targetFrameRate", targetFrameRate, eng::InRange(-1, 1000)); }
 
 void FrameRateLimiter::Start() {
     eng::Application::vSyncCount = 0;

@@ -23,6 +23,12 @@ void LevelTransition::Start() {
     if (startingFade && animator) animator->SetTrigger("Starting Fade");
 }
 
+void LevelTransition::CancelTransition() {
+    if (!animator) return;
+    animator->ResetTrigger("Level Transition");
+    animator->SetTrigger("Starting Fade");
+}
+
 Task LevelTransition::PlayTransitionCoroutine() {
     if (animator) animator->SetTrigger("Level Transition");
     const float delay = transitionDelay;

@@ -29,6 +29,8 @@ public:
     // active scene's build index + 1 through the SceneLoader found by type. Safe to outlive this behaviour: it
     // reads nothing of it after the wait.
     eng::Task PlayTransitionCoroutine();
+    // The load the transition asked for was refused: fades the level back in.
+    void CancelTransition();
 };
 
 }  // namespace game

@@ -27,8 +27,14 @@ void SceneLoader::Fields(FieldVisitor& v) {
 }
 
 std::string SceneLoader::Validate() const {
+    if (runtimeScenes.size() > kMaxRuntimeScenes)
+        return "runtimeScenes: at most " + std::to_string(kMaxRuntimeScenes) + " companion scenes, not " +
+               std::to_string(runtimeScenes.size());
     for (size_t i = 0; i < runtimeScenes.size(); ++i) {
         const SceneRef& r = runtimeScenes[i];
+        for (size_t k = 0; k < i; ++k)
+            if (runtimeScenes[k].name == r.name)
+                return "runtimeScenes[" + std::to_string(i) + "]: '" + r.name + "' is listed twice";
         if (r.buildIndex >= 0) continue;
         std::string path = r.name.rfind("scenes/", 0) == 0 ? r.name : "scenes/" + r.name;
         if (r.name.empty() || !Content::Get().Resolve(path + ".json"))
@@ -40,7 +46,12 @@ std::string SceneLoader::Validate() const {
 
 void SceneLoader::Awake() {
     // A plain additive load: the companions come in at the end of this frame, the base scene stays active.
-    for (const SceneRef& r : runtimeScenes) Scenes().LoadScene(r.name, LoadSceneMode::Additive);
+    // Loaded on behalf of this scene, so that a companion listing a scene above it is refused, not looped.
+    Scene* own = gameObject()->GetScene();
+    for (const SceneRef& r : runtimeScenes) {
+        if (own) Scenes().LoadCompanionScene(r.name, *own);
+        else Scenes().LoadScene(r.name, LoadSceneMode::Additive);
+    }
 }
 
 void SceneLoader::LoadScene(const SceneRef& sceneToLoad) { Scenes().LoadScene(sceneToLoad.name, LoadSceneMode::Single); }

@@ -5,7 +5,9 @@
 //
 // Content type "SceneLoader": `managerObject` ("#id" of the base scene's root object holding the managers;
 // may be empty), `runtimeScenes` (scene names of the build list, or content paths under scenes/ for scenes
-// outside it, such as the shared "ui_companion").
+// outside it, such as the shared "ui_companion"; at most kMaxRuntimeScenes, each once). A companion that lists
+// a scene above it (itself, or the scene that pulled it in) is refused at load, with an error naming the
+// scenes.
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace game {
 
 class SceneLoader : public eng::Behaviour {
 public:
+    static constexpr size_t kMaxRuntimeScenes = 16;
+
     eng::Ref<eng::SceneObject> managerObject;
     std::vector<eng::SceneRef> runtimeScenes;
 

@@ -1,7 +1,10 @@
 #include "game/CommandLine.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 
 namespace game {
 
@@ -17,7 +20,7 @@ const char* UsageText() {
            "  --offscreen       render without a window (screenshots); fixed frame time\n"
            "  --frames N        stop after N frames\n"
            "  --seconds S       stop after S seconds of simulated, unscaled time\n"
-           "  --fixed-dt DT     frame time of headless and offscreen runs (default 1/32 s)\n"
+           "  --fixed-dt DT     frame time of headless and offscreen runs, 0.001 to 1 s (default 1/32 s)\n"
            "  --seed N          seed of the random generator (default 1)\n"
            "  --autoplay        a bot steers the joystick and plays\n"
            "  --runs N          the bot plays the game N times, restarting from the ending menu (default 1)\n"
@@ -32,15 +35,46 @@ const char* UsageText() {
 }
 
 namespace {
-bool ToLong(const std::string& s, long& v) {
-    char* end = nullptr;
-    v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == 0;
+namespace fs = std::filesystem;
+
+std::string Num(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", d);
+    return buf;
 }
-bool ToDouble(const std::string& s, double& v) {
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == 0 && std::isfinite(v);
+
+// Plain decimal whole numbers: digits only (no sign, spaces, exponent or hex), within [lo, hi].
+bool ParseWhole(const std::string& s, uint64_t lo, uint64_t hi, uint64_t& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// Decimal numbers ("0.5", "1e-3"; no hex, no infinities), within [lo, hi], or (lo, hi] when `openLow`.
+bool ParseNumber(const std::string& s, double lo, double hi, bool openLow, double& out) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (v > hi || v < lo || (openLow && v == lo)) return false;
+    out = v;
+    return true;
+}
+
+std::string Got(const std::string& v) { return v.empty() ? "not an empty text" : "not '" + v + "'"; }
+
+// An output file must go to an existing folder; checked before the run so that a long run does not end
+// without its output. Writing can still fail (a full disk): that is reported at the end.
+bool CheckOutputPath(const std::string& flag, const std::string& path, std::string& error) {
+    if (path.empty()) return error = flag + " needs a path", false;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return error = flag + " " + path + ": is a folder, not a file", false;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+        return error = flag + " " + path + ": no folder '" + parent.string() + "'", false;
+    return true;
 }
 }  // namespace
 
@@ -57,10 +91,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             return true;
         };
         std::string v;
+        uint64_t whole = 0;
+        double number = 0;
         if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--scene") {
             if (!value(c.scene)) return false;
+            if (c.scene.empty())
+                return error = "--scene needs a build index, a build-list name or a scene path, " + Got(c.scene), false;
+            c.sceneIndex = -1;
+            if (c.scene.find_first_not_of("0123456789") == std::string::npos) {
+                if (!ParseWhole(c.scene, 0, kMaxSceneIndex, whole))
+                    return error = "--scene needs a build index in [0, " + Num(kMaxSceneIndex) +
+                                   "], a build-list name or a scene path, " + Got(c.scene),
+                           false;
+                c.sceneIndex = int(whole);
+            }
         } else if (a == "--headless" || a == "--offscreen") {
             if (videoSet) {
                 error = "--headless and --offscreen exclude each other";
@@ -70,51 +116,64 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             c.video = a == "--headless" ? eng::EngineConfig::Video::None : eng::EngineConfig::Video::Offscreen;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ToLong(v, c.frames) || c.frames <= 0) return error = "--frames needs a positive whole number", false;
+            if (!ParseWhole(v, 1, kMaxFrames, whole))
+                return error = "--frames needs a whole number in [1, " + Num(kMaxFrames) + "], " + Got(v), false;
+            c.frames = long(whole);
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ToDouble(v, c.seconds) || c.seconds <= 0) return error = "--seconds needs a positive number", false;
+            if (!ParseNumber(v, 0, kMaxSeconds, true, c.seconds))
+                return error = "--seconds needs a number of seconds in (0, " + Num(kMaxSeconds) + "], " + Got(v), false;
         } else if (a == "--fixed-dt") {
             if (!value(v)) return false;
-            if (!ToDouble(v, c.fixedDt) || c.fixedDt <= 0 || c.fixedDt > 1)
-                return error = "--fixed-dt needs a number in (0, 1]", false;
+            if (!ParseNumber(v, kMinFixedDt, kMaxFixedDt, false, c.fixedDt))
+                return error = "--fixed-dt needs a number of seconds in [" + Num(kMinFixedDt) + ", " + Num(kMaxFixedDt) +
+                               "], " + Got(v),
+                       false;
             c.fixedDtGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            long s;
-            if (!ToLong(v, s) || s < 0) return error = "--seed needs a whole number >= 0", false;
-            c.seed = uint64_t(s);
+            if (!ParseWhole(v, 0, UINT64_MAX, c.seed))
+                return error = "--seed needs a whole number in [0, " + std::to_string(UINT64_MAX) + "], " + Got(v), false;
             c.seedGiven = true;
         } else if (a == "--autoplay") {
             c.autoplay = true;
         } else if (a == "--runs") {
             if (!value(v)) return false;
-            long n;
-            if (!ToLong(v, n) || n < 1 || n > 1000) return error = "--runs needs a whole number in [1, 1000]", false;
-            c.runs = int(n);
+            if (!ParseWhole(v, 1, kMaxRuns, whole))
+                return error = "--runs needs a whole number in [1, " + Num(kMaxRuns) + "], " + Got(v), false;
+            c.runs = int(whole);
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             eng::EngineConfig::Shot shot{v, 60};
             if (auto at = v.rfind('@'); at != std::string::npos) {
                 shot.path = v.substr(0, at);
-                if (!ToLong(v.substr(at + 1), shot.frame) || shot.frame <= 0)
-                    return error = "--screenshot PATH@FRAME needs a positive frame", false;
+                const std::string frame = v.substr(at + 1);
+                if (!ParseWhole(frame, 1, kMaxFrames, whole))
+                    return error = "--screenshot PATH@FRAME needs a frame in [1, " + Num(kMaxFrames) + "], " + Got(frame),
+                           false;
+                shot.frame = long(whole);
             }
-            if (shot.path.empty()) return error = "--screenshot needs a path", false;
+            if (!CheckOutputPath("--screenshot", shot.path, error)) return false;
             c.screenshots.push_back(shot);
         } else if (a == "--report") {
             if (!value(c.report)) return false;
+            if (!CheckOutputPath("--report", c.report, error)) return false;
         } else if (a == "--log-level") {
             if (!value(c.logLevel)) return false;
             if (c.logLevel != "info" && c.logLevel != "warning" && c.logLevel != "error")
                 return error = "--log-level is info, warning or error", false;
         } else if (a == "--time-scale") {
             if (!value(v)) return false;
-            double t;
-            if (!ToDouble(v, t) || t < 0 || t > 100) return error = "--time-scale needs a number in [0, 100]", false;
-            c.timeScale = float(t);
+            if (!ParseNumber(v, 0, kMaxTimeScale, false, number))
+                return error = "--time-scale needs a number in [0, " + Num(kMaxTimeScale) + "], " + Got(v), false;
+            c.timeScale = float(number);
         } else if (a == "--content") {
             if (!value(c.contentDir)) return false;
+            std::error_code ec;
+            if (c.contentDir.empty()) return error = "--content needs a folder, not an empty text", false;
+            if (!fs::exists(c.contentDir, ec)) return error = "--content " + c.contentDir + ": no such folder", false;
+            if (!fs::is_directory(c.contentDir, ec))
+                return error = "--content " + c.contentDir + ": not a folder", false;
         } else if (a == "--settings") {
             if (!value(c.settingsDir)) return false;
             if (c.settingsDir.empty()) return error = "--settings needs a folder", false;
@@ -127,6 +186,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
     }
     if (c.frames > 0 && c.seconds > 0) return error = "--frames and --seconds exclude each other", false;
     if (c.runs > 1 && !c.autoplay) return error = "--runs needs --autoplay", false;
+    if (!c.screenshots.empty() && c.video == eng::EngineConfig::Video::None)
+        return error = "--screenshot needs a picture: run with --offscreen (or in a window), not --headless", false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The executable's command line.
+// The executable's command line. Every number is checked against its range and every path against the file
+// system before the run starts, so a bad argument stops with a message naming the flag, never mid-run.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,8 +9,17 @@
 
 namespace game {
 
+// Ranges of the numeric flags. A run is at most a billion frames: --seconds over --fixed-dt stays within it.
+inline constexpr long kMaxFrames = 1000000000;
+inline constexpr double kMaxSeconds = 1000000;
+inline constexpr double kMinFixedDt = 0.001, kMaxFixedDt = 1;
+inline constexpr double kMaxTimeScale = 100;
+inline constexpr int kMaxRuns = 1000;
+inline constexpr int kMaxSceneIndex = 9999;
+
 struct CommandLine {
     std::string scene = "0";  // build index, build-list name, or path under content/scenes
+    int sceneIndex = 0;       // the build index when `scene` is a number, else -1
     eng::EngineConfig::Video video = eng::EngineConfig::Video::Window;
     long frames = -1;
     double seconds = -1;

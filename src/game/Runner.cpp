@@ -11,6 +11,7 @@
 #include "game/Autoplay.h"
 #include "game/AutoplayGoals.h"
 #include "game/GameTypes.h"
+#include "game/RunFaults.h"
 #include "platform/app/Application.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/PersistentStorage.h"
@@ -25,10 +26,6 @@
 
 namespace game {
 using namespace eng;
-
-namespace {
-bool IsNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
-}  // namespace
 
 namespace {
 
@@ -56,6 +53,7 @@ private:
     bool levelOk_ = true;
     ConsoleLogSink console_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<RunFaults> faults_;  // after world_: it goes first
     bool windowed_ = false;
     clock::time_point wallStart_, last_;
     long frames_ = 0;
@@ -68,6 +66,7 @@ int GameRun::Start() {
     RegisterAllTypes();
     world_ = std::make_unique<World>();
     World& world = *world_;
+    faults_ = std::make_unique<RunFaults>(world, cl_);
 
     if (cl_.listScenes) {
         if (!SceneFile::Install(world.Scenes())) return 2;
@@ -108,7 +107,7 @@ int GameRun::Start() {
     });
     if (cl_.autoplay) SetAutoplayRestarts(cl_.runs - 1);
 
-    Scene* first = IsNumber(cl_.scene) ? world.Scenes().LoadSceneNow(std::stoi(cl_.scene))
+    Scene* first = cl_.sceneIndex >= 0 ? world.Scenes().LoadSceneNow(cl_.sceneIndex)
                                        : world.Scenes().LoadSceneNow(cl_.scene);
     if (!first) {
         std::fprintf(stderr, "game: cannot start scene '%s'\n", cl_.scene.c_str());
@@ -135,6 +134,7 @@ bool GameRun::Frame() {
         exit_ = Application::QuitReason();
         return false;
     }
+    if (faults_->StopRequested(exit_)) return false;
     // A bot's play-through is over once the ending has shown the final time; the ending menu itself stays
     // open, and the bot restarts from it while play-throughs are left.
     if (cl_.autoplay && FinalTimeUI::endingReached) {
@@ -160,14 +160,17 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
     double wall = std::chrono::duration<double>(clock::now() - wallStart_).count();
+    faults_->BeforeReport(frames_);
+    bool reportWritten = true;
     if (!cl_.report.empty()) {
         auto r = RunReport::Get().Build(frames_, Time::unscaledTime, wall, cl_.seed, exit_);
-        if (!RunReport::Get().Write(cl_.report, r)) {
-            std::fprintf(stderr, "game: cannot write the report to %s\n", cl_.report.c_str());
-            return 3;
+        std::string why;
+        if (!RunReport::Get().Write(cl_.report, r, &why)) {
+            std::fprintf(stderr, "game: cannot write the report to %s: %s\n", cl_.report.c_str(), why.c_str());
+            reportWritten = false;
         }
     }
-    return 0;
+    return faults_->ExitStatus(reportWritten);
 }
 
 std::unique_ptr<GameRun> g_run;

@@ -8,7 +8,7 @@ namespace game {
 
 void TileRestarter::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
-    v("maxTileRestartCount", maxTileRestartCount);
+    v("maxTileRestartCount", maxTileRestartCount, eng::NonNegative());
 }
 
 void TileRestarter::RestartTileGeneration() {

@@ -4,11 +4,10 @@ namespace game {
 
 void TileTemplate::Fields(eng::FieldVisitor& v) {
     v("tilePrefab", tilePrefab);
-    v("spawnChance", spawnChance);
+    v("spawnChance", spawnChance, eng::NonNegative(kMaxSpawnChance));
 }
 
 std::string TileTemplate::Validate() const {
-    if (spawnChance < 0) return "spawnChance: must not be negative";
     return {};
 }
 

@@ -20,16 +20,16 @@ void MonsterChaseGFX::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
     v("player", player);
     v("doChaseGFX", doChaseGFX);
-    v("closeThreshold", closeThreshold);
+    v("closeThreshold", closeThreshold, eng::NonNegative());
     v("checkObstructingObjects", checkObstructingObjects);
     v("obstructingObstaclesMask", obstructingObstaclesMask);
-    v("screenShakeIntensity", screenShakeIntensity);
-    v("screenShakeTime", screenShakeTime);
+    v("screenShakeIntensity", screenShakeIntensity, eng::NonNegative());
+    v("screenShakeTime", screenShakeTime, eng::NonNegative());
     v("excludedMonsterNames", excludedMonsterNames);
     v("monsterChasePostProcessing", monsterChasePostProcessing);
     v("chaseSequenceActivated", chaseSequenceActivated);
     v("postProcessingWeightCurve", postProcessingWeightCurve);
-    v("timeUntilRestartSequence", timeUntilRestartSequence);
+    v("timeUntilRestartSequence", timeUntilRestartSequence, eng::NonNegative());
 }
 
 void MonsterChaseGFX::Awake() {

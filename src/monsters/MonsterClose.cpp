@@ -9,8 +9,8 @@ void MonsterClose::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
     v("mm", mm);
     v("obstacleMask", obstacleMask);
-    v("closeThreshold", closeThreshold);
-    v("farThreshold", farThreshold);
+    v("closeThreshold", closeThreshold, eng::NonNegative());
+    v("farThreshold", farThreshold, eng::NonNegative());
     v("hasActivatedCloseEvent", hasActivatedCloseEvent);
 }
 

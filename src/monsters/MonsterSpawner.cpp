@@ -38,19 +38,18 @@ void MonsterSpawner::Fields(eng::FieldVisitor& v) {
     v("reoccurringChunksBeforeSpawn", reoccurringChunksBeforeSpawn);
     v("reoccurringMaxSpawnTimeDelay", reoccurringMaxSpawnTimeDelay);
     v("hasSpawnedOnce", hasSpawnedOnce);
-    v("maxNumMonsters", maxNumMonsters);
+    v("maxNumMonsters", maxNumMonsters, eng::NonNegative(kMaxMonsters));
     v("totalMonsters", totalMonsters);
     v("possibleMonsters", possibleMonsters);
     v("player", player);
     v("spawnRadiusAwayFromPlayer", spawnRadiusAwayFromPlayer);
-    v("minDistanceAwayFromPlayer", minDistanceAwayFromPlayer);
+    v("minDistanceAwayFromPlayer", minDistanceAwayFromPlayer, eng::NonNegative());
     v("canSpawnMonster", canSpawnMonster);
 }
 
 std::string MonsterSpawner::Validate() const {
     if (chunksBeforeSpawn <= 0) return "chunksBeforeSpawn: must be greater than 0";
     if (reoccurringChunksBeforeSpawn <= 0) return "reoccurringChunksBeforeSpawn: must be greater than 0";
-    if (maxNumMonsters < 0) return "maxNumMonsters: must not be negative";
     if (maxSpawnTimeDelay.min > maxSpawnTimeDelay.max) return "maxSpawnTimeDelay: min is greater than max";
     if (reoccurringMaxSpawnTimeDelay.min > reoccurringMaxSpawnTimeDelay.max)
         return "reoccurringMaxSpawnTimeDelay: min is greater than max";

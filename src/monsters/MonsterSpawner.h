@@ -30,6 +30,7 @@ public:
     eng::FloatRange reoccurringMaxSpawnTimeDelay{20, 40};
     bool hasSpawnedOnce = false;
     int maxNumMonsters = 3;
+    static constexpr double kMaxMonsters = 1000;
     std::vector<eng::Ref<eng::SceneObject>> totalMonsters;     // spawned, oldest first
     std::vector<eng::Ref<eng::SceneObject>> possibleMonsters;  // templates
     eng::Ref<eng::SceneObject> player;

@@ -3,7 +3,7 @@
 namespace game {
 
 void MonsterStats::Fields(eng::FieldVisitor& v) {
-    v("speed", speed);
+    v("speed", speed, eng::NonNegative(kMaxSpeed));
     v("timeBeforeGenerateNextPath", timeBeforeGenerateNextPath);
     v("nextWaypointDistance", nextWaypointDistance);
     v("linearDrag", linearDrag);

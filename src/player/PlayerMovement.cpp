@@ -9,7 +9,7 @@
 namespace game {
 using namespace eng;
 
-void PlayerMovement::Fields(FieldVisitor& v) { v("startSpeed", startSpeed); }
+void PlayerMovement::Fields(FieldVisitor& v) { v("startSpeed", startSpeed, NonNegative(kMaxSpeed)); }
 
 void PlayerMovement::Awake() { rb = GetComponent<Rigidbody2D>(); }
 

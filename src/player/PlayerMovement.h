@@ -14,6 +14,8 @@ namespace game {
 class PlayerMovement : public eng::Behaviour {
 public:
     eng::Ref<eng::Rigidbody2D> rb;
+    // Box2D moves a body at most 2 units a physics step (0.02 s): faster would only pass through walls.
+    static constexpr double kMaxSpeed = 100;
     float startSpeed = 5;
     float currentSpeed = 5;
     eng::Ref<eng::OnScreenJoystick> joystick;

@@ -76,6 +76,8 @@ TEST_F(FlowExitDoor, TurnsOnceASecondAndNotWhilePaused) {
 }
 
 TEST_F(FlowExitDoor, EnteringClosesTheLiftOnceAndStopsTheTurning) {
+    // A transition that takes longer than the test: no next scene is asked for meanwhile.
+    world.CreateObject("Managers")->AddComponent<game::LevelTransition>()->transitionDelay = 60;
     game::ExitDoor* d = DoorWithPlayer({0, 0}, {0, -6});
     EXPECT_FALSE(Wall(d)->activeSelf());
     EXPECT_FALSE(d->elevatorSFX->isPlaying());

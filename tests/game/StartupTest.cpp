@@ -16,7 +16,7 @@ TEST(GameStartup, WarningLeadsToTheFirstLevel) {
 
 TEST(GameCommandLine, BadArgumentsStopWithAMessage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"--frames -3", "--frames needs a positive whole number"},
+        {"--frames -3", "--frames needs a whole number in [1, 1000000000], not '-3'"},
         {"--runs 0 --autoplay", "--runs needs a whole number in [1, 1000]"},
         {"--runs 3", "--runs needs --autoplay"},
     };

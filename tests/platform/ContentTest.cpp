@@ -187,7 +187,9 @@ TEST_F(PlatformContent, RefusesMalformedFilesWithClearMessages) {
 TEST_F(PlatformContent, MissingSceneIsRefusedAndTheGameGoesOn) {
     LogCapture logs;
     EXPECT_EQ(world.Scenes().LoadSceneNow("scenes/does_not_exist"), nullptr);
-    EXPECT_TRUE(logs.Has("scenes/does_not_exist.json: scene file not found"));
+    EXPECT_TRUE(logs.Has("scenes/does_not_exist.json: scene file not found, and no scene of the build list is named "
+                         "'does_not_exist'"))
+        << logs.Problems();
     // A refused single load leaves the running scene in place.
     world.Scenes().LoadSceneNow("First");
     world.Scenes().LoadScene("scenes/does_not_exist");

@@ -80,7 +80,8 @@ const Case kCases[] = {
      S "missing_template_field.json: objects[0](Monsters).components[0](MonsterSpawner).possibleMonsters[0]: missing "
        "template 'monsters/no_such_monster'"},
     {Kind::Scene, "bad_override",
-     S "bad_override.json: objects[0](Crate).overrides.Bulb:Light2D: no such object or behaviour in the template"},
+     S "bad_override.json: objects[0](Crate).overrides.Bulb:Light2D: no object 'Bulb' in the template 'valid/crate' "
+       "(prefabs/valid/crate.json)"},
     {Kind::Scene, "unknown_scene",
      S "unknown_scene.json: objects[0](Warning).components[0](EpilepsyWarning).firstLevel: unknown scene 'Yellow Hals' "
        "(not in the build list)"},

@@ -15,7 +15,7 @@ void LVLRFYLObstacleSpawner::Fields(eng::FieldVisitor& v) {
     v("boxSize", boxSize);
     v("obstaclesInTile", obstaclesInTile);
     v("currentObstaclesInTile", currentObstaclesInTile);
-    v("spawnChance", spawnChance);
+    v("spawnChance", spawnChance, eng::InRange(0, 1));
 }
 
 std::string LVLRFYLObstacleSpawner::Validate() const {

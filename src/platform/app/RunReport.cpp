@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/WriteFile.h"
 
 namespace eng {
 
@@ -118,13 +118,13 @@ nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t s
     return r;
 }
 
-bool RunReport::Write(const std::string& path, const nlohmann::json& report) const {
+bool RunReport::Write(const std::string& path, const nlohmann::json& report, std::string* error) const {
     // In the browser the file lives in the page's memory: the console line is how a test reads it.
     if (FramesDrivenByBrowser()) std::printf("GAME_REPORT %s\n", report.dump().c_str());
-    std::ofstream f(path);
-    if (!f) return false;
-    f << report.dump(2) << "\n";
-    return bool(f);
+    std::string why;
+    if (WriteWholeFile(path, report.dump(2) + "\n", why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 void RunReport::Reset() {

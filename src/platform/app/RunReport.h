@@ -29,10 +29,11 @@ public:
     const nlohmann::json& Scenes() const { return scenes_; }
     size_t SceneCount() const { return scenes_.size(); }
 
-    // Builds the final report. `exit` is frames | seconds | quit | ending.
+    // Builds the final report. `exit` is frames | seconds | quit | ending | signal | loadError.
     nlohmann::json Build(long frames, double simulatedSeconds, double wallSeconds, uint64_t seed,
                          const std::string& exit) const;
-    bool Write(const std::string& path, const nlohmann::json& report) const;
+    // False, with the reason in `error` when given, when the file could not be written whole.
+    bool Write(const std::string& path, const nlohmann::json& report, std::string* error = nullptr) const;
     void Reset();
     static double PeakRssMb();
     static double CurrentRssMb();

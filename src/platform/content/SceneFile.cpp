@@ -41,6 +41,9 @@ struct BuildCtx {
     void Err(const std::string& path, const std::string& msg) { errors.Add(file, path, msg); }
 };
 
+// Authored lists hold a few dozen entries; far longer ones only cost memory and time.
+constexpr size_t kMaxListLength = 4096;
+
 // A number a float holds: huge literals ("1e39", "1e400" parses to infinity) would become inf or NaN later.
 bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX); }
 bool ReadFloat(const json& j, float& out) {
@@ -209,8 +212,12 @@ public:
         std::string p;
         const json* j = Get(n, p);
         if (!j) return;
+        if (j->is_object())
+            for (auto& [k, val] : j->items())
+                if (k != "keys") ctx_.Err(Join(p, k), "unknown field (a curve is {\"keys\": [...]})");
         const json* keys = j->is_object() && j->contains("keys") ? &(*j)["keys"] : j;
         if (!keys->is_array()) return ctx_.Err(p, "expected a curve {\"keys\": [[time, value(, in, out)]...]}");
+        if (keys->size() > kMaxListLength) return ctx_.Err(p, "at most " + std::to_string(kMaxListLength) + " keys");
         std::vector<Keyframe> ks;
         std::vector<bool> autoTan;
         for (auto& k : *keys) {
@@ -306,6 +313,8 @@ public:
         const json* j = Get(n, p);
         if (!j) return;
         if (!j->is_array()) return ctx_.Err(p, "expected a list");
+        if (j->size() > kMaxListLength)
+            return ctx_.Err(p, "at most " + std::to_string(kMaxListLength) + " entries, not " + std::to_string(j->size()));
         list.Resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
             stack_.push_back({&(*j)[i], p + "[" + std::to_string(i) + "]", {}});
@@ -326,6 +335,23 @@ public:
             if (!f.used.count(k)) ctx_.Err(Join(p, k), "unknown field");
     }
 
+    void CheckLimits(const char* n, const Limits& l) override {
+        // A value the visit already refused (wrong kind, past a float) is told once.
+        if (ctx_.errors.messages.size() > mark_) return;
+        std::string p;
+        const json* j = Get(n, p);
+        if (!j) return;
+        auto within = [&](const json& x) { return !x.is_number() || WithinLimits(x.get<double>(), l); };
+        bool ok = true;
+        if (j->is_number()) ok = within(*j);
+        else if (j->is_array())
+            for (auto& e : *j) ok = ok && within(e);
+        else if (j->is_object())
+            for (const char* k : {"min", "max"})
+                if (j->contains(k)) ok = ok && within((*j)[k]);
+        if (!ok) ctx_.Err(p, DescribeLimits(l));
+    }
+
 private:
     struct Frame {
         const json* value;
@@ -333,6 +359,7 @@ private:
         std::set<std::string> used;
     };
     const json* Get(const char* name, std::string& path) {
+        mark_ = ctx_.errors.messages.size();
         Frame& f = stack_.back();
         if (!name) {
             path = f.path;
@@ -347,6 +374,7 @@ private:
     }
     BuildCtx& ctx_;
     std::vector<Frame> stack_;
+    size_t mark_ = 0;  // errors told before the last field was read
 };
 
 const std::set<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active", "position", "rotation",
@@ -386,7 +414,11 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
     }
     std::unique_ptr<SceneObject> o;
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-    std::string here = path + "(" + (name.empty() ? "?" : name) + ")";
+    // An unnamed template instance is shown by its template.
+    std::string shown = !name.empty()                                       ? name
+                        : j.contains("prefab") && j["prefab"].is_string() ? j["prefab"].get<std::string>()
+                                                                          : "?";
+    std::string here = path + "(" + shown + ")";
     if (j.contains("name") && !j["name"].is_string()) ctx.Err(Join(here, "name"), "expected a text");
     for (auto& [k, v] : j.items())
         if (!kObjectKeys.count(k)) ctx.Err(Join(here, k), "unknown object key");
@@ -422,7 +454,14 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
                                 break;
                             }
                     if (!b) {
-                        ctx.Err(Join(here, "overrides." + key), "no such object or behaviour in the template");
+                        // The template is where the object or behaviour went missing: name its file.
+                        const std::string tpath = pj.is_string() ? pj.get<std::string>() : std::string();
+                        const std::string tname = "the template '" + tpath + "' (prefabs/" + tpath + ".json)";
+                        ctx.Err(Join(here, "overrides." + key),
+                                !t        ? "no such object or behaviour in the template"
+                                : !target ? "no object '" + objPath + "' in " + tname
+                                          : tname + " has no " + type + " on " +
+                                                (objPath.empty() ? "its root object" : "'" + objPath + "'"));
                         continue;
                     }
                     ctx.pending.push_back({b, &fields, here + ".overrides." + key, {}});
@@ -550,6 +589,11 @@ bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string
         errors.Add(file, "objects", "expected a list of objects");
         return false;
     }
+    // A scene of nothing is a mistake: as a level's companion it would drop the whole in-game UI unseen.
+    if (j["objects"].empty()) {
+        errors.Add(file, "objects", "a scene needs at least one object");
+        return false;
+    }
     BuildCtx ctx{file, errors, {}, {}};
     std::vector<std::unique_ptr<SceneObject>> roots;
     for (size_t i = 0; i < j["objects"].size(); ++i)
@@ -565,7 +609,11 @@ bool BuildScene(Scene& scene) {
     std::string text;
     ContentErrors errors;
     if (!Content::Get().ReadText(file, text)) {
-        errors.Add(file, "", "scene file not found");
+        // Asked by a name that is not in the build list, the path was made from that name: say so.
+        const bool byName = scene.buildIndex < 0 && scene.path == "scenes/" + scene.name;
+        errors.Add(file, "",
+                   byName ? "scene file not found, and no scene of the build list is named '" + scene.name + "'"
+                          : "scene file not found");
         errors.LogAll();
         return false;
     }

@@ -2,6 +2,7 @@
 // Editor fields: each behaviour and data asset declares the fields that content may set, once, in
 // `Fields(FieldVisitor& v)`, as `v("name", member)`. The content loader, cloning (reference remapping) and
 // tools all walk objects through this one declaration.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,23 @@ struct ListAccess {
     virtual void VisitElement(FieldVisitor& v, size_t i) = 0;
 };
 
+// The values a number field may take from content, beyond what its type holds. Declared with the field,
+// `v("speed", speed, eng::NonNegative(1e5))`; a file that sets a value outside is refused naming the file and
+// field. Defaults are not checked: they are the class's own. Ranges check both their ends.
+struct Limits {
+    double min = -HUGE_VAL;
+    double max = HUGE_VAL;
+    bool minOpen = false;  // the minimum itself is excluded
+};
+constexpr Limits InRange(double lo, double hi) { return {lo, hi, false}; }
+constexpr Limits NonNegative(double hi = HUGE_VAL) { return {0, hi, false}; }
+constexpr Limits Positive(double hi = HUGE_VAL) { return {0, hi, true}; }
+// "must be in [0, 1]", "must not be negative", "must be greater than 0"...
+std::string DescribeLimits(const Limits& l);
+inline bool WithinLimits(double v, const Limits& l) {
+    return v <= l.max && (l.minOpen ? v > l.min : v >= l.min);
+}
+
 // Visit methods receive a null name for a list element or for the value of the current context.
 class FieldVisitor {
 public:
@@ -58,6 +76,16 @@ public:
 
     template <class T>
     void operator()(const char* name, T& field);
+    // A number or range field with the values content may give it.
+    template <class T>
+    void operator()(const char* name, T& field, const Limits& limits) {
+        static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, FloatRange> || std::is_same_v<T, IntRange>,
+                      "limits are for numbers and ranges");
+        (*this)(name, field);
+        CheckLimits(name, limits);
+    }
+    // Called after a limited field was visited; the content loader checks the value it read.
+    virtual void CheckLimits(const char* name, const Limits& limits) {}
     // Enumerations are stored as ints in files by name.
     template <class E>
     void Enum(const char* name, E& field, const std::vector<std::string>& names) {

@@ -14,6 +14,9 @@ public:
     std::string path;     // content path of the scene file, without ".json"
     int buildIndex = -1;  // -1 outside the build list
     uint64_t handle = 0;  // unique per load
+    // Paths of the scenes that pulled this one in as a companion, the base scene first; empty for a scene
+    // loaded for itself.
+    std::vector<std::string> companionOf;
 
     const std::vector<std::unique_ptr<SceneObject>>& RootObjects() const { return roots_; }
     std::vector<SceneObject*> GetRootObjects() const;

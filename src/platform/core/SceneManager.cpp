@@ -36,9 +36,15 @@ void SceneManager::LoadScene(const std::string& n, LoadSceneMode mode) { LoadSce
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     if (buildIndex < 0 || buildIndex >= int(build_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not in the build list");
+        const std::string e = "Scene with build index " + std::to_string(buildIndex) +
+                              " couldn't be loaded because it is not in the build list";
+        Log::Error(e);
         op->isDone = true;
+        SceneLoadFailure f;
+        f.name = "build index " + std::to_string(buildIndex);
+        f.mode = mode;
+        f.errors.push_back(e);
+        sceneLoadFailed.Invoke(f);
         return op;
     }
     Pending p;
@@ -71,21 +77,72 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     return op;
 }
 
+void SceneManager::LoadCompanionScene(const std::string& n, const Scene& owner) {
+    Pending p;
+    Resolve(n, p.name, p.path, p.buildIndex);
+    p.mode = LoadSceneMode::Additive;
+    p.companion = true;
+    p.companionOf = owner.companionOf;
+    p.companionOf.push_back(owner.path);
+    pending_.push_back(std::move(p));
+}
+
+std::string SceneManager::CompanionProblem(const Pending& p) const {
+    auto chain = [&](const std::string& last) {
+        std::string c;
+        for (auto& s : p.companionOf) c += s + " -> ";
+        return c + last;
+    };
+    const std::string& owner = p.companionOf.back();
+    const std::string who = "Scene '" + p.name + "' (" + p.path + ") is refused as a companion of " + owner + ": ";
+    for (auto& s : p.companionOf)
+        if (s == p.path) return who + "companion scenes form a cycle: " + chain(p.path);
+    for (auto& s : world_.loaded_)
+        if (s->path == p.path) return who + "it is loaded already (" + chain(p.path) + ")";
+    if (p.companionOf.size() > kMaxCompanionDepth)
+        return who + "companion scenes nest deeper than " + std::to_string(kMaxCompanionDepth) + " (" +
+               chain(p.path) + ")";
+    return {};
+}
+
+Scene* SceneManager::Refuse(const Pending& p, std::vector<std::string> errors) {
+    const std::string refused = "Scene '" + p.name + "' (" + p.path + ") could not be loaded";
+    Log::Error(refused);
+    errors.push_back(refused);
+    if (p.op) p.op->isDone = true;
+    sceneLoadFailed.Invoke(SceneLoadFailure{p.name, p.path, p.mode, std::move(errors)});
+    return nullptr;
+}
+
 Scene* SceneManager::DoLoad(const Pending& p) {
+    if (p.path == "scenes/" || p.name.empty()) {
+        const std::string e = "A scene load was asked for without a scene name";
+        Log::Error(e);
+        return Refuse(p, {e});
+    }
+    if (p.companion) {
+        if (std::string e = CompanionProblem(p); !e.empty()) {
+            Log::Error(e);
+            return Refuse(p, {e});
+        }
+    }
     auto s = std::make_unique<Scene>();
     s->name = p.name;
     s->path = p.path;
     s->buildIndex = p.buildIndex;
     s->handle = nextHandle_++;
+    if (p.companion) s->companionOf = p.companionOf;
     Scene* raw = s.get();
     // The builder fills a detached scene so that a refused file leaves nothing behind.
-    bool ok = builder_ ? builder_(*raw) : false;
-    if (!builder_) Log::Error("No scene builder is set; cannot load " + p.path);
-    if (!ok) {
-        Log::Error("Scene '" + p.name + "' (" + p.path + ") could not be loaded");
-        if (p.op) p.op->isDone = true;
-        return nullptr;
+    bool ok = false;
+    std::vector<std::string> errors;
+    {
+        LogCapture capture;
+        ok = builder_ ? builder_(*raw) : false;
+        if (!builder_) Log::Error("No scene builder is set; cannot load " + p.path);
+        if (!ok) errors = capture.Texts(LogLevel::Error);
     }
+    if (!ok) return Refuse(p, std::move(errors));
     // Only a scene that loaded replaces the others: a refused file leaves the running game as it was.
     if (p.mode == LoadSceneMode::Single) {
         while (!world_.loaded_.empty()) world_.UnloadSceneNow(world_.loaded_.back().get());

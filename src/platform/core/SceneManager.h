@@ -19,6 +19,14 @@ struct AsyncOperation {
     Scene* scene = nullptr;  // the loaded scene, once done
 };
 
+// A load that was refused: what was asked for, and the errors the refusal logged (the reasons first).
+struct SceneLoadFailure {
+    std::string name;
+    std::string path;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    std::vector<std::string> errors;
+};
+
 struct BuildEntry {
     std::string name;
     std::string path;  // content path under content/, without ".json"
@@ -48,6 +56,11 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath,
                                                    LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
+    // An additive load on behalf of `owner` (a level's companion scenes). Refused with an error naming the
+    // scenes when it would close a cycle (the scene is `owner` or one of the scenes that pulled `owner` in),
+    // when the same scene is loaded already, or when companions nest deeper than kMaxCompanionDepth.
+    void LoadCompanionScene(const std::string& nameOrPath, const Scene& owner);
+    static constexpr size_t kMaxCompanionDepth = 8;
     // Loads at once, outside the frame (start-up, tests). Returns the scene or nullptr when refused.
     Scene* LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
     Scene* LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -61,6 +74,8 @@ public:
 
     Event<Scene*, LoadSceneMode> sceneLoaded;
     Event<Scene*> sceneUnloaded;
+    // A load was refused (after its errors were logged); the loaded scenes are as they were.
+    Event<const SceneLoadFailure&> sceneLoadFailed;
 
     // Applies pending loads and unloads; called by the frame at its end.
     void ApplyPending();
@@ -74,7 +89,12 @@ private:
         LoadSceneMode mode = LoadSceneMode::Single;
         Scene* target = nullptr;
         std::shared_ptr<AsyncOperation> op;
+        bool companion = false;
+        std::vector<std::string> companionOf;  // the requesting scene's chain and the requesting scene
     };
+    // Why a companion load must be refused, or empty.
+    std::string CompanionProblem(const Pending& p) const;
+    Scene* Refuse(const Pending& p, std::vector<std::string> errors);
     bool Resolve(const std::string& nameOrPath, std::string& name, std::string& path, int& index) const;
     Scene* DoLoad(const Pending& p);
     World& world_;

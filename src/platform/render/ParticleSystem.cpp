@@ -32,7 +32,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v("startSpeed", startSpeed);
     v("lifetime", lifetime);
     v("rateOverTime", rateOverTime);
-    v("burstCount", burstCount);
+    v("burstCount", burstCount, NonNegative(kMaxParticles));
     v("duration", duration);
     v("loop", loop);
     v("playOnAwake", playOnAwake);
@@ -41,7 +41,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v("gravity", gravity);
     v("worldSpace", worldSpace);
     v("destroyWhenDone", destroyWhenDone);
-    v("maxParticles", maxParticles);
+    v("maxParticles", maxParticles, NonNegative(kMaxParticles));
 }
 
 std::string ParticleSystem::Validate() const {
@@ -49,8 +49,6 @@ std::string ParticleSystem::Validate() const {
     if (lifetime.min < 0 || lifetime.max < lifetime.min) return "lifetime: needs 0 <= min <= max";
     if (startSpeed.max < startSpeed.min) return "startSpeed: min is above max";
     if (rateOverTime < 0) return "rateOverTime: must not be negative";
-    if (burstCount < 0) return "burstCount: must not be negative";
-    if (maxParticles < 0) return "maxParticles: must not be negative";
     return {};
 }
 

@@ -41,6 +41,7 @@ public:
     bool worldSpace = true;
     bool destroyWhenDone = false;
     int maxParticles = 1000;
+    static constexpr double kMaxParticles = 100000;  // of maxParticles and burstCount: each particle is kept
 
     ParticleSystem() : Renderer2D(Kind::Particles) { sortingLayer = SortingLayer::Effects; }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/core/WriteFile.h"
 #include "platform/render/Backend.h"
 #include "platform/render/Darkness.h"
 #include "platform/render/DarknessMesh.h"
@@ -102,6 +103,7 @@ struct RenderModule::Impl {
     size_t drawCalls = 0;
     bool warnedNoCamera = false;
     bool warnedShots = false;
+    int failedShots = 0;
 
     // Scratch kept between frames to avoid allocations.
     std::vector<DrawItem> items;
@@ -242,6 +244,7 @@ int RenderModule::FrameWidth() const {
 int RenderModule::FrameHeight() const {
     return impl_->pixelH;
 }
+int RenderModule::FailedScreenshots() const { return impl_->failedShots; }
 void RenderModule::RequestScreenshot(const std::string& path) {
     impl_->requestedShots.push_back(path);
 }
@@ -335,19 +338,30 @@ void RenderModule::Impl::Frame() {
     }
 
     if (keepPixels || !shots.empty()) {
-        if (backend->ReadPixels(pixels, pixelW, pixelH))
+        if (backend->ReadPixels(pixels, pixelW, pixelH)) {
             for (auto& s : shots) WriteShot(s);
-        else
+        } else {
+            failedShots += int(shots.size());
             Log::Error("render: cannot read the frame's pixels");
+        }
     }
     backend->Present();
 }
 
 void RenderModule::Impl::WriteShot(const std::string& path) {
-    if (stbi_write_png(path.c_str(), pixelW, pixelH, 4, pixels.data(), pixelW * 4))
+    // Encoded in memory and written by a checked write: stb's own file writer ignores a failed write.
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(data), size_t(size));
+    };
+    std::string why = "cannot encode the image";
+    if (stbi_write_png_to_func(append, &png, pixelW, pixelH, 4, pixels.data(), pixelW * 4) &&
+        WriteWholeFile(path, png, why)) {
         Log::Info("render: screenshot of frame " + std::to_string(frames) + " written to " + path);
-    else
-        Log::Error("render: cannot write the screenshot " + path);
+        return;
+    }
+    ++failedShots;
+    Log::Error("render: cannot write the screenshot " + path + ": " + why);
 }
 
 void RenderModule::Impl::DrawRenderer(Renderer2D* r, const View& v) {

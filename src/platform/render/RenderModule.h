@@ -62,6 +62,8 @@ public:
     int FrameHeight() const;
     // Asks for a PNG of the next rendered frame.
     void RequestScreenshot(const std::string& path);
+    // Screenshots that were due but could not be written (each logged as an error).
+    int FailedScreenshots() const;
 
     static void AddOverlay(OverlayDrawer* d) { Overlays::Add(d); }
     static void RemoveOverlay(OverlayDrawer* d) { Overlays::Remove(d); }

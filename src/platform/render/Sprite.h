@@ -29,7 +29,13 @@ public:
     // A sprite of a file whose size is known; pixels are read from `fullPath` when first needed.
     static std::unique_ptr<Sprite> FromFile(int w, int h, std::string fullPath);
 
-    // Reads the size from a PNG header without decoding; false with `error` set when it is no PNG.
+    // Images larger than this on a side are refused (a 4096 square decodes to 64 MB), as are files over
+    // kMaxPngBytes.
+    static constexpr int kMaxImageSide = 4096;
+    static constexpr size_t kMaxPngBytes = size_t(32) << 20;
+    // Reads the size from a PNG header without decoding, after checking that the file is a whole PNG (every
+    // chunk present and matching its checksum); false with `error` set when it is no PNG, is damaged or is
+    // larger than the limits.
     static bool ReadPngSize(const std::string& fullPath, int& w, int& h, std::string& error);
 
 private:
