@@ -3,6 +3,7 @@
 #include "DoorFixture.h"
 #include "flow/LevelTransition.h"
 #include "flow/SceneLoader.h"
+#include "platform/content/Content.h"
 #include "platform/input/Haptics.h"
 
 using namespace doortest;
@@ -240,3 +241,53 @@ TEST_F(FlowExitDoor, WithoutATransitionTheNextSceneLoadsAtOnce) {
 }
 
 }  // namespace
+
+// A next level whose file is refused: the level stays, the screen fades back in, the sound opens up and the
+// lift opens; walking out and in again tries once more.
+TEST_F(FlowExitDoorMuffle, RefusedNextLevelLeavesTheLevelRunningWithTheDoorOpen) {
+    std::vector<eng::BuildEntry> list;
+    for (int i = 0; i < 6; ++i) list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
+    world.Scenes().SetBuildList(list);
+    int refused = 0;
+    world.Scenes().SetBuilder([&refused](eng::Scene&) { return ++refused, false; });
+    eng::Content::Get().UseDefaultRoots();
+    auto* controller = eng::Content::Get().Load<eng::AnimatorController>("animations/flow/transition_controller");
+    ASSERT_NE(controller, nullptr);
+    SceneObject* overlay = Inactive("Transition");
+    auto* animator = overlay->AddComponent<eng::Animator>();
+    animator->controller = controller;
+    auto* transition = overlay->AddComponent<game::LevelTransition>();
+    transition->animator = animator;
+    transition->startingFade = false;
+    transition->transitionDelay = 1;
+    overlay->SetActive(true);
+    game::ExitDoor* d = DoorWithPlayer({0, 0}, {0, -6});
+    d->lowpassCurve = eng::Curve::Linear(0, 1, 0.5f, 0);
+
+    Teleport(player, {0, -1});
+    Step();
+    ASSERT_TRUE(Wall(d)->activeSelf());
+    StepSeconds(0.9f);
+    EXPECT_EQ(animator->CurrentStateName(), "Fade Out");
+    EXPECT_EQ(Cutoff(0), 1125.0f);
+    StepSeconds(0.2f);
+    EXPECT_EQ(refused, 1);
+    Step(2);
+    EXPECT_EQ(world.Scenes().GetActiveScene(), scene);
+    EXPECT_EQ(animator->CurrentStateName(), "Fade In");
+    EXPECT_FALSE(Wall(d)->activeSelf());
+    const float starts[] = {22000, 15000, 8000};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Cutoff(i), starts[i]) << i;
+
+    // Still inside: the door holds still; out and in again runs the sequence again.
+    EXPECT_TRUE(d->isInDoor);
+    Teleport(player, {0, -6});
+    Step(2);
+    EXPECT_FALSE(d->isInDoor);
+    Teleport(player, {0, -1});
+    Step();
+    EXPECT_TRUE(d->isInDoor);
+    EXPECT_TRUE(Wall(d)->activeSelf());
+    StepSeconds(1.2f);
+    EXPECT_EQ(refused, 2);
+}

@@ -129,7 +129,38 @@ const Case kCases[] = {
     {Kind::Scene, "negative_radius",
      S "negative_radius.json: objects[0](Ball).components[0](CircleCollider2D): radius: must be greater than 0"},
     {Kind::Asset, "zero_path_wait", A "zero_path_wait.json: timeBeforeGenerateNextPath: must be greater than 0"},
-    {Kind::Asset, "negative_chance", A "negative_chance.json: tiles[0]: spawnChance: must not be negative"},
+    {Kind::Asset, "negative_chance", A "negative_chance.json: tiles[0]: spawnChance: must be in [0, 1000000]"},
+    // values outside the range a field makes sense in
+    {Kind::Asset, "huge_weight", A "huge_weight.json: tiles[0]: spawnChance: must be in [0, 1000000]"},
+    {Kind::Asset, "negative_speed", A "negative_speed.json: speed: must be in [0, 100000]"},
+    {Kind::Asset, "huge_speed", A "huge_speed.json: speed: must be in [0, 100000]"},
+    {Kind::Scene, "player_speed_negative",
+     S "player_speed_negative.json: objects[0](Player).components[0](PlayerMovement).startSpeed: must be in [0, 100]"},
+    {Kind::Scene, "probability_above_one",
+     S "probability_above_one.json: objects[0](Obstacles).components[0](LVLRFYLObstacleSpawner).spawnChance: must be "
+       "in [0, 1]"},
+    {Kind::Scene, "too_many_particles",
+     S "too_many_particles.json: objects[0](Dust).components[0](ParticleSystem).maxParticles: must be in [0, 100000]"},
+    {Kind::Scene, "too_many_monsters",
+     S "too_many_monsters.json: objects[0](Monsters).components[0](MonsterSpawner).maxNumMonsters: must be in [0, "
+       "1000]"},
+    {Kind::Scene, "curve_unknown_key",
+     S "curve_unknown_key.json: objects[0](Audio).components[0](AudioDataResetter).audioFadeInCurve.tangent: unknown "
+       "field (a curve is {\"keys\": [...]})"},
+    {Kind::Scene, "empty", S "empty.json: objects: a scene needs at least one object"},
+    // damaged and oversized images
+    {Kind::Scene, "corrupt_sprite",
+     S "corrupt_sprite.json: objects[0](Lamp).components[0](SpriteRenderer).sprite: asset 'art/broken/corrupt_body.png' "
+       "could not be read: corrupt PNG: chunk 'IDAT' fails its checksum"},
+    {Kind::Scene, "cut_short_sprite",
+     S "cut_short_sprite.json: objects[0](Lamp).components[0](SpriteRenderer).sprite: asset 'art/broken/cut_short.png' "
+       "could not be read: corrupt PNG: the file is cut short"},
+    {Kind::Scene, "junk_sprite",
+     S "junk_sprite.json: objects[0](Lamp).components[0](SpriteRenderer).sprite: asset 'art/broken/junk_data.png' "
+       "could not be read: corrupt PNG: the image data does not decode"},
+    {Kind::Scene, "huge_image",
+     S "huge_image.json: objects[0](Lamp).components[0](SpriteRenderer).sprite: asset 'art/broken/huge.png' could not "
+       "be read: an image of 16384x16384 pixels is larger than the limit of 4096x4096"},
     {Kind::Template, "negative_mass",
      P "negative_mass.json: object(Crate).components[0](Rigidbody2D): mass: must be greater than 0"},
     {Kind::Template, "tiny_mass",
@@ -141,6 +172,10 @@ const Case kCases[] = {
        "itself"},
     {Kind::Scene, "uses_broken_template",
      S "uses_broken_template.json: objects[0](Crate).prefab: template 'broken/negative_mass' was refused"},
+    // an override of what the template lacks names the template's file (an unnamed instance shows its template)
+    {Kind::Scene, "override_missing_behaviour",
+     S "override_missing_behaviour.json: objects[0](valid/crate).overrides.Light2D: the template 'valid/crate' "
+       "(prefabs/valid/crate.json) has no Light2D on its root object"},
 };
 #undef S
 #undef P

@@ -1,9 +1,13 @@
 // A bounded randomised run of the content loader: mutated forms of valid scenes, templates and data assets
 // either load cleanly or are refused with at least one message; none may crash, hang or leak (the sanitizer
 // build runs this too).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "ContentMutator.h"
 #include "RobustnessFixture.h"
@@ -139,4 +143,134 @@ TEST_F(RobustnessLoaderFuzz, MutatedContentLoadsOrIsRefusedWithAMessage) {
     RecordProperty("inputs", kInputs);
     RecordProperty("loaded", loaded);
     RecordProperty("refused", refused);
+}
+
+// Whole scene graphs: a few scenes that pull each other in as companions (themselves too), templates that
+// place each other (in loops too) and carry companion lists of their own, references to missing files, and
+// now and then one file mutated. Each graph's first scene is loaded and run for some frames: every graph
+// must settle (no scene loaded twice, nothing loaded again frame after frame), every refusal must come with
+// its reasons, and nothing may crash, hang or leak.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kGraphs = 1000;
+#else
+constexpr int kGraphs = 5000;
+#endif
+
+class RobustnessSceneGraphFuzz : public RobustnessLoaderFuzz {
+protected:
+    void SetUp() override {
+        RobustnessLoaderFuzz::SetUp();
+        // Files are rewritten for every graph: in memory where there is such a folder (a disk flushes each).
+        const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        dir_ = base + "/robustness_graphs_" + std::to_string(getpid());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ + "/scenes/g");
+        std::filesystem::create_directories(dir_ + "/prefabs/g");
+        std::vector<std::string> roots = eng::Content::Get().Roots();
+        roots.insert(roots.begin(), dir_);
+        eng::Content::Get().SetRoots(roots);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        RobustnessLoaderFuzz::TearDown();
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir_ + "/" + rel) << text;
+    }
+    std::string dir_;
+};
+
+// "prefix" followed by n (built by appending: GCC 12 misreads a short literal plus a number as overlapping).
+std::string Numbered(const char* prefix, size_t n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
+// A companion or template name: mostly one of the graph's own, sometimes one that does not exist.
+std::string PickName(ContentMutator& m, const char* kind, int count) {
+    if (m.Below(20) == 0) return std::string("g/missing_") + kind;
+    return Numbered((std::string("g/") + kind).c_str(), m.Below(size_t(count)));
+}
+
+json SceneLoaderOf(ContentMutator& m, int scenes) {
+    json list = json::array();
+    for (size_t k = 0, n = m.Below(4); k < n; ++k) list.push_back(PickName(m, "s", scenes));
+    return {{"type", "SceneLoader"}, {"runtimeScenes", list}};
+}
+
+json ObjectOf(ContentMutator& m, int scenes, int templates, const std::string& name) {
+    json o = {{"name", name}};
+    switch (m.Below(5)) {
+        case 0: o["components"] = json::array({SceneLoaderOf(m, scenes)}); break;
+        case 1:
+            if (templates > 0) {
+                o["prefab"] = PickName(m, "t", templates);
+                if (m.Below(3) == 0) o["overrides"] = {{"SceneLoader", {{"runtimeScenes", json::array()}}}};
+            }
+            break;
+        case 2:
+            // A template reference inside a field.
+            o["components"] = json::array(
+                {{{"type", "MonsterSpawner"}, {"possibleMonsters", json::array({PickName(m, "t", std::max(1, templates))})}}});
+            break;
+        default: break;
+    }
+    return o;
+}
+
+}  // namespace
+
+TEST_F(RobustnessSceneGraphFuzz, SceneGraphsSettleOrAreRefusedWithTheirReasons) {
+    ContentMutator m(0x9a7f2026, {"runtimeScenes", "prefab", "objects", "children", "object", "overrides"});
+    int applied[ContentMutator::kOpCount] = {};
+    int loaded = 0, refusedBases = 0;
+    size_t refusals = 0, mostScenes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int g = 0; g < kGraphs && !HasFailure(); ++g) {
+        eng::Content::Get().Clear();  // templates are cached by path: each graph reads its own
+        const int scenes = 1 + int(m.Below(6)), templates = int(m.Below(5));
+        std::vector<std::pair<std::string, json>> files;
+        for (int s = 0; s < scenes; ++s) {
+            json objects = json::array();
+            for (size_t k = 0, n = 1 + m.Below(3); k < n; ++k)
+                objects.push_back(ObjectOf(m, scenes, templates, Numbered("O", k)));
+            files.push_back({Numbered("scenes/g/s", size_t(s)) + ".json", {{"name", Numbered("S", size_t(s))}, {"objects", objects}}});
+        }
+        for (int t = 0; t < templates; ++t) {
+            json root = ObjectOf(m, scenes, templates, Numbered("T", size_t(t)));
+            if (m.Below(2)) root["children"] = json::array({ObjectOf(m, scenes, templates, "Child")});
+            files.push_back({Numbered("prefabs/g/t", size_t(t)) + ".json", {{"object", root}}});
+        }
+        const size_t mutated = m.Below(3) == 0 ? m.Below(files.size()) : files.size();
+        for (size_t f = 0; f < files.size(); ++f)
+            Write(files[f].first, f == mutated ? m.Mutate(files[f].second, applied) : files[f].second.dump(1));
+
+        std::vector<eng::SceneLoadFailure> failures;
+        auto id = world.Scenes().sceneLoadFailed.Subscribe([&](const eng::SceneLoadFailure& f) { failures.push_back(f); });
+        {
+            eng::LogCapture quiet;  // the graph's own errors are expected; the invariants are checked below
+            if (world.Scenes().LoadSceneNow("g/s0")) ++loaded;
+            else ++refusedBases;
+            Step(4);
+            const int settled = world.Scenes().sceneCount();
+            Step(8);
+            EXPECT_EQ(world.Scenes().sceneCount(), settled) << "graph " << g << " still loads scenes";
+            EXPECT_LE(settled, scenes) << "graph " << g << ": a scene was loaded twice";
+            mostScenes = std::max(mostScenes, size_t(settled));
+        }
+        for (const auto& f : failures) EXPECT_FALSE(f.errors.empty()) << "graph " << g << ": " << f.path;
+        refusals += failures.size();
+        world.Scenes().sceneLoadFailed.Unsubscribe(id);
+        while (world.Scenes().sceneCount() > 0) world.UnloadSceneNow(world.Scenes().GetSceneAt(0));
+        Step(1);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refusedBases + int(refusals), 0);
+    std::printf("scene graph fuzz: %d graphs in %.2f s: %d loaded (up to %zu scenes at once), %d refused at the "
+                "first scene, %zu refusals in all\n",
+                kGraphs, seconds, loaded, mostScenes, refusedBases, refusals);
 }
