@@ -53,7 +53,7 @@ private:
     bool levelOk_ = true;
     ConsoleLogSink console_;
     std::unique_ptr<World> world_;
-    std::unique_ptr<RunFaults> faults_;  // after world_: it goes first
+    std::unique_ptr<RunFaults> faults_;  // declared after world_, so it goes before the world
     bool windowed_ = false;
     clock::time_point wallStart_, last_;
     long frames_ = 0;
