@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace game {
@@ -53,11 +54,13 @@ bool ParseWhole(const std::string& s, uint64_t lo, uint64_t hi, uint64_t& out) {
     return true;
 }
 
-// Decimal numbers ("0.5", "1e-3"; no hex, no infinities), within [lo, hi], or (lo, hi] when `openLow`.
+// Decimal numbers ("0.5", "1e-3"; no hex, no infinities, no spaces), within [lo, hi], or (lo, hi] when
+// `openLow`. (strtod, not from_chars: the web toolchain's library has no floating-point from_chars.)
 bool ParseNumber(const std::string& s, double lo, double hi, bool openLow, double& out) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     if (v > hi || v < lo || (openLow && v == lo)) return false;
     out = v;
     return true;
