@@ -8,6 +8,7 @@
 #include "levels/rfyl/LVLRFYLObstacle.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawner.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawnerManager.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -143,6 +144,17 @@ TEST_F(LevelsObstacleSpawner, TheLastChoiceCarriesOverToTheNextLevel) {
     auto* next = Tile({8, 0}, {1, 1}, 0);
     Step();
     EXPECT_NE(TemplateOf(next->gameObject()->GetChild(0)), last);
+}
+
+// A certain chance with nothing to place: the count never reaches its maximum, so the chance alone would
+// never end the draws.
+TEST_F(LevelsObstacleSpawner, ACertainChanceWithNothingToPlaceEnds) {
+    Catalogue({});
+    eng::LogCapture logs;
+    auto* s = Tile({0, 0}, {0, 5}, 1.0f);
+    Step();
+    EXPECT_EQ(s->currentObstaclesInTile, 0);
+    EXPECT_EQ(s->gameObject()->ChildCount(), 0u);
 }
 
 struct PlaceCase {

@@ -30,7 +30,10 @@ void LVLRFYLObstacleSpawner::Start() {
     for (;;) {
         if (eng::Random::Value() >= spawnChance) break;
         if (currentObstaclesInTile >= obstaclesInTile.max) break;
+        // With nothing to place the count never grows: a chance of 1 would loop for ever.
+        const int before = currentObstaclesInTile;
         SpawnObject();
+        if (currentObstaclesInTile == before) break;
     }
 }
 
