@@ -65,6 +65,8 @@ protected:
         eng::Time::Reset();
         eng::Input::Reset();
         eng::Screen::SetSize(1280, 720);
+        eng::Screen::SetPixelRatio(1);
+        eng::Screen::SetSafeAreaInsetsDp(std::nullopt);
         eng::RegisterRenderTypes();
         eng::RegisterAnimTypes();
         eng::RegisterInputTypes();

@@ -44,24 +44,7 @@ float Smooth(float t) {
 constexpr int kGradientLevels = 16;
 constexpr int kMinWindowSide = 320;
 
-// A first window for the display: 16:9 in the display's own orientation, as large as fits in 85% of its
-// usable area (what the taskbar and panels leave), and never below 640 x 360. In the browser the page sizes
-// the canvas and this is not used.
-void WindowSizeForDisplay(int& w, int& h) {
-#ifndef __EMSCRIPTEN__
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    const bool tall = usable.h > usable.w;
-    const float longMax = float(tall ? usable.h : usable.w) * 0.85f, shortMax = float(tall ? usable.w : usable.h) * 0.85f;
-    float longSide = std::min(longMax, shortMax * 16.0f / 9.0f);
-    longSide = std::max(longSide, 640.0f);
-    const int l = int(longSide) / 16 * 16, s = l * 9 / 16;
-    w = tall ? s : l;
-    h = tall ? l : s;
-#else
-    (void)w, (void)h;
-#endif
-}
+
 constexpr int kTextEvictFrames = 120;
 
 class SdlBackend final : public RenderBackend, public OverlayContext {
@@ -248,7 +231,12 @@ bool SdlBackend::Start(const EngineConfig& config) {
         } else {
             videoInit_ = true;
             int ww = config.DpWidth(), wh = config.DpHeight();
-            if (!config.SizeGiven()) WindowSizeForDisplay(ww, wh);
+#ifndef __EMSCRIPTEN__
+            // In the browser the page sizes the canvas.
+            SDL_Rect usable;
+            if (!config.SizeGiven() && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+                WindowSizeForDisplay(usable.w, usable.h, ww, wh);
+#endif
             window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        ww, wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_) SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
@@ -885,6 +873,16 @@ Vec2 SdlBackend::MeasureText(std::string_view text, float pixelHeight, float wra
 }
 
 }  // namespace
+
+void WindowSizeForDisplay(int usableW, int usableH, int& w, int& h) {
+    if (usableW <= 0 || usableH <= 0) return;
+    const bool tall = usableH > usableW;
+    const float longMax = float(tall ? usableH : usableW) * 0.85f, shortMax = float(tall ? usableW : usableH) * 0.85f;
+    const float longSide = std::max(std::min(longMax, shortMax * 16.0f / 9.0f), 640.0f);
+    const int l = int(longSide) / 16 * 16, s = l * 9 / 16;
+    w = tall ? s : l;
+    h = tall ? l : s;
+}
 
 std::unique_ptr<RenderBackend> CreateSdlBackend(const EngineConfig& config) {
     auto b = std::make_unique<SdlBackend>();
