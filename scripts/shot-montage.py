@@ -2,10 +2,13 @@
 """Puts screenshots side by side in one small PNG (for the README), with nothing but the standard library.
 
   scripts/shot-montage.py OUT.png HEIGHT IN.png [IN.png ...]
+  scripts/shot-montage.py --scale K OUT.png IN.png [IN.png ...]
   scripts/shot-montage.py --crop X,Y,W,H[,SCALE] OUT.png IN.png
 
 The first form scales every input to HEIGHT pixels (box filter) and joins them left to right with a gap; the
-second cuts a rectangle out of one input and enlarges it SCALE times with nearest sampling (to look at pixels).
+second scales every input by K, so that screens of one device keep their sizes (a phone turned), centred on
+a grey band; the third cuts a rectangle out of one input and enlarges it SCALE times with nearest sampling
+(to look at pixels).
 """
 import struct
 import sys
@@ -97,18 +100,28 @@ def main(argv):
         return
     if len(argv) < 3:
         sys.exit(__doc__)
-    out_path, th, gap = argv[0], int(argv[1]), 12
-    pics = [scale_to_height(*read_png(p), th) for p in argv[2:]]
+    gap, band = 12, b'\x2a\x2a\x30'
+    if argv[0] == '--scale':
+        k, out_path, inputs = float(argv[1]), argv[2], argv[3:]
+        pics = []
+        for p in inputs:
+            w, h, rows = read_png(p)
+            pics.append(scale_to_height(w, h, rows, max(1, round(h * k))))
+    else:
+        out_path, th, inputs = argv[0], int(argv[1]), argv[2:]
+        pics = [scale_to_height(*read_png(p), th) for p in inputs]
+    height = max(p[1] for p in pics)
     total = sum(p[0] for p in pics) + gap * (len(pics) - 1)
     rows = []
-    for y in range(th):
+    for y in range(height):
         parts = []
-        for i, (w, _, r) in enumerate(pics):
+        for i, (w, h, r) in enumerate(pics):
             if i:
-                parts.append(b'\x00' * 3 * gap)
-            parts.append(r[y])
+                parts.append(band * gap)
+            top = (height - h) // 2
+            parts.append(r[y - top] if top <= y < top + h else band * w)
         rows.append(b''.join(parts))
-    write_png(out_path, total, th, rows)
+    write_png(out_path, total, height, rows)
 
 
 if __name__ == '__main__':
