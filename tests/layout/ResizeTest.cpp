@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutAudit.h"
-#include "flow/AdsInitializer.h"
-#include "flow/SceneSwitcherMenu.h"
+#include "LayoutFixture.h"
 #include "game/LevelHarness.h"
 #include "platform/ads/AdService.h"
 #include "platform/camera/Camera.h"
@@ -36,19 +35,8 @@ public:
 
 class LayoutResize : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Screen::SetSafeAreaInsetsDp(std::nullopt);
-        AdService::Get().Reset();
-        Input::Reset();
-        game::SceneSwitcherMenu::iteration = 0;
-        game::AdsInitializer::adsInitialized = false;
-    }
-    void TearDown() override {
-        AdService::Get().Reset();
-        Input::Reset();
-        Screen::SetPixelRatio(1);
-        Screen::SetSize(1280, 720);
-    }
+    void SetUp() override { layouttest::ResetProcessState(); }
+    void TearDown() override { layouttest::ResetProcessState(); }
     // As the window's size-changed event does at the start of a frame.
     static void Turn(int dpW, int dpH, float ratio) {
         Screen::SetPixelRatio(ratio);
@@ -111,15 +99,7 @@ TEST_F(LayoutResize, TurningThePhoneMidLevelRelaysAtOnceAndPlayGoesOn) {
 
     // A menu open while the phone turns stays open and lays out for the new shape.
     run.StopWalking();
-    Button* pause = nullptr;
-    for (Button* b : FindObjectsOfType<Button>())
-        if (b->gameObject()->name == "Pause Button") pause = b;
-    ASSERT_NE(pause, nullptr);
-    const Rect p = UiLayout::ScreenRectOf(pause->gameObject());
-    Input::InjectPointer(4, TouchPhase::Began, {p.x + p.w / 2, p.y + p.h / 2});
-    run.Frame();
-    Input::InjectPointer(4, TouchPhase::Ended, {p.x + p.w / 2, p.y + p.h / 2});
-    run.Frame();
+    ASSERT_TRUE(layouttest::Tap("Pause Button", [&] { run.Frame(); }));
     ASSERT_EQ(Time::timeScale, 0) << "paused";
     Turn(844, 390, 3);
     run.Frame();

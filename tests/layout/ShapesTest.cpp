@@ -7,8 +7,7 @@
 #include <string>
 
 #include "LayoutAudit.h"
-#include "flow/AdsInitializer.h"
-#include "flow/SceneSwitcherMenu.h"
+#include "LayoutFixture.h"
 #include "game/LevelHarness.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"
@@ -40,20 +39,10 @@ constexpr float kAreaLow = 0.9f, kAreaHigh = 1.25f;
 
 class LayoutShapes : public ::testing::TestWithParam<Shape> {
 protected:
-    void SetUp() override {
-        Screen::SetSafeAreaInsetsDp(std::nullopt);
-        AdService::Get().Reset();
-        Input::Reset();
-        // Process-wide: the menu's switch count (the first switch plays the advert) and the adverts' set-up.
-        game::SceneSwitcherMenu::iteration = 0;
-        game::AdsInitializer::adsInitialized = false;
-    }
+    void SetUp() override { ResetProcessState(); }
     void TearDown() override {
         run.reset();
-        AdService::Get().Reset();
-        Input::Reset();
-        Screen::SetPixelRatio(1);
-        Screen::SetSize(1280, 720);
+        ResetProcessState();
     }
     game::LevelHarness& Start(const std::string& scene, bool level) {
         game::LevelHarness::Options o;
@@ -72,19 +61,8 @@ protected:
         a.Canvases();
         return a;
     }
-    // A finger on the centre of the active button of that name, down for a frame and lifted.
     bool Tap(const std::string& button) {
-        Button* target = nullptr;
-        for (Button* b : FindObjectsOfType<Button>())
-            if (b->gameObject()->name == button && b->isActiveAndEnabled()) target = b;
-        if (!target) return false;
-        const Rect r = UiLayout::ScreenRectOf(target->gameObject());
-        const Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
-        Input::InjectPointer(4, TouchPhase::Began, at);
-        run->Frame();
-        Input::InjectPointer(4, TouchPhase::Ended, at);
-        run->Frame();
-        return true;
+        return layouttest::Tap(button, [this] { run->Frame(); });
     }
     float ViewAreaRatio() const {
         Camera* cam = Camera::main();
@@ -129,9 +107,7 @@ TEST_P(LayoutShapes, HudPauseMenuAndAdvert) {
 
     // The pause button within a thumb's reach: the top right of a landscape screen, where the right thumb
     // rests; in portrait the right edge above the joystick's half, not the top where a thumb cannot go.
-    Button* pause = nullptr;
-    for (Button* b : FindObjectsOfType<Button>())
-        if (b->gameObject()->name == "Pause Button") pause = b;
+    Button* pause = FindButton("Pause Button");
     ASSERT_NE(pause, nullptr);
     const Rect p = UiLayout::ScreenRectOf(pause->gameObject());
     const float sw = float(Screen::width()), sh = float(Screen::height());
