@@ -43,8 +43,6 @@ float Smooth(float t) {
 
 constexpr int kGradientLevels = 16;
 constexpr int kMinWindowSide = 320;
-
-
 constexpr int kTextEvictFrames = 120;
 
 class SdlBackend final : public RenderBackend, public OverlayContext {
