@@ -121,8 +121,14 @@ TEST_P(LayoutShapes, HudPauseMenuAndAdvert) {
 
     ASSERT_TRUE(Tap("Pause Button"));
     Audit menu = Check("pause menu");
-    EXPECT_GE(menu.controls, 6);
+    EXPECT_GE(menu.controls, 7);
     menu.Expect();
+
+    ASSERT_TRUE(Tap("Settings"));
+    Audit settings = Check("settings panel");
+    EXPECT_GE(settings.controls, 7);  // the shake slider, five toggles, back
+    settings.Expect();
+    ASSERT_TRUE(Tap("Back"));
 
     ASSERT_TRUE(Tap("Next Level"));
     r.Frames(2);
