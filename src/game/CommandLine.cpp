@@ -1,5 +1,6 @@
 #include "game/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,8 @@ const char* UsageText() {
            "            [--fixed-dt DT] [--seed N] [--autoplay [--runs N]]\n"
            "            [--screenshot PATH[@FRAME]]... [--report PATH]\n"
            "            [--log-level info|warning|error] [--time-scale X]\n"
+           "            [--window WxH] [--pixel-ratio R] [--safe-area L,T,R,B]\n"
+           "            [--resize WxH@FRAME]... [--click BUTTON@FRAME]... [--drag X,Y:X,Y@FROM-TO]...\n"
            "            [--content DIR] [--settings DIR] [--list-scenes] [--help]\n"
            "\n"
            "  --scene S         start scene: build index, build-list name, or a path under content/scenes\n"
@@ -29,6 +32,14 @@ const char* UsageText() {
            "  --report PATH     write a JSON report at exit\n"
            "  --log-level L     lowest level printed to the console (default warning)\n"
            "  --time-scale X    initial time scale\n"
+           "  --window WxH      screen size in dp: the window's, or the screen of a headless or offscreen run\n"
+           "                    (default: a window that suits the display; 1280x720 otherwise)\n"
+           "  --pixel-ratio R   drawable pixels per dp of a headless or offscreen run (a 3x phone: 3)\n"
+           "  --safe-area L,T,R,B  the screen's safe-area insets in dp (default: a margin, wider on phones)\n"
+           "  --resize WxH@F    headless or offscreen: the screen becomes WxH dp at frame F; may be repeated\n"
+           "  --click NAME@F    headless or offscreen: taps the active button of that object name at frame F\n"
+           "  --drag X,Y:X,Y@F-G  headless or offscreen: a finger down at frame F moves from the first point to the\n"
+           "                    second (fractions of the screen from its top-left) and lifts at frame G\n"
            "  --content DIR     read content from DIR first\n"
            "  --settings DIR    keep the settings and the best time in DIR (default: the user's data folder in\n"
            "                    windowed play; runs without a window keep nothing)\n"
@@ -78,6 +89,33 @@ bool CheckOutputPath(const std::string& flag, const std::string& path, std::stri
     if (!parent.empty() && !fs::is_directory(parent, ec))
         return error = flag + " " + path + ": no folder '" + parent.string() + "'", false;
     return true;
+}
+bool ToLong(const std::string& s, long& v) {
+    char* end = nullptr;
+    v = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == 0;
+}
+bool ToDouble(const std::string& s, double& v) {
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == 0 && std::isfinite(v);
+}
+// "WxH" with both sides in [kMinSide, kMaxSide] dp.
+constexpr long kMinSide = 120, kMaxSide = 8192;
+bool ToSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    long a = 0, b = 0;
+    if (x == std::string::npos || !ToLong(s.substr(0, x), a) || !ToLong(s.substr(x + 1), b)) return false;
+    if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide) return false;
+    w = int(a), h = int(b);
+    return true;
+}
+// "TEXT@FRAME" with a positive frame.
+bool SplitAtFrame(const std::string& s, std::string& text, long& frame) {
+    const size_t at = s.rfind('@');
+    if (at == std::string::npos || at == 0) return false;
+    text = s.substr(0, at);
+    return ToLong(s.substr(at + 1), frame) && frame > 0;
 }
 }  // namespace
 
@@ -170,6 +208,68 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             if (!ParseNumber(v, 0, kMaxTimeScale, false, number))
                 return error = "--time-scale needs a number in [0, " + Num(kMaxTimeScale) + "], " + Got(v), false;
             c.timeScale = float(number);
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!ToSize(v, c.windowWidth, c.windowHeight))
+                return error = "--window needs WxH, each side 120 to 8192 dp (e.g. 390x844)", false;
+        } else if (a == "--pixel-ratio") {
+            if (!value(v)) return false;
+            double r;
+            if (!ToDouble(v, r) || r < 0.5 || r > 4) return error = "--pixel-ratio needs a number in [0.5, 4]", false;
+            c.pixelRatio = float(r);
+            c.pixelRatioGiven = true;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return false;
+            c.safeArea.clear();
+            size_t i = 0;
+            while (i <= v.size()) {
+                const size_t comma = std::min(v.find(',', i), v.size());
+                double d;
+                if (!ToDouble(v.substr(i, comma - i), d) || d < 0 || d > 400) {
+                    c.safeArea.clear();
+                    break;
+                }
+                c.safeArea.push_back(float(d));
+                i = comma + 1;
+            }
+            if (c.safeArea.size() != 4)
+                return error = "--safe-area needs four insets in dp, left,top,right,bottom, each 0 to 400", false;
+        } else if (a == "--resize") {
+            if (!value(v)) return false;
+            CommandLine::Resize r;
+            std::string size;
+            if (!SplitAtFrame(v, size, r.frame) || !ToSize(size, r.width, r.height))
+                return error = "--resize needs WxH@FRAME (sides 120 to 8192 dp, a positive frame)", false;
+            c.resizes.push_back(r);
+        } else if (a == "--click") {
+            if (!value(v)) return false;
+            CommandLine::Click k;
+            if (!SplitAtFrame(v, k.button, k.frame)) return error = "--click needs NAME@FRAME (a positive frame)", false;
+            c.clicks.push_back(k);
+        } else if (a == "--drag") {
+            if (!value(v)) return false;
+            CommandLine::Drag d;
+            std::string points, frames;
+            const size_t at = v.rfind('@');
+            bool ok = at != std::string::npos;
+            if (ok) points = v.substr(0, at), frames = v.substr(at + 1);
+            const size_t colon = points.find(':'), dash = frames.find('-');
+            auto fraction = [](const std::string& xy, float& x, float& y) {
+                const size_t comma = xy.find(',');
+                double a, b;
+                if (comma == std::string::npos || !ToDouble(xy.substr(0, comma), a) || !ToDouble(xy.substr(comma + 1), b))
+                    return false;
+                if (a < 0 || a > 1 || b < 0 || b > 1) return false;
+                x = float(a), y = float(b);
+                return true;
+            };
+            ok = ok && colon != std::string::npos && dash != std::string::npos &&
+                 fraction(points.substr(0, colon), d.x0, d.y0) && fraction(points.substr(colon + 1), d.x1, d.y1) &&
+                 ToLong(frames.substr(0, dash), d.from) && ToLong(frames.substr(dash + 1), d.to) && d.from > 0 &&
+                 d.to > d.from;
+            if (!ok)
+                return error = "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)", false;
+            c.drags.push_back(d);
         } else if (a == "--content") {
             if (!value(c.contentDir)) return false;
             std::error_code ec;
@@ -191,6 +291,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
     if (c.runs > 1 && !c.autoplay) return error = "--runs needs --autoplay", false;
     if (!c.screenshots.empty() && c.video == eng::EngineConfig::Video::None)
         return error = "--screenshot needs a picture: run with --offscreen (or in a window), not --headless", false;
+    const bool windowed = c.video == eng::EngineConfig::Video::Window;
+    if (windowed && c.pixelRatioGiven)
+        return error = "--pixel-ratio is for --headless and --offscreen runs (a window has its display's)", false;
+    if (windowed && (!c.resizes.empty() || !c.clicks.empty() || !c.drags.empty()))
+        return error = "--resize, --click and --drag are for --headless and --offscreen runs", false;
     return true;
 }
 

@@ -35,6 +35,28 @@ struct CommandLine {
     float timeScale = 1;
     std::string contentDir;
     std::string settingsDir;  // where the player's settings are kept; empty: the user's folder in windowed play
+    // The screen: size in dp (0: the default), drawable pixels per dp of offscreen and headless runs, and the
+    // safe area's insets in dp (left, top, right, bottom; unset: the default margin).
+    int windowWidth = 0, windowHeight = 0;
+    float pixelRatio = 1;
+    bool pixelRatioGiven = false;
+    std::vector<float> safeArea;
+    // Scripted screen changes and presses of offscreen and headless runs, by frame.
+    struct Resize {
+        int width = 0, height = 0;
+        long frame = 0;
+    };
+    std::vector<Resize> resizes;
+    struct Click {
+        std::string button;  // the name of the button's object
+        long frame = 0;
+    };
+    std::vector<Click> clicks;
+    struct Drag {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // fractions of the screen from its top-left corner
+        long from = 0, to = 0;
+    };
+    std::vector<Drag> drags;
     bool listScenes = false;
     bool help = false;
 };

@@ -59,6 +59,9 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     EngineConfig cfg;
     cfg.video = EngineConfig::Video::None;
     cfg.audio = false;
+    cfg.width = options_.width;
+    cfg.height = options_.height;
+    cfg.pixelRatio = options_.pixelRatio;
     InstallPlatformModules(*world_, cfg);
     if (!SceneFile::Install(world_->Scenes())) {
         error_ = "the content's build list or layers are broken";
@@ -74,7 +77,7 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
         return;
     }
     Refind();
-    if (!tiles_ || !spawner_ || !loader_)
+    if (options_.level && (!tiles_ || !spawner_ || !loader_))
         error_ = "scene '" + options_.scene + "' has no tile registry, spawner or streamer";
 }
 
@@ -92,7 +95,7 @@ void LevelHarness::Refind() {
 
 void LevelHarness::Frame() {
     world_->Frame(options_.dt);
-    if (world_->Scenes().GetActiveScene() != scene_ || !tiles_) {
+    if (world_->Scenes().GetActiveScene() != scene_ || (options_.level && !tiles_)) {
         reloaded_ = true;
         scene_ = world_->Scenes().GetActiveScene();
         Refind();

@@ -4,7 +4,8 @@
 // runs need: grow the maze to a tile count, stop and resume growth, put monsters on tiles near the player,
 // give the level its exit door and guide arrow, and walk the player around.
 //
-// Only one harness (one World) may exist at a time. Growth follows the newest tile with the player, so the
+// Only one harness (one World) may exist at a time. With `level` off it loads any scene (the warning, the
+// ending), and the maze controls do nothing there. Growth follows the newest tile with the player, so the
 // streamer's reach moves with the maze front. A level that reloads itself (a maze that closed, a death) is
 // noticed: `Reloaded()` turns true and the found objects are looked up again.
 #include <cstdint>
@@ -36,6 +37,11 @@ public:
         std::string contentDir;              // an extra content root, as --content
         uint64_t seed = 7;
         float dt = 1.0f / 32.0f;  // the fixed frame time of every Frame()
+        // The screen, as --window and --pixel-ratio set it (0: 1280 x 720).
+        int width = 0, height = 0;
+        float pixelRatio = 1;
+        // False: any scene will do (the start-up warning, the ending), without the maze's objects.
+        bool level = true;
     };
 
     explicit LevelHarness(Options options);

@@ -1,12 +1,14 @@
 // What the web page (and its browser tests) can ask the running game: which scene is on, where the player is,
-// the time scale (0 while paused), and where each active button and the joystick are on the canvas. Exported
-// only in the browser build.
+// the time scale (0 while paused), and where each active button and the joystick are on the canvas; and what
+// it can tell it: the safe-area insets the browser knows (CSS env(safe-area-inset-*), in CSS pixels), which
+// SDL does not. Exported only in the browser build.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/camera/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -53,5 +55,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_inspect() {
     static std::string last;
     last = Inspect();
     return last.c_str();
+}
+// Insets in CSS pixels (left, top, right, bottom); a negative one goes back to the default margin.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_set_safe_area(float left, float top, float right, float bottom) {
+    if (left < 0 || top < 0 || right < 0 || bottom < 0) Screen::SetSafeAreaInsetsDp(std::nullopt);
+    else Screen::SetSafeAreaInsetsDp(Insets{left, top, right, bottom});
 }
 #endif

@@ -12,11 +12,13 @@
 #include "game/AutoplayGoals.h"
 #include "game/GameTypes.h"
 #include "game/RunFaults.h"
+#include "game/ScriptedScreen.h"
 #include "platform/app/Application.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/PersistentStorage.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
+#include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Log.h"
@@ -33,7 +35,8 @@ namespace {
 // after main has returned.
 class GameRun {
 public:
-    explicit GameRun(const CommandLine& cl) : cl_(cl), console_(Log::ParseLevel(cl.logLevel, &levelOk_)) {
+    explicit GameRun(const CommandLine& cl)
+        : cl_(cl), console_(Log::ParseLevel(cl.logLevel, &levelOk_)), scripted_(cl) {
         Log::AddSink(&console_);
     }
     ~GameRun() { Log::RemoveSink(&console_); }
@@ -52,6 +55,7 @@ private:
     CommandLine cl_;
     bool levelOk_ = true;
     ConsoleLogSink console_;
+    ScriptedScreen scripted_;
     std::unique_ptr<World> world_;
     std::unique_ptr<RunFaults> faults_;  // declared after world_, so it goes before the world
     bool windowed_ = false;
@@ -91,6 +95,11 @@ int GameRun::Start() {
     const bool chosenDriver = driver && *driver && std::string(driver) != "dummy";
     cfg.audio = windowed_ || (cl_.video == EngineConfig::Video::Offscreen && chosenDriver);
     cfg.screenshots = cl_.screenshots;
+    cfg.width = cl_.windowWidth;
+    cfg.height = cl_.windowHeight;
+    cfg.pixelRatio = cl_.pixelRatio;
+    if (cl_.safeArea.size() == 4)
+        Screen::SetSafeAreaInsetsDp(Insets{cl_.safeArea[0], cl_.safeArea[1], cl_.safeArea[2], cl_.safeArea[3]});
     InstallPlatformModules(world, cfg);
     InstallPlayerSettings(world, !cl_.settingsDir.empty() ? cl_.settingsDir
                                  : windowed_               ? PersistentStorage::Folder(cfg.title)
@@ -125,6 +134,7 @@ bool GameRun::Frame() {
         if (frames_ == 0) dt = 1.0f / 60.0f;
         last_ = t0;
     }
+    scripted_.BeforeFrame(frames_ + 1);
     world_->Frame(dt);
     auto t1 = clock::now();
     RunReport::Get().RecordFrame(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
+#include "platform/render/Backend.h"
 
 using namespace eng;
 
@@ -84,6 +87,57 @@ TEST_F(PlatformCamera, MainPrefersTheTagThenDepth) {
     EXPECT_EQ(Camera::main(), a);
     a->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(PlatformCamera, TheViewFollowsTheScreensShape) {
+    struct Case {
+        const char* name;
+        Camera::Fit fit;
+        int w, h;
+        Vec2 half;  // half extents in world units
+    };
+    const float k = 7;
+    const Case cases[] = {
+        {"shorter side, 16:9", Camera::Fit::ShorterSide, 1280, 720, {k * 16 / 9, k}},
+        {"shorter side, 9:16: the same area turned", Camera::Fit::ShorterSide, 720, 1280, {k, k * 16 / 9}},
+        {"shorter side, a 19.5:9 phone", Camera::Fit::ShorterSide, 390, 844, {k, k * 844 / 390}},
+        {"shorter side, past maxAspect the area stops growing", Camera::Fit::ShorterSide, 3000, 600,
+         {k * std::sqrt(2.4f / 5) * 5, k * std::sqrt(2.4f / 5)}},
+        {"area, 16:9 is the reference", Camera::Fit::Area, 1280, 720, {k * 16 / 9, k}},
+        {"area, square", Camera::Fit::Area, 800, 800, {k * std::sqrt(16.0f / 9), k * std::sqrt(16.0f / 9)}},
+        {"height, portrait keeps the height", Camera::Fit::Height, 720, 1280, {k * 9 / 16, k}},
+    };
+    for (const Case& c : cases) {
+        Camera* cam = Make({0, 0, -10}, k);
+        cam->fit = c.fit;
+        cam->SetPixelSize(c.w, c.h);
+        EXPECT_NEAR(cam->HalfExtents().x, c.half.x, 1e-3f) << c.name;
+        EXPECT_NEAR(cam->HalfExtents().y, c.half.y, 1e-3f) << c.name;
+        EXPECT_NEAR(cam->PixelsPerUnit(), float(c.h) / (2 * c.half.y), 1e-2f) << c.name;
+        // The transforms use the fitted view.
+        Near(cam->ScreenCornerToWorldPoint(true, true), {c.half.x, c.half.y, -10});
+        cam->gameObject()->SetActive(false);
+    }
+}
+
+TEST(PlatformWindow, FirstWindowSuitsTheDisplay) {
+    struct Case {
+        int usableW, usableH, w, h;
+    } cases[] = {
+        {1920, 1050, 1584, 891},  // 85% of the height sets it
+        {1366, 738, 1104, 621},
+        {2560, 1400, 2112, 1188},
+        {1080, 1860, 882, 1568},  // a portrait display: a portrait window
+        {700, 500, 640, 360},  // never below 640 x 360
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        WindowSizeForDisplay(c.usableW, c.usableH, w, h);
+        EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+        EXPECT_LE(w, c.usableW);
+        EXPECT_LE(h, c.usableH);
+    }
 }
 
 }  // namespace

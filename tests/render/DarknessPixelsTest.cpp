@@ -55,6 +55,26 @@ TEST_F(PlatformRenderDarkness, TriangleCutShowsTheWorldAndTheRestIsDark) {
     }
 }
 
+TEST_F(PlatformRenderDarkness, AResizedScreenIsDrawnAtItsNewShapeInTheSameFrame) {
+    dark->color = {0, 0, 0, 1};
+    Step();
+    ASSERT_EQ(module->FrameWidth(), kW);
+    Screen::SetSize(kH, kW);  // turned to portrait between two frames
+    Step();
+    EXPECT_EQ(module->FrameWidth(), kH);
+    EXPECT_EQ(module->FrameHeight(), kW);
+    // The view follows (the shorter side keeps its 10 units), the cut still opens the world, and the darkness
+    // covers the whole taller frame.
+    EXPECT_NEAR(Camera::main()->HalfExtents().x, 5, 1e-4f);
+    EXPECT_NEAR(Camera::main()->HalfExtents().y, 5.0f * kW / kH, 1e-4f);
+    ExpectNear(PixelAt({0, -0.3f}), kWorld, 3, "inside");
+    for (Vec2 out : {Vec2{-4.9f, 6.5f}, Vec2{4.9f, -6.5f}, Vec2{0, 6.5f}, Vec2{0, -6.5f}})
+        ExpectNear(PixelAt(out), {0, 0, 0, 1}, 3, "outside");
+    Screen::SetSize(kW, kH);
+    Step();
+    EXPECT_EQ(module->FrameWidth(), kW);
+}
+
 TEST_F(PlatformRenderDarkness, SoftEdgeFadesOutsideTheCut) {
     dark->color = {0, 0, 0, 1};
     dark->softEdge = 1;

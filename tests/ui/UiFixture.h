@@ -35,13 +35,14 @@ struct DrawCall {
 // An overlay context that records every call instead of drawing.
 class RecordingOverlay : public eng::OverlayContext {
 public:
+    using eng::OverlayContext::DrawSprite9;
     int ScreenWidth() const override { return eng::Screen::width(); }
     int ScreenHeight() const override { return eng::Screen::height(); }
     void FillRect(const eng::Rect& r, eng::Color c) override { calls.push_back({"rect", r, c, {}, nullptr}); }
     void DrawSprite(const eng::Sprite* s, const eng::Rect& r, eng::Color c, float) override {
         calls.push_back({"sprite", r, c, {}, s});
     }
-    void DrawSprite9(const eng::Sprite* s, const eng::Rect& r, float, eng::Color c) override {
+    void DrawSprite9(const eng::Sprite* s, const eng::Rect& r, float, eng::Color c, float) override {
         calls.push_back({"sprite9", r, c, {}, s});
     }
     void DrawText(std::string_view t, const eng::Rect& r, float, eng::Color c, eng::TextAlignH, eng::TextAlignV,
@@ -64,6 +65,8 @@ protected:
         eng::Time::Reset();
         eng::Input::Reset();
         eng::Screen::SetSize(1280, 720);
+        eng::Screen::SetPixelRatio(1);
+        eng::Screen::SetSafeAreaInsetsDp(std::nullopt);
         eng::RegisterRenderTypes();
         eng::RegisterAnimTypes();
         eng::RegisterInputTypes();

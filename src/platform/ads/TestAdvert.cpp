@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/camera/Screen.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiShapes.h"
 
 namespace eng {
@@ -21,19 +23,36 @@ constexpr Color kBarBack{0.05f, 0.05f, 0.07f, 1};
 
 TestAdvert::Layout TestAdvert::Layout::For(float w, float h) {
     Layout l;
-    float pw = std::min(w * 0.86f, h * 1.45f);
-    float ph = std::min(h * 0.78f, pw * 0.7f);
-    l.panel = {(w - pw) * 0.5f, (h - ph) * 0.5f, pw, ph};
-    float bar = ph * 0.16f;
+    const float u = std::max(std::min(w, h) / 720.0f, 0.75f * Screen::pixelRatio());
+    const Insets in = Screen::safeAreaInsets();
+    const Rect safe{in.left, in.top, std::max(0.0f, w - in.left - in.right), std::max(0.0f, h - in.top - in.bottom)};
+    const float margin = 12 * u;
+    const float pw = std::max(0.0f, std::min(safe.w - 2 * margin, 900 * u));
+    const float ph = std::max(0.0f, std::min(safe.h - 2 * margin, 560 * u));
+    l.panel = {safe.x + (safe.w - pw) * 0.5f, safe.y + (safe.h - ph) * 0.5f, pw, ph};
+    const float bar = 80 * u, pad = 28 * u;
     l.title = {l.panel.x, l.panel.y, pw, bar};
-    float c = bar * 0.72f;
+    const float c = 64 * u;
     l.close = {l.panel.x + pw - c - (bar - c) * 0.5f, l.panel.y + (bar - c) * 0.5f, c, c};
-    float pad = pw * 0.05f;
-    l.unit = {l.panel.x + pad, l.panel.y + bar + ph * 0.03f, pw - 2 * pad, ph * 0.08f};
-    l.body = {l.panel.x + pad, l.unit.y + l.unit.h, pw - 2 * pad, ph * 0.40f};
-    l.bar = {l.panel.x + pad, l.panel.y + ph * 0.80f, pw - 2 * pad, ph * 0.045f};
-    l.countdown = {l.panel.x + pad, l.bar.y - ph * 0.10f, pw - 2 * pad, ph * 0.09f};
+    l.closePx = 34 * u;
+    l.titlePx = 32 * u;
+    l.tag = {l.title.x + pad * 0.6f, l.title.y + bar * 0.25f, 56 * u, bar * 0.5f};
+    l.tagPx = 24 * u;
+    const float textX = l.tag.x + l.tag.w + pad * 0.5f;
+    l.titleText = {textX, l.title.y, std::max(0.0f, l.close.x - textX - pad * 0.3f), bar};
+    l.unit = {l.panel.x + pad, l.title.y + bar + 12 * u, pw - 2 * pad, 36 * u};
+    l.unitPx = 22 * u;
+    l.bar = {l.panel.x + pad, l.panel.y + ph - pad - 16 * u, pw - 2 * pad, 16 * u};
+    l.countdown = {l.panel.x + pad, l.bar.y - 12 * u - 44 * u, pw - 2 * pad, 44 * u};
+    l.countdownPx = 28 * u;
+    const float bodyTop = l.unit.y + l.unit.h + 8 * u;
+    l.body = {l.panel.x + pad, bodyTop, pw - 2 * pad, std::max(0.0f, l.countdown.y - 8 * u - bodyTop)};
+    l.bodyPx = 24 * u;
     return l;
+}
+
+const char* TestAdvert::BodyText() {
+    return "This is a test advert.\nWatch it to the end to get your reward, or close it to go without.";
 }
 
 TestAdvert::~TestAdvert() { SetVisible(false); }
@@ -62,28 +81,25 @@ void TestAdvert::DrawOverlay(OverlayContext& ctx) {
     ctx.FillRect({0, 0, w, h}, kBackdrop);
 
     // Rounded panel; the title bar keeps the panel's top corners and is square where it meets the body.
-    ctx.DrawSprite9(UiShapes::RoundedBox(), l.panel, UiShapes::kBoxBorder, kPanel);
-    ctx.DrawSprite9(UiShapes::RoundedBox(), l.title, UiShapes::kBoxBorder, kTitleBar);
+    const float corner = UiPainter::WholeScale(Screen::pixelRatio());
+    ctx.DrawSprite9(UiShapes::RoundedBox(), l.panel, UiShapes::kBoxBorder, kPanel, corner);
+    ctx.DrawSprite9(UiShapes::RoundedBox(), l.title, UiShapes::kBoxBorder, kTitleBar, corner);
     ctx.FillRect({l.title.x, l.title.y + l.title.h * 0.5f, l.title.w, l.title.h * 0.5f}, kTitleBar);
 
-    const float titlePx = l.title.h * 0.52f;
-    Rect tag{l.title.x + l.title.h * 0.3f, l.title.y + l.title.h * 0.22f, l.title.h * 0.9f, l.title.h * 0.56f};
-    ctx.FillRect(tag, kAccent);
-    ctx.DrawText("AD", tag, titlePx * 0.75f, kBarBack, TextAlignH::Center, TextAlignV::Middle);
-    Rect titleText{tag.x + tag.w + l.title.h * 0.3f, l.title.y, l.title.w * 0.6f, l.title.h};
-    ctx.DrawText("Test advert", titleText, titlePx, kText, TextAlignH::Left, TextAlignV::Middle);
+    ctx.FillRect(l.tag, kAccent);
+    ctx.DrawText("AD", l.tag, l.tagPx, kBarBack, TextAlignH::Center, TextAlignV::Middle);
+    ctx.DrawText("Test advert", l.titleText, l.titlePx, kText, TextAlignH::Left, TextAlignV::Middle);
 
     ctx.FillRect(l.close, kClose);
-    ctx.DrawText("X", l.close, l.close.h * 0.6f, kText, TextAlignH::Center, TextAlignV::Middle);
+    ctx.DrawText("X", l.close, l.closePx, kText, TextAlignH::Center, TextAlignV::Middle);
 
-    ctx.DrawText("Rewarded unit: " + unit_, l.unit, l.unit.h * 0.6f, kDim, TextAlignH::Left, TextAlignV::Middle);
-    ctx.DrawText("This is a test advert.\nWatch it to the end to get your reward, or close it to go without.",
-                 l.body, std::max(12.0f, l.body.h * 0.14f), kText, TextAlignH::Center, TextAlignV::Middle, true);
+    ctx.DrawText("Rewarded unit: " + unit_, l.unit, l.unitPx, kDim, TextAlignH::Left, TextAlignV::Middle, true);
+    ctx.DrawText(BodyText(), l.body, l.bodyPx, kText, TextAlignH::Center, TextAlignV::Middle, true);
 
     const float remaining = std::max(0.0f, duration_ - elapsed_);
     char line[64];
     std::snprintf(line, sizeof line, "Reward in %d s", int(std::ceil(remaining - 1e-4f)));
-    ctx.DrawText(line, l.countdown, l.countdown.h * 0.7f, kAccent, TextAlignH::Center, TextAlignV::Middle);
+    ctx.DrawText(line, l.countdown, l.countdownPx, kAccent, TextAlignH::Center, TextAlignV::Middle);
     ctx.FillRect(l.bar, kBarBack);
     float f = std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
     ctx.FillRect({l.bar.x, l.bar.y, l.bar.w * f, l.bar.h}, kAccent);

@@ -1,6 +1,7 @@
 #include "platform/camera/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/camera/Screen.h"
@@ -16,6 +17,9 @@ std::vector<Camera*>& Enabled() {
 void Camera::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("orthographicSize", orthographicSize);
+    v.Enum("fit", fit, {"ShorterSide", "Area", "Height"});
+    v("maxAspect", maxAspect);
+    v("referenceAspect", referenceAspect);
     v("backgroundColor", backgroundColor);
     v("depth", depth);
     v("nearClipPlane", nearClipPlane);
@@ -24,6 +28,8 @@ void Camera::Fields(FieldVisitor& v) {
 
 std::string Camera::Validate() const {
     if (!(orthographicSize > 0)) return "orthographicSize: must be greater than 0";
+    if (!(maxAspect >= 1)) return "maxAspect: must be at least 1";
+    if (!(referenceAspect > 0)) return "referenceAspect: must be greater than 0";
     return {};
 }
 
@@ -49,6 +55,23 @@ int Camera::pixelWidth() const {
 int Camera::pixelHeight() const {
     return pixelH_.value > 0 ? pixelH_.value : Screen::height();
 }
+
+float Camera::HalfHeightForAspect(float a) const {
+    if (!(a > 0)) return orthographicSize;
+    switch (fit) {
+        case Fit::Height: return orthographicSize;
+        case Fit::Area: return orthographicSize * std::sqrt(referenceAspect / a);
+        case Fit::ShorterSide: {
+            const float elongation = a >= 1 ? a : 1 / a;
+            float halfShort = orthographicSize;
+            if (elongation > maxAspect) halfShort *= std::sqrt(maxAspect / elongation);
+            return a >= 1 ? halfShort : halfShort / a;
+        }
+    }
+    return orthographicSize;
+}
+
+float Camera::HalfHeight() const { return HalfHeightForAspect(aspect()); }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec3 cam = gameObject()->position();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvents.h"
@@ -92,6 +93,8 @@ void ApplyWindowSize(Uint32 windowId, int w, int h) {
             if (SDL_GetRendererOutputSize(r, &rw, &rh) == 0 && rw > 0 && rh > 0) pw = rw, ph = rh;
         }
     g_pixelsPerPoint = w > 0 ? float(pw) / float(w) : 1.0f;
+    // The layout of this frame already sees the new size and density (a window moved to a denser display).
+    Screen::SetPixelRatio(g_pixelsPerPoint);
     Input::SetScreenSize(pw, ph);
 }
 

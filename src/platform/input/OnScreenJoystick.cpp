@@ -1,8 +1,10 @@
 #include "platform/input/OnScreenJoystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Comfort.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerBlockers.h"
@@ -35,6 +37,7 @@ OnScreenJoystick::OnScreenJoystick(const OnScreenJoystick& o)
       screenPosition(o.screenPosition),
       radius(o.radius),
       floatingArea(o.floatingArea),
+      floatingAreaPortrait(o.floatingAreaPortrait),
       useKeyboard(o.useKeyboard),
       useGamepad(o.useGamepad),
       baseColor(o.baseColor),
@@ -55,6 +58,7 @@ void OnScreenJoystick::Fields(FieldVisitor& v) {
     v("screenPosition", screenPosition);
     v("radius", radius);
     v("floatingArea", floatingArea);
+    v("floatingAreaPortrait", floatingAreaPortrait);
     v("useKeyboard", useKeyboard);
     v("useGamepad", useGamepad);
     v("baseColor", baseColor);
@@ -64,9 +68,10 @@ void OnScreenJoystick::Fields(FieldVisitor& v) {
 
 std::string OnScreenJoystick::Validate() const {
     if (!(handleRange > 0)) return "handleRange must be above 0";
-    if (!(radius > 0 && radius <= 1)) return "radius must be in (0, 1] (a fraction of the screen height)";
+    if (!(radius > 0 && radius <= 1)) return "radius must be in (0, 1] (a fraction of the screen's shorter side)";
     if (deadZone < 0 || deadZone >= 1) return "deadZone must be in [0, 1)";
-    if (floatingArea <= 0 || floatingArea > 1) return "floatingArea must be in (0, 1]";
+    if (!(floatingArea > 0 && floatingArea <= 1)) return "floatingArea must be in (0, 1]";
+    if (!(floatingAreaPortrait > 0 && floatingAreaPortrait <= 1)) return "floatingAreaPortrait must be in (0, 1]";
     return {};
 }
 
@@ -94,13 +99,25 @@ Vec2 OnScreenJoystick::Direction() {
 void OnScreenJoystick::SetBotInput(Vec2 v) { bot_.value = ClampLength(v, 1); }
 void OnScreenJoystick::ClearBotInput() { bot_.value.reset(); }
 
-float OnScreenJoystick::RadiusPixels() const { return radius * Comfort().JoystickScale() * Input::screenSize().y; }
+float OnScreenJoystick::RadiusPixels() const {
+    const Vec2 s = Input::screenSize();
+    return radius * Comfort().JoystickScale() * std::min(s.x, s.y);
+}
+
+Vec2 OnScreenJoystick::KeepInSafeArea(Vec2 c) const {
+    const Vec2 s = Input::screenSize();
+    const Insets in = Screen::safeAreaInsets();
+    const float r = RadiusPixels();
+    // Input pixels have y up: the bottom inset is the low end of y.
+    auto keep = [r](float v, float lo, float hi) { return lo + r <= hi - r ? std::clamp(v, lo + r, hi - r) : (lo + hi) / 2; };
+    return {keep(c.x, in.left, s.x - in.right), keep(c.y, in.bottom, s.y - in.top)};
+}
 
 Vec2 OnScreenJoystick::BaseCenterPixels() const {
     if (variant == Variant::Floating && pointer_.value) return floatCenter_.value;
     Vec2 s = Input::screenSize();
     const float x = Comfort().joystickOnRight ? 1.0f - screenPosition.x : screenPosition.x;
-    return {x * s.x, screenPosition.y * s.y};
+    return KeepInSafeArea({x * s.x, screenPosition.y * s.y});
 }
 
 Vec2 OnScreenJoystick::KnobCenterPixels() {
@@ -111,8 +128,10 @@ Vec2 OnScreenJoystick::KnobCenterPixels() {
 bool OnScreenJoystick::InActivationArea(Vec2 p) const {
     Vec2 s = Input::screenSize();
     if (p.x < 0 || p.y < 0 || p.x > s.x || p.y > s.y) return false;
-    if (variant == Variant::Floating)
+    if (variant == Variant::Floating) {
+        if (s.y > s.x) return p.y <= floatingAreaPortrait * s.y;
         return Comfort().joystickOnRight ? p.x >= (1.0f - floatingArea) * s.x : p.x <= floatingArea * s.x;
+    }
     return Vec2::Distance(p, BaseCenterPixels()) <= kFixedGrabRadius * RadiusPixels();
 }
 
@@ -150,11 +169,8 @@ void OnScreenJoystick::Refresh() {
                 continue;
             pointer_.value = p.id;
             if (variant == Variant::Floating) {
-                // The base appears under the finger, kept whole on the screen.
-                Vec2 s = Input::screenSize();
-                float r = RadiusPixels();
-                floatCenter_.value = {std::clamp(p.position.x, std::min(r, s.x / 2), std::max(s.x - r, s.x / 2)),
-                                      std::clamp(p.position.y, std::min(r, s.y / 2), std::max(s.y - r, s.y / 2))};
+                // The base appears under the finger, kept whole in the safe area.
+                floatCenter_.value = KeepInSafeArea(p.position);
             }
             break;
         }

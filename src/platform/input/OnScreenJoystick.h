@@ -9,15 +9,18 @@
 // Below `deadZone` (fraction of full deflection) both axes are 0. A snapped axis reports -1, 0 or 1: its sign
 // when the direction lies within 67.5 degrees of that axis (with both axes snapped: eight directions), else 0.
 //
-// Variants: Fixed sits at `screenPosition` and is grabbed within 1.5 x radius of it; Floating is grabbed
-// anywhere in the left `floatingArea` of the screen and puts its base where the press began; with
-// `hideWhenIdle` it is drawn only while grabbed. Presses on UI controls (PointerBlockers) never grab it.
+// Variants: Fixed sits at `screenPosition` and is grabbed within 1.5 x radius of it; Floating is grabbed where
+// a thumb rests, and puts its base where the press began: in landscape anywhere in the left `floatingArea` of
+// the screen (the left thumb), in portrait anywhere in the lower `floatingAreaPortrait` (the thumb of the hand
+// that holds the phone). With `hideWhenIdle` it is drawn only while grabbed. Presses on UI controls
+// (PointerBlockers) never grab it. Either way the base is kept whole inside the screen's safe area (Screen).
 // An inactive or disabled joystick reports (0, 0) and lets go of its pointer.
 //
 // Units: `screenPosition` is a fraction of the screen (0..1 from the bottom-left), `radius` a fraction of the
-// screen height, so the control keeps its look at any resolution.
-// The player's comfort options (Comfort) put the stick on the right (the place and the floating area mirrored)
-// and scale its radius; the fields keep the authored left-hand layout.
+// screen's shorter side, so the control keeps its size when a phone turns and its look at any resolution.
+// The player's comfort options (Comfort) put the stick on the right (the place and the landscape floating area
+// mirrored; in portrait the lower part is the whole width's) and scale its radius; the fields keep the authored
+// left-hand layout.
 #include <optional>
 
 #include "platform/core/Behaviour.h"
@@ -42,7 +45,8 @@ public:
     Sprite* knobSprite = nullptr;
     Vec2 screenPosition{0.16f, 0.26f};
     float radius = 0.12f;
-    float floatingArea = 0.6f;  // fraction of the screen width, from the left
+    float floatingArea = 0.6f;          // landscape: fraction of the screen width, from the left
+    float floatingAreaPortrait = 0.5f;  // portrait: fraction of the screen height, from the bottom
     bool useKeyboard = true;
     bool useGamepad = true;
     Color baseColor{1, 1, 1, 0.55f};
@@ -83,6 +87,8 @@ private:
     void Refresh();
     Vec2 Shape(Vec2 raw) const;
     bool InActivationArea(Vec2 p) const;
+    // A base centre moved so that the base lies inside the safe area (or as near as a small screen allows).
+    Vec2 KeepInSafeArea(Vec2 centre) const;
 
     NoCopy<std::optional<Vec2>> bot_;
     NoCopy<std::optional<int>> pointer_;

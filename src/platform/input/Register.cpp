@@ -12,7 +12,7 @@ std::unique_ptr<EngineModule> CreateInputModule(const EngineConfig& config) {
     InputModule::Devices d = config.video == EngineConfig::Video::Window    ? InputModule::Devices::Poll
                              : config.video == EngineConfig::Video::Offscreen ? InputModule::Devices::Drain
                                                                               : InputModule::Devices::None;
-    return std::make_unique<InputModule>(d, config.width, config.height);
+    return std::make_unique<InputModule>(d, config.PixelWidth(), config.PixelHeight());
 }
 
 }  // namespace eng

@@ -89,6 +89,10 @@ public:
     virtual void Present() = 0;
 };
 
+// A first window for a display whose usable area (what the taskbar and panels leave) is usableW x usableH:
+// 16:9 in the display's own orientation, as large as fits in 85% of that area, never below 640 x 360.
+void WindowSizeForDisplay(int usableW, int usableH, int& w, int& h);
+
 // The SDL backend for a window or offscreen; null (with the reason logged) when it cannot start.
 std::unique_ptr<RenderBackend> CreateSdlBackend(const EngineConfig& config);
 

@@ -36,9 +36,12 @@ public:
     virtual void FillRect(const Rect& r, Color c) = 0;
     // Stretches the sprite over `r`, turned by `angleDeg` clockwise on screen around the rect's centre.
     virtual void DrawSprite(const Sprite* s, const Rect& r, Color tint = {}, float angleDeg = 0) = 0;
-    // Nine-slice: corners of `borderPx` source pixels keep their size (scaled to at most half the rect),
-    // edges stretch along one axis, the middle in both.
-    virtual void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint = {}) = 0;
+    // Nine-slice: corners of `borderPx` source pixels are drawn `cornerScale` times as large (a whole number
+    // keeps pixel art crisp; at most half the rect), edges stretch along one axis, the middle in both.
+    virtual void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) = 0;
+    void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint = {}) {
+        DrawSprite9(s, r, borderPx, tint, 1.0f);
+    }
     // Text aligned in `r`, with a line height of about `pixelHeight` pixels; with `wrap` lines break at
     // spaces to fit r.w. '\n' always breaks. Text larger than r overflows it (around the alignment point), it
     // is not cut.

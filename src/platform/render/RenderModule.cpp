@@ -35,7 +35,7 @@ struct View {
     // `roll` is turned in the mapping; the bounds always cover `boundsRoll` (the whole frame may be turned
     // later).
     void Set(const Camera& cam, int w, int h, float roll_, float boundsRoll) {
-        ppu = float(h) / (2.0f * cam.orthographicSize);
+        ppu = float(h) / (2.0f * cam.HalfHeightForAspect(float(w) / float(h)));
         Vec3 p = cam.gameObject()->position();
         cx = p.x;
         cy = p.y;
@@ -143,11 +143,13 @@ struct RenderModule::Impl {
 
 RenderModule::RenderModule(const EngineConfig& config) : impl_(std::make_unique<Impl>()) {
     impl_->config = config;
-    Screen::SetSize(config.width, config.height);
+    Screen::SetSize(config.PixelWidth(), config.PixelHeight());
+    Screen::SetPixelRatio(config.pixelRatio);
     if (config.video != EngineConfig::Video::None) {
         impl_->backend = CreateSdlBackend(config);
         if (impl_->backend) {
             impl_->name = impl_->backend->Name();
+            Screen::SetSize(impl_->backend->Width(), impl_->backend->Height());
             Log::Info("render: " + impl_->name + " renderer, " + std::to_string(impl_->backend->Width()) +
                       "x" + std::to_string(impl_->backend->Height()) +
                       (impl_->backend->Windowed() ? " window" : " offscreen"));

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -30,8 +31,11 @@ Canvas::Canvas(const Canvas& o)
     : Behaviour(o),
       OverlayDrawer(),
       PointerBlocker(),
+      scaleMode(o.scaleMode),
       referenceWidth(o.referenceWidth),
       referenceHeight(o.referenceHeight),
+      match(o.match),
+      minUnitDp(o.minUnitDp),
       sortingOrder(o.sortingOrder) {}
 
 Canvas::~Canvas() {
@@ -41,14 +45,19 @@ Canvas::~Canvas() {
 }
 
 void Canvas::Fields(FieldVisitor& v) {
+    v.Enum("scaleMode", scaleMode, {"ShorterSide", "MatchWidthOrHeight"});
     v("referenceWidth", referenceWidth);
     v("referenceHeight", referenceHeight);
+    v("match", match);
+    v("minUnitDp", minUnitDp);
     v("sortingOrder", sortingOrder);
 }
 
 std::string Canvas::Validate() const {
     if (!(referenceHeight > 0)) return "referenceHeight must be above 0";
     if (!(referenceWidth > 0)) return "referenceWidth must be above 0";
+    if (!(match >= 0 && match <= 1)) return "match must be in [0, 1]";
+    if (!(minUnitDp >= 0 && minUnitDp <= 16)) return "minUnitDp must be in [0, 16]";
     return {};
 }
 
@@ -64,11 +73,28 @@ void Canvas::OnDisable() {
     std::erase(Registry(), this);
 }
 
-float Canvas::ScaleFactor() const { return float(Screen::height()) / referenceHeight; }
+float Canvas::ScaleFactor() const {
+    const float w = float(Screen::width()), h = float(Screen::height());
+    float s = 1;
+    if (scaleMode == ScaleMode::ShorterSide) {
+        s = std::min(w, h) / std::min(referenceWidth, referenceHeight);
+    } else {
+        const float lw = std::log2(w / referenceWidth), lh = std::log2(h / referenceHeight);
+        s = std::exp2(lw + (lh - lw) * match);
+    }
+    return std::max(s, minUnitDp * Screen::pixelRatio());
+}
 
 Vec2 Canvas::Size() const {
     float s = ScaleFactor();
     return {float(Screen::width()) / s, float(Screen::height()) / s};
+}
+
+Rect Canvas::SafeRect() const {
+    const float s = ScaleFactor();
+    const Insets in = Screen::safeAreaInsets();
+    const Vec2 size = Size();
+    return {in.left / s, in.bottom / s, size.x - (in.left + in.right) / s, size.y - (in.top + in.bottom) / s};
 }
 
 void Canvas::DrawOverlay(OverlayContext& ctx) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include <cmath>
+
 #include "platform/app/Comfort.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
@@ -13,6 +15,8 @@ void Image::Fields(FieldVisitor& v) {
     v.Enum("imageType", imageType, {"Simple", "Sliced"});
     v("border", border);
     v("preserveAspect", preserveAspect);
+    v("pixelPerfect", pixelPerfect);
+    v("cover", cover);
     v("raycastTarget", raycastTarget);
     v("flash", flash);
 }
@@ -34,11 +38,13 @@ void Image::DrawUi(UiPainter& p) {
         return;
     }
     if (imageType == Type::Sliced) {
-        p.ctx.DrawSprite9(shown, r, border * p.scale, c);
+        p.ctx.DrawSprite9(shown, r, border, c, p.ArtScale());
         return;
     }
-    if (preserveAspect && shown->width > 0 && shown->height > 0) {
-        float k = std::min(r.w / float(shown->width), r.h / float(shown->height));
+    if ((preserveAspect || pixelPerfect || cover) && shown->width > 0 && shown->height > 0) {
+        const float kx = r.w / float(shown->width), ky = r.h / float(shown->height);
+        float k = cover ? std::max(kx, ky) : std::min(kx, ky);
+        if (pixelPerfect && !cover && k >= 1) k = std::floor(k);
         float w = shown->width * k, h = shown->height * k;
         r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
     }

@@ -156,7 +156,7 @@ void InputField::DrawUi(UiPainter& p) {
     if (r.w <= 0 || r.h <= 0) return;
     Color t = StateTint();
     Color bg{backgroundColor.r * t.r, backgroundColor.g * t.g, backgroundColor.b * t.b, backgroundColor.a * t.a};
-    if (background) p.ctx.DrawSprite9(background, r, 6 * p.scale, {t.r, t.g, t.b, t.a});
+    if (background) p.ctx.DrawSprite9(background, r, 6, {t.r, t.g, t.b, t.a}, p.ArtScale());
     else p.ctx.DrawSprite9(UiShapes::RoundedBox(), r, std::min(UiShapes::kBoxBorder, r.h / 3), bg);
     if (isFocused()) {
         float b = std::max(2.0f, 3 * p.scale);

@@ -15,6 +15,7 @@ void RegisterUiTypes() {
     auto& r = TypeRegistry::Get();
     r.Register<Canvas>("Canvas");
     r.Register<RectTransform>("RectTransform");
+    r.Register<PortraitRect>("PortraitRect");
     r.Register<Text>("Text");
     r.Register<Image>("Image");
     r.Register<Button>("Button");

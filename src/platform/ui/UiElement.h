@@ -16,6 +16,10 @@ struct UiPainter {
     float scale = 1;  // screen pixels per canvas unit
     float screenHeight = 0;
     Rect ToOverlay(const Rect& r) const { return {r.x, screenHeight - (r.y + r.h), r.w, r.h}; }
+    // The whole number of screen pixels per art pixel nearest the canvas scale (at least 1): pixel art drawn
+    // at it keeps every art pixel the same size.
+    float ArtScale() const { return WholeScale(scale); }
+    static float WholeScale(float s) { return s < 1.5f ? 1.0f : float(int(s + 0.5f)); }
 };
 
 class UiElement {

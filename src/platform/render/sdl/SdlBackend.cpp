@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/render/Backend.h"
 #include "platform/render/Overlay.h"
@@ -41,6 +42,7 @@ float Smooth(float t) {
 }
 
 constexpr int kGradientLevels = 16;
+constexpr int kMinWindowSide = 320;
 constexpr int kTextEvictFrames = 120;
 
 class SdlBackend final : public RenderBackend, public OverlayContext {
@@ -66,11 +68,12 @@ public:
     void Present() override;
 
     // OverlayContext.
+    using OverlayContext::DrawSprite9;
     int ScreenWidth() const override { return w_; }
     int ScreenHeight() const override { return h_; }
     void FillRect(const Rect& r, Color c) override;
     void DrawSprite(const Sprite* s, const Rect& r, Color tint, float angleDeg) override;
-    void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint) override;
+    void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) override;
     void DrawText(std::string_view text, const Rect& r, float pixelHeight, Color c, TextAlignH h,
                   TextAlignV v, bool wrap) override;
     Vec2 MeasureText(std::string_view text, float pixelHeight, float wrapWidth) override;
@@ -125,6 +128,10 @@ private:
     // Draws `t` (or, on the software renderer, a copy made at the drawn size) with colour and alpha mods.
     void Copy(SDL_Texture* t, const SpriteDraw& d, bool silhouette, Color mods);
     const TextTex* Line(const std::string& line, int px);
+    void DropRenderer();
+    bool StartOffscreen(int w, int h);
+    void FollowScreenSize();
+    void ReadPixelRatio();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -156,37 +163,81 @@ private:
 };
 
 SdlBackend::~SdlBackend() {
-    auto kill = [](SDL_Texture*& t) {
-        if (t) SDL_DestroyTexture(t);
-        t = nullptr;
-    };
-    if (r_) {
-        for (auto& [s, t] : textures_) {
-            kill(t.tex);
-            kill(t.silhouette);
-        }
-        for (auto& [k, t] : text_) kill(t.tex);
-        for (auto& [k, v] : variants_) kill(v.tex);
-        for (auto& g : gradients_) kill(g);
-        kill(scene_), kill(light_), kill(tintMap_), kill(dot_), kill(vignette_), kill(grain_), kill(wash_);
-        SDL_DestroyRenderer(r_);
-    }
+    DropRenderer();
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlBackend::DropRenderer() {
+    auto kill = [](SDL_Texture*& t) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+    };
+    if (!r_) return;
+    for (auto& [s, t] : textures_) {
+        kill(t.tex);
+        kill(t.silhouette);
+    }
+    for (auto& [k, t] : text_) kill(t.tex);
+    for (auto& [k, v] : variants_) kill(v.tex);
+    for (auto& g : gradients_) kill(g);
+    kill(scene_), kill(light_), kill(tintMap_), kill(dot_), kill(vignette_), kill(grain_), kill(wash_);
+    textures_.clear();
+    text_.clear();
+    variants_.clear();
+    variantBytes_ = 0;
+    vignetteLevel_ = grainLevel_ = -1;
+    targetW_ = targetH_ = 0;
+    SDL_DestroyRenderer(r_);
+    r_ = nullptr;
+}
+
+bool SdlBackend::StartOffscreen(int w, int h) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) r_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!r_) {
+        Log::Error(std::string("render: cannot create the offscreen renderer: ") + SDL_GetError());
+        return false;
+    }
+    w_ = w;
+    h_ = h;
+    return true;
+}
+
+// Offscreen the screen's size is whatever was set last (a test or a flag resizing the run): a new surface at
+// it, and a renderer on that, whose textures are made again as they are needed.
+void SdlBackend::FollowScreenSize() {
+    const int w = std::max(Screen::width(), 16), h = std::max(Screen::height(), 16);
+    if (w == w_ && h == h_) return;
+    DropRenderer();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (!StartOffscreen(w, h)) {
+        Log::Error("render: cannot resize the offscreen screen to " + std::to_string(w) + "x" + std::to_string(h));
+        StartOffscreen(std::max(w_, 16), std::max(h_, 16));
+    }
+}
+
 bool SdlBackend::Start(const EngineConfig& config) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    const int w = std::max(config.width, 16), h = std::max(config.height, 16);
+    const int w = std::max(config.PixelWidth(), 16), h = std::max(config.PixelHeight(), 16);
     if (config.video == EngineConfig::Video::Window) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Warning(std::string("render: no video (") + SDL_GetError() +
                          "); rendering offscreen instead");
         } else {
             videoInit_ = true;
+            int ww = config.DpWidth(), wh = config.DpHeight();
+#ifndef __EMSCRIPTEN__
+            // In the browser the page sizes the canvas.
+            SDL_Rect usable;
+            if (!config.SizeGiven() && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+                WindowSizeForDisplay(usable.w, usable.h, ww, wh);
+#endif
             window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                       ww, wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_) SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
             if (!window_) {
                 Log::Warning(std::string("render: cannot open a window (") + SDL_GetError() +
                              "); rendering offscreen instead");
@@ -202,22 +253,23 @@ bool SdlBackend::Start(const EngineConfig& config) {
             }
         }
     }
-    if (!r_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) r_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!r_) {
-            Log::Error(std::string("render: cannot create the offscreen renderer: ") + SDL_GetError());
-            return false;
-        }
-    }
+    if (!r_ && !StartOffscreen(w, h)) return false;
     SDL_RendererInfo info;
     name_ = SDL_GetRendererInfo(r_, &info) == 0 && info.name ? info.name : "sdl";
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || name_ == "software";
     if (!SDL_RenderTargetSupported(r_))
         Log::Warning("render: the renderer '" + name_ + "' has no render targets; the darkness is not drawn");
-    w_ = w;
-    h_ = h;
+    if (window_) {
+        SDL_GetRendererOutputSize(r_, &w_, &h_);
+        ReadPixelRatio();
+    }
     return true;
+}
+
+void SdlBackend::ReadPixelRatio() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && w_ > 0) Screen::SetPixelRatio(float(w_) / float(ww));
 }
 
 SDL_Texture* SdlBackend::MakeTexture(int w, int h, const uint8_t* rgba) {
@@ -446,6 +498,9 @@ void SdlBackend::BeginFrame(Color clear, bool sceneTarget) {
     if (window_) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0) w_ = w, h_ = h;
+        ReadPixelRatio();
+    } else {
+        FollowScreenSize();
     }
     if (w_ != targetW_ || h_ != targetH_) {
         for (SDL_Texture** t : {&scene_, &light_, &tintMap_})
@@ -746,7 +801,7 @@ void SdlBackend::DrawSprite(const Sprite* s, const Rect& r, Color tint, float an
         SDL_RenderCopyExF(r_, t->tex, nullptr, &f, angleDeg, nullptr, SDL_FLIP_NONE);
 }
 
-void SdlBackend::DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint) {
+void SdlBackend::DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) {
     if (!s) return FillRect(r, tint);
     Tex* t = Texture(s);
     if (!t) return;
@@ -754,7 +809,7 @@ void SdlBackend::DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Col
     SDL_SetTextureAlphaMod(t->tex, U8(tint.a));
     const int sw = s->width, sh = s->height;
     int b = std::clamp(int(std::lround(borderPx)), 0, std::min(sw, sh) / 2);
-    float d = std::min({float(b), r.w * 0.5f, r.h * 0.5f});
+    float d = std::min({float(b) * std::max(cornerScale, 0.0f), r.w * 0.5f, r.h * 0.5f});
     const int sx[4] = {0, b, sw - b, sw}, sy[4] = {0, b, sh - b, sh};
     const float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w},
                 dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
@@ -816,6 +871,16 @@ Vec2 SdlBackend::MeasureText(std::string_view text, float pixelHeight, float wra
 }
 
 }  // namespace
+
+void WindowSizeForDisplay(int usableW, int usableH, int& w, int& h) {
+    if (usableW <= 0 || usableH <= 0) return;
+    const bool tall = usableH > usableW;
+    const float longMax = float(tall ? usableH : usableW) * 0.85f, shortMax = float(tall ? usableW : usableH) * 0.85f;
+    const float longSide = std::max(std::min(longMax, shortMax * 16.0f / 9.0f), 640.0f);
+    const int l = int(longSide) / 16 * 16, s = l * 9 / 16;
+    w = tall ? s : l;
+    h = tall ? l : s;
+}
 
 std::unique_ptr<RenderBackend> CreateSdlBackend(const EngineConfig& config) {
     auto b = std::make_unique<SdlBackend>();
