@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerMovement.h"
@@ -30,6 +31,7 @@ std::vector<AutoplayBot::Goal>& Goals() {
     static std::vector<AutoplayBot::Goal> goals;
     return goals;
 }
+bool omniscientBots = false;
 
 constexpr float kWaypointReached = 0.6f;
 constexpr float kGridReach = 21;        // goals stay this far inside the grid's 24-unit half-width
@@ -45,6 +47,9 @@ constexpr float kLeadCap = 24;          // ...and the lead beyond which more doe
 constexpr int kOpenDepth = 6;           // steps looked beyond a goal for a way on...
 constexpr int kOpenEnough = 10;         // ...and the cells there that make it more than a dead-end pocket
 constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
+constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard but not seen loses
+constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
+constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
     return std::fabs(p.x - me.x) <= kGridReach - margin && std::fabs(p.y - me.y) <= kGridReach - margin;
@@ -102,9 +107,7 @@ bool AutoplayBot::FindRefs() {
 }
 
 std::vector<Vec2> AutoplayBot::MonsterPositions() const {
-    std::vector<Vec2> r;
-    for (MonsterMovement* m : FindObjectsOfType<MonsterMovement>()) r.push_back(m->position().xy());
-    return r;
+    return senses_.value.MonsterPositions(Player()->position().xy(), kDangerRange);
 }
 
 float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
@@ -136,11 +139,27 @@ std::vector<Vec2> AutoplayBot::PathTo(Vec2 target) {
     SceneObject* p = Player();
     if (!f || !p) return {};
     const Vec2 from = p->position().xy();
-    f->gridCenter = {math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
-    f->Rescan();
+    // One rescan serves every way asked for in this frame: nothing else moves the grid in between.
+    const Vec2 centre{math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
+    if (gridFrame_.value != Time::frameCount || !(gridAt_.value == centre)) {
+        f->gridCenter = centre;
+        f->Rescan();
+        CloseUnseenGround();
+        gridFrame_.value = Time::frameCount;
+        gridAt_.value = centre;
+    }
     PathResult r = f->FindPath(from, target);
     if (r.hasError) return {};
     return r.waypoints;
+}
+
+void AutoplayBot::CloseUnseenGround() {
+    const AutoplaySenses& senses = senses_.value;
+    if (senses.Omniscient()) return;
+    GridGraph& g = finder_.value->graph();
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.Walkable({x, y}) && !senses.Seen(g.NodePosition({x, y}))) g.SetWalkable({x, y}, false);
 }
 
 std::vector<Vec2> AutoplayBot::WayThrough(Key cell, const std::unordered_map<Key, Key>& parent) {
@@ -173,6 +192,12 @@ std::vector<Vec2> AutoplayBot::WayAlong(Vec2 goal) {
 }
 
 void AutoplayBot::AimHeading() {
+    headingAge_.value = 0;
+    if (!senses_.value.Omniscient()) {
+        // A way of its own, kept for a while: the maze grows wherever the player goes.
+        heading_.value = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
+        return;
+    }
     // Towards the nearest open connection point: the edge of the maze that lies closest, where it grows.
     const Vec2 me = Player()->position().xy();
     Vec2 best;
@@ -186,7 +211,6 @@ void AutoplayBot::AimHeading() {
             }
         }
     heading_.value = bestD < 1e9f ? best.Normalized() : math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
-    headingAge_.value = 0;
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
@@ -198,11 +222,13 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
         if (Vec2::Distance(m, me) < kCloseDanger) return std::nullopt;
     ItemAlmondWater* nearest = nullptr;
     float best = kItemSight;
+    const AutoplaySenses& senses = senses_.value;
     for (ItemAlmondWater* item : FindObjectsOfType<ItemAlmondWater>()) {
-        if (item->itemUsed) continue;
+        if (item->itemUsed || !senses.Noticed(item->gameObject())) continue;
         const Vec2 at = item->position().xy();
         const float d = Vec2::Distance(at, me);
-        if (d < best && ClearLine(me, at)) {
+        // Playing fair it remembers the items it has seen; the omniscient bot takes the ones in plain view.
+        if (d < best && (!senses.Omniscient() || ClearLine(me, at))) {
             best = d;
             nearest = item;
         }
@@ -220,18 +246,22 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const auto mine = maze.DistancesFrom(me, kRoamReach, &parent);
 
     // Monsters about, and how soon each reaches every cell through the maze.
+    // Playing fair, a monster may come along sides not yet seen, and one heard is only a direction.
+    const AutoplaySenses& senses = senses_.value;
     std::vector<std::unordered_map<Key, float>> theirs;
     bool close = false;
     for (Vec2 m : MonsterPositions()) {
         const float d = Vec2::Distance(m, me);
         if (d > kDangerRange) continue;
         close = close || d < kCloseDanger;
-        theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach));
+        theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach, nullptr, !senses.Omniscient()));
     }
+    const std::vector<Vec2> heard = senses.HeardOnly();
+    close = close || !heard.empty();
 
     // The exit door: how far each cell lies from it through the maze (re-measured now and then).
     ExitDoor* door = FindObjectOfType<ExitDoor>();
-    if (door && door->isInDoor) door = nullptr;
+    if (door && (door->isInDoor || !senses.Noticed(door->gameObject()))) door = nullptr;
     const Vec2 doorAt = door ? door->position().xy() : Vec2{};
     const Key doorCell = AutoplayMaze::KeyOf(doorAt);
     if (door && (doorDistanceAge_.value <= 0 || doorDistance_.value.empty())) {
@@ -246,6 +276,9 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const bool doorKnown = door && doorFromMe < 1e9f;
     if (door && !doorKnown) {
         heading_.value = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
+        headingAge_.value = 0;
+    } else if (!door && senses.ArrowHeading()) {
+        heading_.value = *senses.ArrowHeading();  // the door not yet seen: where the arrow leads
         headingAge_.value = 0;
     } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
         AimHeading();
@@ -273,7 +306,9 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             if (isDoor) score += 100;
         } else {
             score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
+            if (maze.Frontier(cell)) score += kFrontierBonus;
         }
+        for (Vec2 h : heard) score -= kHeardWeight * std::max(0.0f, Vec2::Dot((centre - me).Normalized(), h));
         auto up = parent.find(cell);
         if (!isDoor && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)
             score -= 40;  // a dead-end branch: nothing to find there, and a trap when a monster comes
@@ -413,16 +448,29 @@ void AutoplayBot::UpdateStuck(float dt) {
     Debug("stuck");
 }
 
+void AutoplayBot::Awake() {
+    sensing_.value = false;
+    senses_.value = AutoplaySenses(omniscientBots);
+}
+
 void AutoplayBot::Update() {
     if (Time::timeScale == 0) return;
     if (!FindRefs()) return;
     const float dt = Time::deltaTime;
     const Vec2 me = Player()->position().xy();
+    AutoplaySenses& senses = senses_.value;
+    senses.Update(me);
+    if (senses.TakeNewSighting()) replanIn_.value = std::min(replanIn_.value, 0.0f);  // react to it now
     if (DeathManager::jumpscareIsPlaying && !reportedDeath_.value) {
         reportedDeath_.value = true;
         Debug("died");
     }
-    maze_.value.Update(*tdm_.value);
+    // New tiles are taken in every frame; those and the sides in sight are looked at every few.
+    maze_.value.Update(*tdm_.value, senses);
+    if (!senses.Omniscient() && --observeIn_.value <= 0) {
+        maze_.value.Observe(senses, me);
+        observeIn_.value = kObserveEvery;
+    }
     visited_.value.insert(AutoplayMaze::KeyOf(me));
     headingAge_.value += dt;
     doorDistanceAge_.value -= dt;
@@ -446,6 +494,8 @@ void AutoplayBot::Update() {
     Steer();
     UpdateStuck(dt);
 }
+
+void SetAutoplayOmniscient(bool on) { omniscientBots = on; }
 
 void AttachAutoplay(World& world) {
     RegisterAutoplayLevelGoals();

@@ -1,17 +1,23 @@
 #pragma once
-// The bot of --autoplay: a hidden behaviour in the active scene that plays as a player would, steering only
-// through the on-screen joystick's bot input. Every so often it picks where to go next:
-//   item (30)    an Almond Water in sight, no boost running and no monster near: walk over it
-//   roam (0)     a tile of the maze a few steps on, scored by what matters now: progress toward the exit door
-//                through the maze once it exists (else a heading toward the maze's nearest open edge, where it
-//                grows, and tiles not yet visited), never a dead-end branch, and, with monsters about, tiles
-//                the player reaches well before any of them (the plan is then called "flee")
+// The bot of --autoplay: a hidden behaviour in the active scene that plays as a player would, on what a player
+// has (AutoplaySenses: what the cone lights and has lit, monsters seen or heard, things once lit, the guide
+// arrow's direction, all a reaction time late), steering only through the on-screen joystick's bot input.
+// Every so often, and soon after a monster comes into sight, it picks where to go next:
+//   item (30)    an Almond Water it has seen, no boost running and no monster near: walk over it
+//   roam (0)     a known tile of the maze a few steps on, scored by what matters now: progress toward the exit
+//                door through the known maze once it has seen the door (else the arrow's direction while it
+//                shows, else a heading of its own, and tiles not yet visited or on the edge of what it knows),
+//                never a dead-end branch, and, with monsters about, tiles the player reaches well before any
+//                of them and away from the ones it hears (the plan is then called "flee")
 // Goals registered with AddGoal slot in by their priority (later levels: a computer, a code, a gate). The cell
 // chosen before is kept unless another is clearly better, since dithering between two ways is fatal.
 //
 // Short ways come from the level's PathFinder (the bot moves the grid to the player and rescans it first, as
-// every caller does); far goals are reached along the maze's tiles (AutoplayMaze), a grid's width at a time.
+// every caller does, then, playing fair, closes the ground it has never lit); far goals are reached along the
+// known maze's tiles (AutoplayMaze), a grid's width at a time. The omniscient bot (SetAutoplayOmniscient) knows
+// every monster within 32 units, every tile and thing, and the door's place: for tests that need certainty.
 // Setting GAME_AUTOPLAY_DEBUG in the environment prints each change of plan and each death to stderr.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "game/AutoplayMaze.h"
+#include "game/AutoplaySenses.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Types.h"
 
@@ -49,6 +56,7 @@ public:
 
     static constexpr int kItemPriority = 30, kRoamPriority = 0;
 
+    void Awake() override;
     void Update() override;
 
     eng::SceneObject* Player() const;
@@ -66,6 +74,7 @@ public:
     bool Safe(const std::vector<eng::Vec2>& waypoints) const { return Clearance(waypoints) >= 0; }
     // The name of the goal followed now ("" when none).
     const std::string& CurrentGoal() const { return plan_.value.name; }
+    const AutoplaySenses& Senses() const { return senses_.value; }
 
 private:
     struct Plan {
@@ -83,6 +92,8 @@ private:
     std::vector<eng::Vec2> WayThrough(AutoplayMaze::Key cell,
                                       const std::unordered_map<AutoplayMaze::Key, AutoplayMaze::Key>& parent);
     void AimHeading();
+    // Closes the grid's nodes on ground never lit (fair bot).
+    void CloseUnseenGround();
     void Steer();
     void UpdateStuck(float dt);
     void Debug(const char* what) const;
@@ -91,6 +102,11 @@ private:
     eng::NoCopy<eng::Ref<eng::OnScreenJoystick>> joystick_;
     eng::NoCopy<eng::Ref<TileDataManager>> tdm_;
     eng::NoCopy<eng::Ref<eng::PathFinder>> finder_;
+    eng::NoCopy<AutoplaySenses> senses_;
+    eng::NoCopy<bool> sensing_;
+    eng::NoCopy<int> observeIn_;
+    eng::NoCopy<int64_t> gridFrame_;
+    eng::NoCopy<eng::Vec2> gridAt_;
     eng::NoCopy<AutoplayMaze> maze_;
     eng::NoCopy<Plan> plan_;
     eng::NoCopy<size_t> next_;
@@ -111,5 +127,7 @@ private:
 
 // Called after every single-mode scene load while autoplay is on: adds the bot to the active scene.
 void AttachAutoplay(eng::World& world);
+// Process-wide: the bots attached from now on know everything (off: they play fair).
+void SetAutoplayOmniscient(bool on);
 
 }  // namespace game

@@ -107,6 +107,7 @@ int GameRun::Start() {
         if (cl_.autoplay) AttachAutoplay(*world_);
     });
     if (cl_.autoplay) SetAutoplayRestarts(cl_.runs - 1);
+    SetAutoplayOmniscient(cl_.omniscient);
 
     Scene* first = IsNumber(cl_.scene) ? world.Scenes().LoadSceneNow(std::stoi(cl_.scene))
                                        : world.Scenes().LoadSceneNow(cl_.scene);
