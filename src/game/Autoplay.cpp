@@ -12,6 +12,8 @@
 #include "maze/TileDataManager.h"
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterMovement.h"
+#include "monsters/MonsterRegistry.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -47,7 +49,10 @@ constexpr float kLeadCap = 24;          // ...and the lead beyond which more doe
 constexpr int kOpenDepth = 6;           // steps looked beyond a goal for a way on...
 constexpr int kOpenEnough = 10;         // ...and the cells there that make it more than a dead-end pocket
 constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
-constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard but not seen loses
+constexpr float kFleeKeepMargin = 30;   // ...and while fleeing, when turning back and forth is deadlier still
+constexpr float kAwayWeight = 0.8f;     // per unit that a tile lies away from the monsters near, while fleeing
+constexpr float kHeardWeight = 30;
+constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all      // how much a tile toward a monster heard but not seen loses
 constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
 constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
 
@@ -90,6 +95,15 @@ void AutoplayBot::Debug(const char* what) const {
     std::fprintf(stderr, "autoplay %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n", what,
                  Time::time, me.x, me.y, plan_.value.name.c_str(), plan_.value.target.x, plan_.value.target.y,
                  nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
+    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "2") {
+        for (const auto& m : senses_.value.Monsters())
+            std::fprintf(stderr, "    monster %llx at (%.1f, %.1f) age %.2f heard %d (%.2f, %.2f)\n",
+                         (unsigned long long)m.id, m.at.x, m.at.y, m.age, int(m.heard), m.heardDir.x, m.heardDir.y);
+        for (MonsterMovement* m : ActiveMonsters())
+            std::fprintf(stderr, "    actual (%.1f, %.1f) d %.1f v %.2f\n", m->position().x, m->position().y,
+                         Vec2::Distance(m->position().xy(), me), m->rb ? m->rb->velocity().Magnitude() : -1.0f);
+        for (const std::string& line : maze_.value.Sketch(me, 5)) std::fprintf(stderr, "    |%s\n", line.c_str());
+    }
 }
 
 bool AutoplayBot::FindRefs() {
@@ -258,6 +272,12 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     }
     const std::vector<Vec2> heard = senses.HeardOnly();
     close = close || !heard.empty();
+    // Away from the monsters near: those seen, and those heard.
+    Vec2 away;
+    for (Vec2 m : MonsterPositions())
+        if (Vec2::Distance(m, me) < kCloseDanger) away += (me - m).Normalized();
+    for (Vec2 h : heard) away -= h;
+    if (away.Magnitude() > 1e-3f) away = away.Normalized();
 
     // The exit door: how far each cell lies from it through the maze (re-measured now and then).
     ExitDoor* door = FindObjectOfType<ExitDoor>();
@@ -289,14 +309,18 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         float score;
     };
     std::vector<Candidate> cs;
+    const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
+    const bool keeping = !plan_.value.name.empty();
     // By cell, not in the map's own order: that differs between standard libraries, and each candidate
     // draws a random tie-break.
     std::vector<std::pair<Key, float>> byCell(mine.begin(), mine.end());
     std::sort(byCell.begin(), byCell.end());
     for (const auto& [cell, walk] : byCell) {
-        // The door's own cell always counts, however near and however often the way in failed.
+        // The door's own cell always counts, however near and however often the way in failed; the cell
+        // chosen before counts until it is reached, since what lies beyond it shows only from there.
         const bool isDoor = door && cell == doorCell;
-        if (!isDoor && (walk < 6 || unreachable_.value.count(cell))) continue;
+        const bool isKept = keeping && cell == kept && walk >= 1.5f;
+        if (!isDoor && !isKept && (walk < 6 || unreachable_.value.count(cell))) continue;
         const Vec2 centre = maze.Centre(cell);
         float score = 0;
         if (doorKnown) {
@@ -307,8 +331,10 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         } else {
             score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
             if (maze.Frontier(cell)) score += kFrontierBonus;
+            if (!senses.Omniscient()) score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_.value);
         }
         for (Vec2 h : heard) score -= kHeardWeight * std::max(0.0f, Vec2::Dot((centre - me).Normalized(), h));
+        if (close) score += kAwayWeight * Vec2::Dot(centre - me, away);
         auto up = parent.find(cell);
         if (!isDoor && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)
             score -= 40;  // a dead-end branch: nothing to find there, and a trap when a monster comes
@@ -323,17 +349,17 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     const char* name = !theirs.empty() && close ? "flee" : doorKnown ? "door" : "explore";
 
-    // Straight into the lift once it is on the grid and chosen.
+    // Straight into the lift once it is on the grid and chosen; straight to the centre of the player's own cell.
     auto wayTo = [&](Key cell) {
         if (door && cell == doorCell && InGrid(doorAt, me)) return PathTo(doorAt);
+        if (cell == AutoplayMaze::KeyOf(me)) return PathTo(maze.Centre(cell));
         return WayThrough(cell, parent);
     };
     // Keep to the cell chosen before unless another is clearly better: dithering between two is fatal.
-    const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
-    if (!plan_.value.name.empty() && !cs.empty())
+    if (keeping && !cs.empty())
         for (const Candidate& c : cs)
             if (c.cell == kept) {
-                if (c.score > cs[0].score - kKeepMargin) {
+                if (c.score > cs[0].score - (close ? kFleeKeepMargin : kKeepMargin)) {
                     std::vector<Vec2> w = wayTo(kept);
                     if (!w.empty() && Clearance(w) >= 0)
                         return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept), std::move(w)};
@@ -472,6 +498,13 @@ void AutoplayBot::Update() {
         observeIn_.value = kObserveEvery;
     }
     visited_.value.insert(AutoplayMaze::KeyOf(me));
+    // Which way the player has been going, over about a second.
+    if (dt > 0) {
+        const Vec2 v = (me - lastAt_.value) / dt;
+        if (v.Magnitude() < 20) moving_.value = moving_.value + (v - moving_.value) * std::min(1.0f, dt);
+        lastAt_.value = me;
+    }
+    moving_.value = moving_.value.Magnitude() > 1 ? moving_.value.Normalized() : moving_.value;
     headingAge_.value += dt;
     doorDistanceAge_.value -= dt;
     forgetIn_.value -= dt;
@@ -489,7 +522,7 @@ void AutoplayBot::Update() {
         next_.value = 0;
         const std::string& g = plan_.value.name;
         replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : 0.5f;
-        if (g != before) Debug("plan");
+        if (g != before || std::getenv("GAME_AUTOPLAY_DEBUG")) Debug("plan");
     }
     Steer();
     UpdateStuck(dt);

@@ -112,6 +112,8 @@ private:
     eng::NoCopy<size_t> next_;
     eng::NoCopy<float> replanIn_;
     eng::NoCopy<eng::Vec2> heading_;
+    eng::NoCopy<eng::Vec2> moving_;  // the player's recent direction (length up to 1)
+    eng::NoCopy<eng::Vec2> lastAt_;
     eng::NoCopy<float> headingAge_;
     eng::NoCopy<std::unordered_map<AutoplayMaze::Key, float>> doorDistance_;
     eng::NoCopy<float> doorDistanceAge_;

@@ -246,3 +246,30 @@ std::vector<Vec2> AutoplayMaze::Route(Key from, Key to, int maxExpanded) {
 }
 
 }  // namespace game
+
+namespace game {
+std::vector<std::string> AutoplayMaze::Sketch(Vec2 at, int radius) const {
+    std::vector<std::string> lines;
+    const Vec2 base = LatticePoint(KeyOf(at));
+    auto side = [&](Key k, int dir, char open) {
+        switch (SideOf(k, dir)) {
+            case Side::Open: return open;
+            case Side::Closed: return ' ';
+            default: return '?';
+        }
+    };
+    for (int dy = radius; dy >= -radius; --dy) {
+        std::string row, below;
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Key k = KeyOf(base + Vec2{float(dx) * kCell, float(dy) * kCell});
+            row += dx == 0 && dy == 0 ? '@' : Has(k) ? 'o' : pending_.count(k) ? '.' : ' ';
+            row += side(k, 0, '-');
+            below += side(k, 3, '|');
+            below += ' ';
+        }
+        lines.push_back(row);
+        lines.push_back(below);
+    }
+    return lines;
+}
+}  // namespace game

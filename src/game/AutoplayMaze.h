@@ -7,6 +7,7 @@
 // seen are unknown, and a tile with such a side, or open toward ground without a known tile, lies on the
 // frontier of what the bot knows. An omniscient bot knows every placed tile and tests each side when asked;
 // which are open is cached and forgotten now and then, since walls open and close as the maze grows.
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // The cells within `depth` steps of `cell` that can be reached without passing through `cameFrom`: small
     // in a dead-end branch (a frontier cell counts as many, since the way may go on there).
     int Openness(Key cell, Key cameFrom, int depth);
+    // Lines of text around `at` (debugging): tiles known 'o', placed but unseen '.', the player's tile '@';
+    // sides open '-' '|', closed ' ', unknown '?'.
+    std::vector<std::string> Sketch(eng::Vec2 at, int radius) const;
     // Tile centres after `from` up to `to` (A*, at most `maxExpanded` cells looked at); empty when none is known.
     std::vector<eng::Vec2> Route(Key from, Key to, int maxExpanded = 4000);
 
