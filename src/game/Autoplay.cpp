@@ -95,6 +95,11 @@ void AutoplayBot::Debug(const char* what) const {
     std::fprintf(stderr, "autoplay %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n", what,
                  Time::time, me.x, me.y, plan_.value.name.c_str(), plan_.value.target.x, plan_.value.target.y,
                  nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
+    if (ExitDoor* d = FindObjectOfType<ExitDoor>()) {
+        const auto a = senses_.value.ArrowHeading();
+        std::fprintf(stderr, "    door (%.1f, %.1f) noticed %d arrow (%.2f, %.2f)\n", d->position().x, d->position().y,
+                     int(senses_.value.Noticed(d->gameObject())), a ? a->x : 0.0f, a ? a->y : 0.0f);
+    }
     if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "2") {
         for (const auto& m : senses_.value.Monsters())
             std::fprintf(stderr, "    monster %llx at (%.1f, %.1f) age %.2f heard %d (%.2f, %.2f)\n",
@@ -253,6 +258,25 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     return Plan{"item", nearest->position().xy(), std::move(w)};
 }
 
+std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(Vec2 heading) {
+    const Vec2 me = Player()->position().xy();
+    for (float reach : {8.0f, 6.0f, 4.0f, 2.5f}) {
+        const Vec2 to = me + heading * reach;
+        if (!senses_.value.Seen(to)) continue;
+        std::vector<Vec2> w = PathTo(to);
+        float length = 0;
+        Vec2 from = me;
+        for (Vec2 p : w) {
+            length += Vec2::Distance(from, p);
+            from = p;
+        }
+        // A way round a wall is not where the arrow points.
+        if (w.empty() || length > reach * 1.5f + 2 || !Safe(w)) continue;
+        return Plan{"arrow", to, std::move(w)};
+    }
+    return std::nullopt;
+}
+
 std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const Vec2 me = Player()->position().xy();
     AutoplayMaze& maze = maze_.value;
@@ -303,6 +327,10 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
         AimHeading();
     }
+
+    // The door not yet seen and nothing near: walk where the arrow leads, over ground in sight.
+    if (!door && !close && senses.ArrowHeading())
+        if (std::optional<Plan> p = ArrowPlan(*senses.ArrowHeading())) return p;
 
     struct Candidate {
         Key cell;
@@ -521,7 +549,7 @@ void AutoplayBot::Update() {
         plan_.value = p ? std::move(*p) : Plan{};
         next_.value = 0;
         const std::string& g = plan_.value.name;
-        replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : 0.5f;
+        replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : g == "arrow" ? 0.3f : 0.5f;
         if (g != before || std::getenv("GAME_AUTOPLAY_DEBUG")) Debug("plan");
     }
     Steer();

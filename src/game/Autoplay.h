@@ -85,6 +85,7 @@ private:
     bool FindRefs();
     std::vector<eng::Vec2> MonsterPositions() const;
     std::optional<Plan> ItemPlan();
+    std::optional<Plan> ArrowPlan(eng::Vec2 heading);
     std::optional<Plan> RoamPlan();
     std::optional<Plan> HookPlan(const Goal& goal);
     std::optional<Plan> Replan();
