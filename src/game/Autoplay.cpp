@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include "flow/ExitDoor.h"
+#include "flow/ExitDoorArrow.h"
 #include "game/AutoplayGoals.h"
 #include "items/ItemAlmondWater.h"
 #include "maze/QueriesHitTriggersScope.h"
@@ -51,8 +53,10 @@ constexpr int kOpenEnough = 10;         // ...and the cells there that make it m
 constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
 constexpr float kFleeKeepMargin = 30;   // ...and while fleeing, when turning back and forth is deadlier still
 constexpr float kAwayWeight = 0.8f;     // per unit that a tile lies away from the monsters near, while fleeing
-constexpr float kHeardWeight = 30;
-constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all      // how much a tile toward a monster heard but not seen loses
+constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard but not seen loses
+constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all
+constexpr float kArrowReach = 12;       // how far along the arrow's direction it aims when the arrow's point is off screen
+constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
 constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
 constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
 
@@ -96,10 +100,22 @@ void AutoplayBot::Debug(const char* what) const {
                  Time::time, me.x, me.y, plan_.value.name.c_str(), plan_.value.target.x, plan_.value.target.y,
                  nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
     if (ExitDoor* d = FindObjectOfType<ExitDoor>()) {
-        const auto a = senses_.value.ArrowHeading();
-        std::fprintf(stderr, "    door (%.1f, %.1f) noticed %d arrow (%.2f, %.2f)\n", d->position().x, d->position().y,
-                     int(senses_.value.Noticed(d->gameObject())), a ? a->x : 0.0f, a ? a->y : 0.0f);
+        const auto& a = senses_.value.ArrowShown();
+        std::fprintf(stderr, "    door (%.1f, %.1f) noticed %d arrow (%.2f, %.2f) point %d\n", d->position().x,
+                     d->position().y, int(senses_.value.Noticed(d->gameObject())), a ? a->dir.x : 0.0f,
+                     a ? a->dir.y : 0.0f, int(a && a->point));
     }
+    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "3") {
+        std::fprintf(stderr, "    way");
+        for (Vec2 w : plan_.value.waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
+        std::fprintf(stderr, "\n");
+    }
+    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "3")
+        if (ExitDoorArrow* a = FindObjectOfType<ExitDoorArrow>(); a && a->path.value) {
+            std::fprintf(stderr, "    arrow at (%.1f, %.1f) path", a->position().x, a->position().y);
+            for (Vec2 w : a->path.value->waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
+            std::fprintf(stderr, "\n");
+        }
     if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "2") {
         for (const auto& m : senses_.value.Monsters())
             std::fprintf(stderr, "    monster %llx at (%.1f, %.1f) age %.2f heard %d (%.2f, %.2f)\n",
@@ -153,32 +169,47 @@ float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     return worst;
 }
 
-std::vector<Vec2> AutoplayBot::PathTo(Vec2 target) {
+PathFinder* AutoplayBot::PreparedGrid(Ground ground) {
     PathFinder* f = finder_.value.Get();
     SceneObject* p = Player();
-    if (!f || !p) return {};
+    if (!f || !p) return nullptr;
+    GridGraph& g = f->graph();
     const Vec2 from = p->position().xy();
     // One rescan serves every way asked for in this frame: nothing else moves the grid in between.
     const Vec2 centre{math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
-    if (gridFrame_.value != Time::frameCount || !(gridAt_.value == centre)) {
+    GridState& st = grid_.value;
+    if (st.frame != Time::frameCount || !(st.at == centre)) {
         f->gridCenter = centre;
         f->Rescan();
-        CloseUnseenGround();
-        gridFrame_.value = Time::frameCount;
-        gridAt_.value = centre;
+        st.frame = Time::frameCount;
+        st.at = centre;
+        st.ground = Ground::AsScanned;
+        if (!senses_.value.Omniscient()) {
+            st.scanned = g.Cells();
+            st.seen.resize(st.scanned.size());
+            for (int i = 0; i < g.NodeCount(); ++i) st.seen[size_t(i)] = senses_.value.Seen(g.NodePosition(g.Coord(i)));
+        }
     }
-    PathResult r = f->FindPath(from, target);
-    if (r.hasError) return {};
-    return r.waypoints;
+    if (senses_.value.Omniscient() || st.ground == ground) return f;
+    // Playing fair, ground never lit is either closed (ways it knows) or open (ways it guesses: walls show
+    // only where it has looked).
+    for (int i = 0; i < g.NodeCount(); ++i) {
+        const bool seen = st.seen[size_t(i)] != 0;
+        g.SetWalkable(g.Coord(i), seen ? st.scanned[size_t(i)] != 0 : ground == Ground::UnseenOpen);
+    }
+    st.ground = ground;
+    return f;
 }
 
-void AutoplayBot::CloseUnseenGround() {
-    const AutoplaySenses& senses = senses_.value;
-    if (senses.Omniscient()) return;
-    GridGraph& g = finder_.value->graph();
-    for (int y = 0; y < g.height(); ++y)
-        for (int x = 0; x < g.width(); ++x)
-            if (g.Walkable({x, y}) && !senses.Seen(g.NodePosition({x, y}))) g.SetWalkable({x, y}, false);
+std::vector<Vec2> AutoplayBot::PathTo(Vec2 target, Ground ground) {
+    PathFinder* f = PreparedGrid(ground);
+    if (!f) return {};
+    const Vec2 from = Player()->position().xy();
+    PathResult r = f->FindPath(from, target);
+    if (r.hasError || r.waypoints.empty()) return {};
+    // Beside a wall the start snaps to the nearest open node, which may lie behind it: no way from here.
+    if (!senses_.value.Omniscient() && !ClearLine(from, r.waypoints.front())) return {};
+    return r.waypoints;
 }
 
 std::vector<Vec2> AutoplayBot::WayThrough(Key cell, const std::unordered_map<Key, Key>& parent) {
@@ -258,23 +289,23 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     return Plan{"item", nearest->position().xy(), std::move(w)};
 }
 
-std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(Vec2 heading) {
+std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Arrow& arrow) {
+    // Where the arrow leads: the point it stands on, else a screen's half-width along its direction; the way
+    // there over the ground it knows and through what it has not seen yet, looked at again as it shows.
     const Vec2 me = Player()->position().xy();
-    for (float reach : {8.0f, 6.0f, 4.0f, 2.5f}) {
-        const Vec2 to = me + heading * reach;
-        if (!senses_.value.Seen(to)) continue;
-        std::vector<Vec2> w = PathTo(to);
-        float length = 0;
-        Vec2 from = me;
-        for (Vec2 p : w) {
-            length += Vec2::Distance(from, p);
-            from = p;
-        }
-        // A way round a wall is not where the arrow points.
-        if (w.empty() || length > reach * 1.5f + 2 || !Safe(w)) continue;
-        return Plan{"arrow", to, std::move(w)};
+    // A way guessed through the unknown is kept a while (while its next stretch is open), since the guess
+    // changes with every step and following each new one goes nowhere.
+    const Plan& before = plan_.value;
+    if (before.name == "arrow" && Time::time - before.since < kArrowCommit && next_.value < before.waypoints.size() &&
+        ClearLine(me, before.waypoints[next_.value])) {
+        Plan kept = before;
+        kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
+        if (Safe(kept.waypoints)) return kept;
     }
-    return std::nullopt;
+    const Vec2 aim = arrow.point ? *arrow.point : me + arrow.dir * kArrowReach;
+    std::vector<Vec2> w = PathTo(aim, Ground::UnseenOpen);
+    if (w.empty() || !Safe(w)) return std::nullopt;
+    return Plan{"arrow", aim, std::move(w), Time::time};
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
@@ -321,16 +352,16 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     if (door && !doorKnown) {
         heading_.value = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
         headingAge_.value = 0;
-    } else if (!door && senses.ArrowHeading()) {
-        heading_.value = *senses.ArrowHeading();  // the door not yet seen: where the arrow leads
+    } else if (!door && senses.ArrowShown()) {
+        heading_.value = senses.ArrowShown()->dir;  // the door not yet seen: where the arrow leads
         headingAge_.value = 0;
     } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
         AimHeading();
     }
 
     // The door not yet seen and nothing near: walk where the arrow leads, over ground in sight.
-    if (!door && !close && senses.ArrowHeading())
-        if (std::optional<Plan> p = ArrowPlan(*senses.ArrowHeading())) return p;
+    if (!door && !close && senses.ArrowShown())
+        if (std::optional<Plan> p = ArrowPlan(*senses.ArrowShown())) return p;
 
     struct Candidate {
         Key cell;

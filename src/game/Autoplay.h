@@ -63,8 +63,11 @@ public:
     // Walls, corners, the lift's walls and obstacles: what blocks a line of sight.
     eng::LayerMask BlockingMask() const;
     bool ClearLine(eng::Vec2 a, eng::Vec2 b) const;
+    // What the grid makes of ground the bot has never lit: playing fair, closed for ways it must be sure of,
+    // open for ways it guesses (toward where the arrow leads).
+    enum class Ground { AsScanned, UnseenClosed, UnseenOpen };
     // A path from the player on the level's grid, moved to the player; empty when there is none.
-    std::vector<eng::Vec2> PathTo(eng::Vec2 target);
+    std::vector<eng::Vec2> PathTo(eng::Vec2 target, Ground ground = Ground::UnseenClosed);
     // A path toward a goal at any distance: on the grid when the goal lies on it, else toward the farthest
     // tile of the maze route that does.
     std::vector<eng::Vec2> WayAlong(eng::Vec2 goal);
@@ -81,11 +84,14 @@ private:
         std::string name;
         eng::Vec2 target;
         std::vector<eng::Vec2> waypoints;
+        double since = 0;  // when this way was chosen (kept ways keep it)
     };
     bool FindRefs();
     std::vector<eng::Vec2> MonsterPositions() const;
     std::optional<Plan> ItemPlan();
-    std::optional<Plan> ArrowPlan(eng::Vec2 heading);
+    std::optional<Plan> ArrowPlan(const AutoplaySenses::Arrow& arrow);
+    // The level's grid moved to the player and rescanned (once a frame), unseen ground as asked.
+    eng::PathFinder* PreparedGrid(Ground ground);
     std::optional<Plan> RoamPlan();
     std::optional<Plan> HookPlan(const Goal& goal);
     std::optional<Plan> Replan();
@@ -93,8 +99,6 @@ private:
     std::vector<eng::Vec2> WayThrough(AutoplayMaze::Key cell,
                                       const std::unordered_map<AutoplayMaze::Key, AutoplayMaze::Key>& parent);
     void AimHeading();
-    // Closes the grid's nodes on ground never lit (fair bot).
-    void CloseUnseenGround();
     void Steer();
     void UpdateStuck(float dt);
     void Debug(const char* what) const;
@@ -106,8 +110,13 @@ private:
     eng::NoCopy<AutoplaySenses> senses_;
     eng::NoCopy<bool> sensing_;
     eng::NoCopy<int> observeIn_;
-    eng::NoCopy<int64_t> gridFrame_;
-    eng::NoCopy<eng::Vec2> gridAt_;
+    struct GridState {
+        int64_t frame = -1;
+        eng::Vec2 at;
+        Ground ground = Ground::AsScanned;
+        std::vector<uint8_t> scanned, seen;  // the rescanned grid, and which of its nodes lie on lit ground
+    };
+    eng::NoCopy<GridState> grid_;
     eng::NoCopy<AutoplayMaze> maze_;
     eng::NoCopy<Plan> plan_;
     eng::NoCopy<size_t> next_;

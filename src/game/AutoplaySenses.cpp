@@ -20,6 +20,7 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 constexpr double kThingsRefresh = 0.5;  // seconds between looks for new things at rest
 constexpr float kAudible = 0.01f;       // a source quieter than this is not heard
+constexpr float kArrowFeet = 1;         // waypoints this near the player show no way on
 
 std::vector<AutoplaySenses::ThingsFn>& ThingKinds() {
     static std::vector<AutoplaySenses::ThingsFn> kinds;
@@ -35,6 +36,20 @@ bool Sounding(const SceneObject& monster) {
     for (AudioSource* a : monster.GetComponentsInChildren<AudioSource>())
         if (a->isActiveAndEnabled() && a->volume > kAudible && a->isPlaying()) return true;
     return false;
+}
+// Where the arrow leads: the first waypoint of its path beyond the view around the player, or the last but
+// one; without a usable path, the door. As the arrow aims, but measured from the camera's own view rectangle
+// and past the waypoints at the player's feet.
+Vec2 ArrowAim(const ExitDoorArrow& arrow, Vec2 me) {
+    if (!arrow.HasUsablePath()) return arrow.exitDoor->position().xy();
+    const std::vector<Vec2>& w = arrow.path.value->waypoints;
+    const size_t last = w.size() >= 2 ? w.size() - 2 : 0;
+    const Vec2 half = arrow.screenSize / 2;
+    size_t i = 0;
+    while (i < last && (Vec2::Distance(w[i], me) < kArrowFeet ||
+                        (std::fabs(w[i].x - me.x) < half.x && std::fabs(w[i].y - me.y) < half.y)))
+        ++i;
+    return w[i];
 }
 }  // namespace
 
@@ -151,8 +166,13 @@ void AutoplaySenses::Update(Vec2 me) {
         }
     }
     if (ExitDoorArrow* arrow = arrowRef_.Get(); arrow && arrow->isActiveAndEnabled() && arrow->exitDoor) {
-        const Vec2 to = arrow->TargetPoint() - me;
-        if (to.Magnitude() > 1e-3f) s.arrow = to.Normalized();
+        // The arrow stands on the point it aims at while that lies on screen, else at the edge toward it.
+        const Vec2 aim = ArrowAim(*arrow, me);
+        const Vec2 to = aim - me;
+        Arrow a;
+        a.dir = to.Magnitude() > 1e-3f ? to.Normalized() : Vec2{};
+        if (std::fabs(to.x) < arrow->screenSize.x / 2 && std::fabs(to.y) < arrow->screenSize.y / 2) a.point = aim;
+        s.arrow = a;
     }
     pending_.push_back(std::move(s));
     // The newest snapshot at least a reaction time old is what the bot acts on.

@@ -5,7 +5,7 @@
 // - monsters: seen (with their position) while the cone lights them, remembered where they were last seen for a
 //   while; heard within `kHearingDistance` while a sound of theirs plays, walls or not, as a direction only;
 // - things at rest (items, the exit door, a level's notes and computer): known once the cone has lit them;
-// - the guide arrow: the direction it leads while it shows;
+// - the guide arrow, while it shows: the direction it leads, and the point it aims at while on screen;
 // and what moves (monsters, things first lit) reaches its choices `kReactionTime` late.
 // An omniscient bot (tests that need certainty) sees everything at once: every monster near, every thing, the
 // whole maze, without delay.
@@ -76,8 +76,13 @@ public:
 
     // The object has been lit (for long enough to react to it).
     bool Noticed(const eng::SceneObject* o) const;
-    // The direction the guide arrow leads, while it shows.
-    std::optional<eng::Vec2> ArrowHeading() const { return arrow_; }
+    // What the guide arrow shows, while it shows: the direction it leads, and the point it aims at when that
+    // lies on screen (the arrow stands on it then).
+    struct Arrow {
+        eng::Vec2 dir;
+        std::optional<eng::Vec2> point;
+    };
+    const std::optional<Arrow>& ArrowShown() const { return arrow_; }
 
 private:
     struct Sight {
@@ -92,7 +97,7 @@ private:
         double time = 0;
         std::vector<Sight> seen;
         std::vector<Sound> heard;
-        std::optional<eng::Vec2> arrow;
+        std::optional<Arrow> arrow;
     };
     static uint64_t IdOf(const eng::Object* o);
     void MarkLitGround();
@@ -113,7 +118,7 @@ private:
     std::vector<Monster> monsters_;
     std::unordered_set<uint64_t> sighted_;  // in sight at the last snapshot applied
     bool newSighting_ = false;
-    std::optional<eng::Vec2> arrow_;
+    std::optional<Arrow> arrow_;
     std::unordered_map<uint64_t, double> noticedAt_;  // thing -> time first lit
     std::vector<eng::Ref<eng::SceneObject>> things_;
     double thingsAge_ = 1e9;
