@@ -55,7 +55,8 @@ constexpr float kFleeKeepMargin = 30;   // ...and while fleeing, when turning ba
 constexpr float kAwayWeight = 0.8f;     // per unit that a tile lies away from the monsters near, while fleeing
 constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard but not seen loses
 constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all
-constexpr float kArrowReach = 12;       // how far along the arrow's direction it aims when the arrow's point is off screen
+constexpr float kArrowReach = 40;       // how far along the arrow's direction it aims when its point is off screen: far
+                                        // enough that a dead end seen on the way counts
 constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
 constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
 constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
