@@ -58,6 +58,8 @@ constexpr float kMomentum = 10;         // a tile straight on, over one behind, 
 constexpr float kArrowReach = 40;       // how far along the arrow's direction it aims when its point is off screen: far
                                         // enough that a dead end seen on the way counts
 constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
+constexpr float kFleeReach = 24;        // how far away from the monsters a flight aims
+constexpr double kFleeCommit = 1.5;     // seconds a way of flight is kept while it stays clear
 constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
 constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
 
@@ -309,6 +311,33 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Ar
     return Plan{"arrow", aim, std::move(w), Time::time};
 }
 
+std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan(Vec2 away) {
+    const Vec2 me = Player()->position().xy();
+    // The way chosen before is kept while it stays clear: turning back and forth is what kills.
+    const Plan& before = plan_.value;
+    if (before.name == "flee" && Time::time - before.since < kFleeCommit && next_.value < before.waypoints.size() &&
+        ClearLine(me, before.waypoints[next_.value])) {
+        Plan kept = before;
+        kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
+        if (Safe(kept.waypoints)) return kept;
+    }
+    // Straight away first, then ever wider turns; a way that passes the monster does not count.
+    std::optional<Plan> roomiest;
+    float room = -1e9f;
+    for (float turn : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        const Vec2 to = me + math::Rotate(away, turn) * kFleeReach;
+        std::vector<Vec2> w = PathTo(to, Ground::UnseenOpen);
+        if (w.empty()) continue;
+        const float c = Clearance(w);
+        if (c >= 0) return Plan{"flee", to, std::move(w), Time::time};
+        if (c > room) {
+            room = c;
+            roomiest = Plan{"flee", to, std::move(w), Time::time};
+        }
+    }
+    return roomiest;
+}
+
 std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const Vec2 me = Player()->position().xy();
     AutoplayMaze& maze = maze_.value;
@@ -358,6 +387,17 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         headingAge_.value = 0;
     } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
         AimHeading();
+    }
+
+    // A monster near: into the lift when the way there is clear, else away from it, into the unknown if need
+    // be (a fair bot knows too little of the maze to pick its tiles).
+    if (close && !senses.Omniscient()) {
+        if (door && InGrid(doorAt, me)) {
+            std::vector<Vec2> w = PathTo(doorAt);
+            if (!w.empty() && Safe(w)) return Plan{"door", doorAt, std::move(w), Time::time};
+        }
+        if (away.Magnitude() > 0.5f)
+            if (std::optional<Plan> p = FleePlan(away)) return p;
     }
 
     // The door not yet seen and nothing near: walk where the arrow leads, over ground in sight.

@@ -92,6 +92,7 @@ private:
     std::optional<Plan> ArrowPlan(const AutoplaySenses::Arrow& arrow);
     // The level's grid moved to the player and rescanned (once a frame), unseen ground as asked.
     eng::PathFinder* PreparedGrid(Ground ground);
+    std::optional<Plan> FleePlan(eng::Vec2 away);
     std::optional<Plan> RoamPlan();
     std::optional<Plan> HookPlan(const Goal& goal);
     std::optional<Plan> Replan();
