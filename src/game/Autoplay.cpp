@@ -58,6 +58,7 @@ constexpr float kMomentum = 10;         // a tile straight on, over one behind, 
 constexpr float kArrowReach = 40;       // how far along the arrow's direction it aims when its point is off screen: far
                                         // enough that a dead end seen on the way counts
 constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
+constexpr float kHeardGuess = 8;        // how far off a monster heard but not seen is taken to be
 constexpr float kFleeReach = 24;        // how far away from the monsters a flight aims
 constexpr double kFleeCommit = 1.5;     // seconds a way of flight is kept while it stays clear
 constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
@@ -151,7 +152,10 @@ std::vector<Vec2> AutoplayBot::MonsterPositions() const {
 float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     const Vec2 me = Player()->position().xy();
     float worst = 1e9f;
-    for (Vec2 m : MonsterPositions()) {
+    // A monster heard but not seen counts as standing somewhere that way.
+    std::vector<Vec2> monsters = MonsterPositions();
+    for (Vec2 h : senses_.value.HeardOnly()) monsters.push_back(me + h * kHeardGuess);
+    for (Vec2 m : monsters) {
         const float d0 = Vec2::Distance(me, m);
         if (d0 > kSafetyLookAhead + kSafetyRadius) continue;
         // The first stretch may not come nearer the monster than the player is now, nor within a few units.
