@@ -10,6 +10,7 @@
 #include "flow/ExitDoorArrow.h"
 #include "game/AutoplayGoals.h"
 #include "items/ItemAlmondWater.h"
+#include "levels/theend/LVLTheEndNote.h"
 #include "maze/QueriesHitTriggersScope.h"
 #include "maze/TileDataManager.h"
 #include "monsters/DeathManager.h"
@@ -61,7 +62,10 @@ constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim 
 constexpr float kHeardGuess = 8;        // how far off a monster heard but not seen is taken to be
 constexpr float kFleeReach = 24;        // how far away from the monsters a flight aims
 constexpr double kFleeCommit = 1.5;     // seconds a way of flight is kept while it stays clear
-constexpr float kFrontierBonus = 8;     // a tile on the edge of what the bot knows, when exploring
+constexpr float kFrontierBonus = 20;    // a tile on the edge of what the bot knows, when exploring...
+constexpr float kNearWeight = 0.25f;    // ...less this per unit of the walk there...
+constexpr float kHeadingWeight = 0.2f;  // ...and more this per unit along its heading...
+constexpr float kHomeWeight = 1.0f;     // ...and less this per unit from where the level began
 constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
@@ -120,6 +124,12 @@ void AutoplayBot::Debug(const char* what) const {
             for (Vec2 w : a->path.value->waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
             std::fprintf(stderr, "\n");
         }
+    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "5")
+        for (const std::string& line : maze_.value.Sketch(home_.value, 4)) std::fprintf(stderr, "    |%s\n", line.c_str());
+    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "4")
+        for (LVLTheEndNote* n : FindObjectsOfType<LVLTheEndNote>())
+            std::fprintf(stderr, "    note %d at (%.1f, %.1f) noticed %d\n", n->noteNumber, n->position().x, n->position().y,
+                         int(senses_.value.Noticed(n->gameObject())));
     if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "2") {
         for (const auto& m : senses_.value.Monsters())
             std::fprintf(stderr, "    monster %llx at (%.1f, %.1f) age %.2f heard %d (%.2f, %.2f)\n",
@@ -359,8 +369,8 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         close = close || d < kCloseDanger;
         theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach, nullptr, !senses.Omniscient()));
     }
+    // One only heard makes the bot wary (ways toward it lose, and count as passing it), not flee.
     const std::vector<Vec2> heard = senses.HeardOnly();
-    close = close || !heard.empty();
     // Away from the monsters near: those seen, and those heard.
     Vec2 away;
     for (Vec2 m : MonsterPositions())
@@ -433,9 +443,17 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             score += 1.5f * (doorFromMe - it->second);
             if (isDoor) score += 100;
         } else {
-            score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
-            if (maze.Frontier(cell)) score += kFrontierBonus;
-            if (!senses.Omniscient()) score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_.value);
+            score += visited_.value.count(cell) ? 0.0f : 12.0f;
+            if (senses.Omniscient()) {
+                score += Vec2::Dot(centre - me, heading_.value);
+            } else {
+                // Playing fair: the nearest edge of what it knows, going on rather than back, its heading
+                // breaking ties; so it searches the ground around before it wanders off.
+                score += kHeadingWeight * Vec2::Dot(centre - me, heading_.value) - kNearWeight * walk -
+                         kHomeWeight * Vec2::Distance(centre, home_.value);
+                if (maze.Frontier(cell) || maze.Unlooked(cell, senses)) score += kFrontierBonus;
+                score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_.value);
+            }
         }
         for (Vec2 h : heard) score -= kHeardWeight * std::max(0.0f, Vec2::Dot((centre - me).Normalized(), h));
         if (close) score += kAwayWeight * Vec2::Dot(centre - me, away);
@@ -588,6 +606,10 @@ void AutoplayBot::Update() {
     if (!FindRefs()) return;
     const float dt = Time::deltaTime;
     const Vec2 me = Player()->position().xy();
+    if (!sensing_.value) {
+        sensing_.value = true;
+        home_.value = me;
+    }
     AutoplaySenses& senses = senses_.value;
     senses.Update(me);
     if (senses.TakeNewSighting()) replanIn_.value = std::min(replanIn_.value, 0.0f);  // react to it now

@@ -110,6 +110,7 @@ private:
     eng::NoCopy<eng::Ref<eng::PathFinder>> finder_;
     eng::NoCopy<AutoplaySenses> senses_;
     eng::NoCopy<bool> sensing_;
+    eng::NoCopy<eng::Vec2> home_;  // where the player stood when the bot first looked
     eng::NoCopy<int> observeIn_;
     struct GridState {
         int64_t frame = -1;

@@ -35,6 +35,7 @@ void AutoplayMaze::Update(const TileDataManager& tdm, const AutoplaySenses& sens
         cells_.clear();
         pending_.clear();
         sides_.clear();
+        looked_.clear();
         open_.clear();
         fair_ = !senses.Omniscient();
         registry_ = &tdm;
@@ -103,6 +104,18 @@ bool AutoplayMaze::Frontier(Key k) {
         const Side s = SideOf(k, dir);
         if (s == Side::Unknown || (s == Side::Open && !Has(KeyOf(p + kSteps[dir])))) return true;
     }
+    return false;
+}
+
+bool AutoplayMaze::Unlooked(Key k, const AutoplaySenses& senses) {
+    if (!fair_ || !Has(k) || looked_.count(k)) return false;
+    const Vec2 c = Centre(k);
+    int unseen = 0, all = 0;
+    for (float y = -kCell / 2 + 0.5f; y < kCell / 2; y += 1)
+        for (float x = -kCell / 2 + 0.5f; x < kCell / 2; x += 1, ++all)
+            if (!senses.Seen(c + Vec2{x, y})) ++unseen;
+    if (unseen * 5 > all) return true;
+    looked_.insert(k);
     return false;
 }
 

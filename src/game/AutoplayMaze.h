@@ -9,6 +9,7 @@
 // which are open is cached and forgotten now and then, since walls open and close as the maze grows.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -39,6 +40,8 @@ public:
     std::vector<Key> Neighbours(Key k, bool pessimistic = false);
     // A side not yet seen, or open toward ground without a known tile (fair bot only).
     bool Frontier(Key k);
+    // More than a fifth of the tile's ground never lit: something may lie there unseen (fair bot only).
+    bool Unlooked(Key k, const AutoplaySenses& senses);
     // Steps from `from` to every cell within `maxDepth` steps; `parent` (optional) gets the way back.
     std::unordered_map<Key, int> Distances(Key from, int maxDepth, std::unordered_map<Key, Key>* parent = nullptr);
     // World-unit distances from a point (not a centre) to every cell within `maxCost`: the point joins the
@@ -66,7 +69,8 @@ private:
     std::unordered_map<Key, eng::Vec2> cells_;
     std::unordered_map<Key, eng::Vec2> pending_;  // placed tiles a fair bot has not seen yet
     std::unordered_map<Key, bool> open_;
-    std::unordered_map<Key, Side> sides_;  // lattice point key * 2 (+1 for the side toward +y): toward +x
+    std::unordered_map<Key, Side> sides_;
+    std::unordered_set<Key> looked_;  // tiles whose ground the bot has seen enough of  // lattice point key * 2 (+1 for the side toward +y): toward +x
     const TileDataManager* registry_ = nullptr;
     size_t taken_ = 0;
     eng::LayerMask walls_;
