@@ -6,6 +6,7 @@
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorArrow.h"
 #include "items/ItemAlmondWater.h"
+#include "monsters/MonsterInfo.h"
 #include "monsters/MonsterMovement.h"
 #include "monsters/MonsterRegistry.h"
 #include "platform/audio/AudioSource.h"
@@ -50,6 +51,11 @@ Vec2 ArrowAim(const ExitDoorArrow& arrow, Vec2 me) {
                         (std::fabs(w[i].x - me.x) < half.x && std::fabs(w[i].y - me.y) < half.y)))
         ++i;
     return w[i];
+}
+// What a monster looks like tells a player whether it kills (the party-goers do not).
+bool Deadly(const MonsterMovement& m) {
+    const MonsterInfo* info = m.GetComponent<MonsterInfo>();
+    return !info || info->isDeadly;
 }
 }  // namespace
 
@@ -142,7 +148,7 @@ void AutoplaySenses::Update(Vec2 me) {
         monsters_.clear();
         for (MonsterMovement* m : ActiveMonsters()) {
             const Vec2 at = m->position().xy();
-            if (Vec2::Distance(at, me) <= kOmniscientRange) {
+            if (Vec2::Distance(at, me) <= kOmniscientRange && Deadly(*m)) {
                 Monster known;
                 known.id = IdOf(m);
                 known.at = at;
@@ -158,6 +164,7 @@ void AutoplaySenses::Update(Vec2 me) {
     Snapshot s;
     s.time = Time::time;
     for (MonsterMovement* m : ActiveMonsters()) {
+        if (!Deadly(*m)) continue;
         const Vec2 at = m->position().xy();
         if (Lit(at)) {
             s.seen.push_back({IdOf(m), at});
