@@ -104,7 +104,9 @@ void AutoplayBot::Debug(const char* what) const {
     float nearest = -1;
     for (Vec2 m : MonsterPositions())
         if (nearest < 0 || Vec2::Distance(m, me) < nearest) nearest = Vec2::Distance(m, me);
-    std::fprintf(stderr, "autoplay %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n", what,
+    Scene* scene = World::Current()->Scenes().GetActiveScene();
+    std::fprintf(stderr, "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
+                 scene ? scene->name.c_str() : "", what,
                  Time::time, me.x, me.y, plan_.value.name.c_str(), plan_.value.target.x, plan_.value.target.y,
                  nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
     if (ExitDoor* d = FindObjectOfType<ExitDoor>()) {
