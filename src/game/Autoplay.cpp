@@ -4,19 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "flow/ExitDoor.h"
-#include "flow/ExitDoorArrow.h"
 #include "game/AutoplayGoals.h"
 #include "items/ItemAlmondWater.h"
-#include "levels/theend/LVLTheEndNote.h"
 #include "maze/QueriesHitTriggersScope.h"
 #include "maze/TileDataManager.h"
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterMovement.h"
 #include "monsters/MonsterRegistry.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -39,7 +35,7 @@ std::vector<AutoplayBot::Goal>& Goals() {
 bool omniscientBots = false;
 
 constexpr float kWaypointReached = 0.6f;
-constexpr float kGridReach = 21;        // goals stay this far inside the grid's 24-unit half-width
+constexpr float kGridReach = 21;        // goals this near (each way) lie well inside the level's path-finding grid
 constexpr float kRoamReach = 56;        // maze distance within which roaming picks its next cell
 constexpr float kDangerRange = 32;      // monsters this near count when choosing where to go
 constexpr float kCloseDanger = 14;      // this near they weigh most
@@ -99,48 +95,29 @@ bool AutoplayBot::ClearLine(Vec2 a, Vec2 b) const {
 }
 
 void AutoplayBot::Debug(const char* what) const {
-    if (!std::getenv("GAME_AUTOPLAY_DEBUG")) return;
+    const char* level = std::getenv("GAME_AUTOPLAY_DEBUG");
+    if (!level) return;
     const Vec2 me = Player()->position().xy();
     float nearest = -1;
     for (Vec2 m : MonsterPositions())
         if (nearest < 0 || Vec2::Distance(m, me) < nearest) nearest = Vec2::Distance(m, me);
     Scene* scene = World::Current()->Scenes().GetActiveScene();
     std::fprintf(stderr, "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
-                 scene ? scene->name.c_str() : "", what,
-                 Time::time, me.x, me.y, plan_.value.name.c_str(), plan_.value.target.x, plan_.value.target.y,
-                 nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
-    if (ExitDoor* d = FindObjectOfType<ExitDoor>()) {
-        const auto& a = senses_.value.ArrowShown();
-        std::fprintf(stderr, "    door (%.1f, %.1f) noticed %d arrow (%.2f, %.2f) point %d\n", d->position().x,
-                     d->position().y, int(senses_.value.Noticed(d->gameObject())), a ? a->dir.x : 0.0f,
-                     a ? a->dir.y : 0.0f, int(a && a->point));
-    }
-    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "3") {
-        std::fprintf(stderr, "    way");
-        for (Vec2 w : plan_.value.waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
-        std::fprintf(stderr, "\n");
-    }
-    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "3")
-        if (ExitDoorArrow* a = FindObjectOfType<ExitDoorArrow>(); a && a->path.value) {
-            std::fprintf(stderr, "    arrow at (%.1f, %.1f) path", a->position().x, a->position().y);
-            for (Vec2 w : a->path.value->waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
-            std::fprintf(stderr, "\n");
-        }
-    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "5")
-        for (const std::string& line : maze_.value.Sketch(home_.value, 4)) std::fprintf(stderr, "    |%s\n", line.c_str());
-    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "4")
-        for (LVLTheEndNote* n : FindObjectsOfType<LVLTheEndNote>())
-            std::fprintf(stderr, "    note %d at (%.1f, %.1f) noticed %d\n", n->noteNumber, n->position().x, n->position().y,
-                         int(senses_.value.Noticed(n->gameObject())));
-    if (std::string(std::getenv("GAME_AUTOPLAY_DEBUG")) == "2") {
-        for (const auto& m : senses_.value.Monsters())
-            std::fprintf(stderr, "    monster %llx at (%.1f, %.1f) age %.2f heard %d (%.2f, %.2f)\n",
-                         (unsigned long long)m.id, m.at.x, m.at.y, m.age, int(m.heard), m.heardDir.x, m.heardDir.y);
-        for (MonsterMovement* m : ActiveMonsters())
-            std::fprintf(stderr, "    actual (%.1f, %.1f) d %.1f v %.2f\n", m->position().x, m->position().y,
-                         Vec2::Distance(m->position().xy(), me), m->rb ? m->rb->velocity().Magnitude() : -1.0f);
-        for (const std::string& line : maze_.value.Sketch(me, 5)) std::fprintf(stderr, "    |%s\n", line.c_str());
-    }
+                 scene ? scene->name.c_str() : "", what, Time::time, me.x, me.y, plan_.value.name.c_str(),
+                 plan_.value.target.x, plan_.value.target.y, nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
+    if (std::string(level) != "2") return;
+    // What it knows of the monsters, where they really are, its way, and the maze it knows around it.
+    for (const auto& m : senses_.value.Monsters())
+        std::fprintf(stderr, "    knows %llx at (%.1f, %.1f) seen %.2f s ago, heard %d from (%.2f, %.2f)\n",
+                     static_cast<unsigned long long>(m.id), m.at.x, m.at.y, m.age, int(m.heard), m.heardDir.x,
+                     m.heardDir.y);
+    for (MonsterMovement* m : ActiveMonsters())
+        std::fprintf(stderr, "    monster at (%.1f, %.1f), %.1f away\n", m->position().x, m->position().y,
+                     Vec2::Distance(m->position().xy(), me));
+    std::fprintf(stderr, "    way");
+    for (Vec2 w : plan_.value.waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
+    std::fprintf(stderr, "\n");
+    for (const std::string& line : maze_.value.Sketch(me, 5)) std::fprintf(stderr, "    |%s\n", line.c_str());
 }
 
 bool AutoplayBot::FindRefs() {
@@ -308,19 +285,25 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     return Plan{"item", nearest->position().xy(), std::move(w)};
 }
 
+std::optional<AutoplayBot::Plan> AutoplayBot::KeptWay(const char* name, double commit) const {
+    const Plan& before = plan_.value;
+    const Vec2 me = Player()->position().xy();
+    if (before.name != name || Time::time - before.since >= commit || next_.value >= before.waypoints.size() ||
+        !ClearLine(me, before.waypoints[next_.value]))
+        return std::nullopt;
+    Plan kept = before;
+    kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
+    if (!Safe(kept.waypoints)) return std::nullopt;
+    return kept;
+}
+
 std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Arrow& arrow) {
     // Where the arrow leads: the point it stands on, else a screen's half-width along its direction; the way
     // there over the ground it knows and through what it has not seen yet, looked at again as it shows.
     const Vec2 me = Player()->position().xy();
-    // A way guessed through the unknown is kept a while (while its next stretch is open), since the guess
-    // changes with every step and following each new one goes nowhere.
-    const Plan& before = plan_.value;
-    if (before.name == "arrow" && Time::time - before.since < kArrowCommit && next_.value < before.waypoints.size() &&
-        ClearLine(me, before.waypoints[next_.value])) {
-        Plan kept = before;
-        kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
-        if (Safe(kept.waypoints)) return kept;
-    }
+    // A way guessed through the unknown is kept a while, since the guess changes with every step and following
+    // each new one goes nowhere.
+    if (std::optional<Plan> kept = KeptWay("arrow", kArrowCommit)) return kept;
     const Vec2 aim = arrow.point ? *arrow.point : me + arrow.dir * kArrowReach;
     std::vector<Vec2> w = PathTo(aim, Ground::UnseenOpen);
     if (w.empty() || !Safe(w)) return std::nullopt;
@@ -330,13 +313,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Ar
 std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan(Vec2 away) {
     const Vec2 me = Player()->position().xy();
     // The way chosen before is kept while it stays clear: turning back and forth is what kills.
-    const Plan& before = plan_.value;
-    if (before.name == "flee" && Time::time - before.since < kFleeCommit && next_.value < before.waypoints.size() &&
-        ClearLine(me, before.waypoints[next_.value])) {
-        Plan kept = before;
-        kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
-        if (Safe(kept.waypoints)) return kept;
-    }
+    if (std::optional<Plan> kept = KeptWay("flee", kFleeCommit)) return kept;
     // Straight away first, then ever wider turns; a way that passes the monster does not count.
     std::optional<Plan> roomiest;
     float room = -1e9f;
@@ -599,7 +576,7 @@ void AutoplayBot::UpdateStuck(float dt) {
 }
 
 void AutoplayBot::Awake() {
-    sensing_.value = false;
+    started_.value = false;
     senses_.value = AutoplaySenses(omniscientBots);
 }
 
@@ -608,8 +585,8 @@ void AutoplayBot::Update() {
     if (!FindRefs()) return;
     const float dt = Time::deltaTime;
     const Vec2 me = Player()->position().xy();
-    if (!sensing_.value) {
-        sensing_.value = true;
+    if (!started_.value) {
+        started_.value = true;
         home_.value = me;
     }
     AutoplaySenses& senses = senses_.value;
@@ -650,7 +627,7 @@ void AutoplayBot::Update() {
         next_.value = 0;
         const std::string& g = plan_.value.name;
         replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : g == "arrow" ? 0.3f : 0.5f;
-        if (g != before || std::getenv("GAME_AUTOPLAY_DEBUG")) Debug("plan");
+        if (g != before) Debug("plan");
     }
     Steer();
     UpdateStuck(dt);
