@@ -50,12 +50,13 @@ constexpr int kOpenEnough = 10;         // ...and the cells there that make it m
 constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
 constexpr float kFleeKeepMargin = 30;   // ...and while fleeing, when turning back and forth is deadlier still
 constexpr float kAwayWeight = 0.8f;     // per unit that a tile lies away from the monsters near, while fleeing
-constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard but not seen loses
+constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard loud but not seen loses
 constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all
 constexpr float kArrowReach = 40;       // how far along the arrow's direction it aims when its point is off screen: far
                                         // enough that a dead end seen on the way counts
 constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
-constexpr float kHeardGuess = 8;        // how far off a monster heard but not seen is taken to be
+constexpr float kLoud = 0.4f;           // a monster heard this loud is near (for a loop at 0.8 placed at 6, 12 units)...
+constexpr float kHeardGuess = 8;        // ...and taken to stand this far off
 constexpr float kFleeReach = 24;        // how far away from the monsters a flight aims
 constexpr double kFleeCommit = 1.5;     // seconds a way of flight is kept while it stays clear
 constexpr float kFrontierBonus = 20;    // a tile on the edge of what the bot knows, when exploring...
@@ -141,9 +142,10 @@ std::vector<Vec2> AutoplayBot::MonsterPositions() const {
 float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     const Vec2 me = Player()->position().xy();
     float worst = 1e9f;
-    // A monster heard but not seen counts as standing somewhere that way.
+    // A monster heard loud but not seen counts as standing somewhere that way.
     std::vector<Vec2> monsters = MonsterPositions();
-    for (Vec2 h : senses_.value.HeardOnly()) monsters.push_back(me + h * kHeardGuess);
+    for (const auto& h : senses_.value.HeardOnly())
+        if (h.loudness >= kLoud) monsters.push_back(me + h.dir * kHeardGuess);
     for (Vec2 m : monsters) {
         const float d0 = Vec2::Distance(me, m);
         if (d0 > kSafetyLookAhead + kSafetyRadius) continue;
@@ -349,12 +351,12 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach, nullptr, !senses.Omniscient()));
     }
     // One only heard makes the bot wary (ways toward it lose, and count as passing it), not flee.
-    const std::vector<Vec2> heard = senses.HeardOnly();
+    const std::vector<AutoplaySenses::Heard> heard = senses.HeardOnly();
     // Away from the monsters near: those seen, and those heard.
     Vec2 away;
     for (Vec2 m : MonsterPositions())
         if (Vec2::Distance(m, me) < kCloseDanger) away += (me - m).Normalized();
-    for (Vec2 h : heard) away -= h;
+    for (const auto& h : heard) away -= h.dir * std::min(1.0f, h.loudness / kLoud);
     if (away.Magnitude() > 1e-3f) away = away.Normalized();
 
     // The exit door: how far each cell lies from it through the maze (re-measured now and then).
@@ -434,7 +436,9 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
                 score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_.value);
             }
         }
-        for (Vec2 h : heard) score -= kHeardWeight * std::max(0.0f, Vec2::Dot((centre - me).Normalized(), h));
+        for (const auto& h : heard)
+            score -= kHeardWeight * std::min(1.0f, h.loudness / kLoud) *
+                     std::max(0.0f, Vec2::Dot((centre - me).Normalized(), h.dir));
         if (close) score += kAwayWeight * Vec2::Dot(centre - me, away);
         auto up = parent.find(cell);
         if (!isDoor && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)

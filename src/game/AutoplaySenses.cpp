@@ -10,6 +10,7 @@
 #include "monsters/MonsterMovement.h"
 #include "monsters/MonsterRegistry.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Spatial.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "player/FieldOfView.h"
@@ -20,7 +21,7 @@ using namespace eng;
 namespace {
 constexpr float kRadToDeg = 57.29578f;
 constexpr double kThingsRefresh = 0.5;  // seconds between looks for new things at rest
-constexpr float kAudible = 0.01f;       // a source quieter than this is not heard
+constexpr float kAudible = 0.1f;        // a sound that reaches the player quieter than this goes unnoticed
 constexpr float kArrowFeet = 1;         // waypoints this near the player show no way on
 
 std::vector<AutoplaySenses::ThingsFn>& ThingKinds() {
@@ -32,11 +33,15 @@ float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 int64_t BlockKey(int64_t bx, int64_t by) { return (bx << 32) ^ (by & 0xffffffffLL); }
 
-// Whether any sound of the monster's own plays loud enough to hear (its ambience, a bump, a scream).
-bool Sounding(const SceneObject& monster) {
+// How loud the monster's own sounds (its loop, a bump, a scream) reach the player, by the mixer's law for
+// placed sounds; an unplaced one tells nothing of where it comes from and is left out.
+float Loudness(const SceneObject& monster, Vec2 listener) {
+    float loudest = 0;
+    const float d = Vec2::Distance(monster.position().xy(), listener);
     for (AudioSource* a : monster.GetComponentsInChildren<AudioSource>())
-        if (a->isActiveAndEnabled() && a->volume > kAudible && a->isPlaying()) return true;
-    return false;
+        if (a->spatial && a->isActiveAndEnabled() && a->isPlaying())
+            loudest = std::max(loudest, a->volume * spatial::Attenuation(d, a->nearDistance, a->farDistance));
+    return loudest;
 }
 // Where the arrow leads: the first waypoint of its path beyond the view around the player, or the last but
 // one; without a usable path, the door. As the arrow aims, but measured from the camera's own view rectangle
@@ -77,7 +82,7 @@ bool AutoplaySenses::Lit(Vec2 p) const {
     const int rays = int(v.size()) - 2;
     const float step = cone->fov / float(rays);
     if (!(step > 0)) return false;
-    float u = std::fmod(cone->fovAngle - std::atan2(r.y, r.x) * kRadToDeg, 360.0f);
+    float u = std::fmod(cone->fovAngle - math::Atan2(r.y, r.x) * kRadToDeg, 360.0f);
     if (u < 0) u += 360;
     const int k = int(u / step);
     if (k >= rays) return false;  // outside a cone narrower than a full turn
@@ -168,8 +173,8 @@ void AutoplaySenses::Update(Vec2 me) {
         const Vec2 at = m->position().xy();
         if (Lit(at)) {
             s.seen.push_back({IdOf(m), at});
-        } else if (Vec2::Distance(at, me) <= kHearingDistance && Sounding(*m->gameObject())) {
-            s.heard.push_back({IdOf(m), (at - me).Normalized()});
+        } else if (const float loud = Loudness(*m->gameObject(), me); loud >= kAudible) {
+            s.heard.push_back({IdOf(m), (at - me).Normalized(), loud});
         }
     }
     if (ExitDoorArrow* arrow = arrowRef_.Get(); arrow && arrow->isActiveAndEnabled() && arrow->exitDoor) {
@@ -221,6 +226,7 @@ void AutoplaySenses::Apply(const Snapshot& s) {
         Monster& m = track(heard.id);
         m.heard = true;
         m.heardDir = heard.dir;
+        m.loudness = heard.loudness;
     }
     sighted_ = std::move(now);
     arrow_ = s.arrow;
@@ -233,10 +239,10 @@ std::vector<Vec2> AutoplaySenses::MonsterPositions(Vec2 me, float range) const {
     return r;
 }
 
-std::vector<Vec2> AutoplaySenses::HeardOnly() const {
-    std::vector<Vec2> r;
+std::vector<AutoplaySenses::Heard> AutoplaySenses::HeardOnly() const {
+    std::vector<Heard> r;
     for (const Monster& m : monsters_)
-        if (m.heard && !(m.Known() && m.age < 1)) r.push_back(m.heardDir);
+        if (m.heard && !(m.Known() && m.age < 1)) r.push_back({m.heardDir, m.loudness});
     return r;
 }
 

@@ -2,8 +2,9 @@
 // What the autoplay bot perceives. A fair bot has what a player has:
 // - sight: what the vision cone lights now (read from the cone's mesh: a point inside the fan of its rays), and a
 //   memory of all the ground it has ever lit, at half a unit;
-// - monsters: seen (with their position) while the cone lights them, remembered where they were last seen for a
-//   while; heard within `kHearingDistance` while a sound of theirs plays, walls or not, as a direction only;
+// - monsters (the deadly ones: a player tells them by their look): seen, with their position, while the cone
+//   lights them, and remembered where they were last seen for a while; heard, walls or not, while a placed
+//   sound of theirs reaches the player loud enough by the mixer's own law, as a direction and a loudness only;
 // - things at rest (items, the exit door, a level's notes and computer): known once the cone has lit them;
 // - the guide arrow, while it shows: the direction it leads, and the point it aims at while on screen;
 // and what moves (monsters, things first lit) reaches its choices `kReactionTime` late.
@@ -32,7 +33,6 @@ class FieldOfView;
 class AutoplaySenses {
 public:
     static constexpr float kReactionTime = 0.25f;   // seconds from a sight or sound to a choice made on it
-    static constexpr float kHearingDistance = 14;   // world units at which a monster's sound is still heard
     static constexpr float kMonsterMemory = 8;      // seconds a monster out of sight is remembered
     static constexpr float kOmniscientRange = 32;   // an omniscient bot knows every monster this near
     static constexpr float kSeenCell = 0.5f;        // resolution of the memory of lit ground
@@ -42,7 +42,8 @@ public:
         eng::Vec2 at;        // where it was last seen
         float age = 1e9f;    // seconds since then (when seen at all)
         bool heard = false;  // heard now (after the reaction time)...
-        eng::Vec2 heardDir;  // ...from this direction
+        eng::Vec2 heardDir;  // ...from this direction...
+        float loudness = 0;  // ...this loud (1: as loud as it plays, close by)
         bool Known() const { return age <= kMonsterMemory; }
     };
 
@@ -69,8 +70,12 @@ public:
     const std::vector<Monster>& Monsters() const { return monsters_; }
     // Where the known monsters within `range` of `me` were last seen.
     std::vector<eng::Vec2> MonsterPositions(eng::Vec2 me, float range) const;
-    // Directions of monsters heard but not known by sight.
-    std::vector<eng::Vec2> HeardOnly() const;
+    // Monsters heard but not known by sight.
+    struct Heard {
+        eng::Vec2 dir;
+        float loudness;
+    };
+    std::vector<Heard> HeardOnly() const;
     // A monster came into sight (after the reaction time) since the last call.
     bool TakeNewSighting();
 
@@ -92,6 +97,7 @@ private:
     struct Sound {
         uint64_t id;
         eng::Vec2 dir;
+        float loudness;
     };
     struct Snapshot {
         double time = 0;
