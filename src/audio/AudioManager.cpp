@@ -1,5 +1,6 @@
 #include "audio/AudioManager.h"
 
+#include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -51,6 +52,7 @@ eng::AudioSource* AudioManager::Pick(const std::string& name) {
     if (!s || s->sources.empty()) return nullptr;  // a sound without clips plays nothing
     eng::AudioSource* src = s->sources[size_t(eng::Random::Range(0, int(s->sources.size())))];
     if (!src) return nullptr;
+    eng::RunReport::Get().AddSceneTally("sounds", name);
     src->volume = eng::Random::Range(s->volume);
     src->pitch = eng::Random::Range(s->pitch);
     return src;

@@ -12,10 +12,12 @@
 #include "maze/TileDataManager.h"
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterMovement.h"
+#include "monsters/MonsterRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerMovement.h"
@@ -30,9 +32,10 @@ std::vector<AutoplayBot::Goal>& Goals() {
     static std::vector<AutoplayBot::Goal> goals;
     return goals;
 }
+bool omniscientBots = false;
 
 constexpr float kWaypointReached = 0.6f;
-constexpr float kGridReach = 21;        // goals stay this far inside the grid's 24-unit half-width
+constexpr float kGridReach = 21;        // goals this near (each way) lie well inside the level's path-finding grid
 constexpr float kRoamReach = 56;        // maze distance within which roaming picks its next cell
 constexpr float kDangerRange = 32;      // monsters this near count when choosing where to go
 constexpr float kCloseDanger = 14;      // this near they weigh most
@@ -45,6 +48,22 @@ constexpr float kLeadCap = 24;          // ...and the lead beyond which more doe
 constexpr int kOpenDepth = 6;           // steps looked beyond a goal for a way on...
 constexpr int kOpenEnough = 10;         // ...and the cells there that make it more than a dead-end pocket
 constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
+constexpr float kFleeKeepMargin = 30;   // ...and while fleeing, when turning back and forth is deadlier still
+constexpr float kAwayWeight = 0.8f;     // per unit that a tile lies away from the monsters near, while fleeing
+constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard loud but not seen loses
+constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all
+constexpr float kArrowReach = 40;       // how far along the arrow's direction it aims when its point is off screen: far
+                                        // enough that a dead end seen on the way counts
+constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
+constexpr float kLoud = 0.4f;           // a monster heard this loud is near (for a loop at 0.8 placed at 6, 12 units)...
+constexpr float kHeardGuess = 8;        // ...and taken to stand this far off
+constexpr float kFleeReach = 24;        // how far away from the monsters a flight aims
+constexpr double kFleeCommit = 1.5;     // seconds a way of flight is kept while it stays clear
+constexpr float kFrontierBonus = 20;    // a tile on the edge of what the bot knows, when exploring...
+constexpr float kNearWeight = 0.25f;    // ...less this per unit of the walk there...
+constexpr float kHeadingWeight = 0.2f;  // ...and more this per unit along its heading...
+constexpr float kHomeWeight = 1.0f;     // ...and less this per unit from where the level began
+constexpr int kObserveEvery = 4;        // frames between looks at the tiles and sides in sight
 
 bool InGrid(Vec2 p, Vec2 me, float margin = 0) {
     return std::fabs(p.x - me.x) <= kGridReach - margin && std::fabs(p.y - me.y) <= kGridReach - margin;
@@ -77,14 +96,29 @@ bool AutoplayBot::ClearLine(Vec2 a, Vec2 b) const {
 }
 
 void AutoplayBot::Debug(const char* what) const {
-    if (!std::getenv("GAME_AUTOPLAY_DEBUG")) return;
+    const char* level = std::getenv("GAME_AUTOPLAY_DEBUG");
+    if (!level) return;
     const Vec2 me = Player()->position().xy();
     float nearest = -1;
     for (Vec2 m : MonsterPositions())
         if (nearest < 0 || Vec2::Distance(m, me) < nearest) nearest = Vec2::Distance(m, me);
-    std::fprintf(stderr, "autoplay %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n", what,
-                 Time::time, me.x, me.y, plan_.value.name.c_str(), plan_.value.target.x, plan_.value.target.y,
-                 nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
+    Scene* scene = World::Current()->Scenes().GetActiveScene();
+    std::fprintf(stderr, "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
+                 scene ? scene->name.c_str() : "", what, Time::time, me.x, me.y, plan_.value.name.c_str(),
+                 plan_.value.target.x, plan_.value.target.y, nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
+    if (std::string(level) != "2") return;
+    // What it knows of the monsters, where they really are, its way, and the maze it knows around it.
+    for (const auto& m : senses_.value.Monsters())
+        std::fprintf(stderr, "    knows %llx at (%.1f, %.1f) seen %.2f s ago, heard %d from (%.2f, %.2f)\n",
+                     static_cast<unsigned long long>(m.id), m.at.x, m.at.y, m.age, int(m.heard), m.heardDir.x,
+                     m.heardDir.y);
+    for (MonsterMovement* m : ActiveMonsters())
+        std::fprintf(stderr, "    monster at (%.1f, %.1f), %.1f away\n", m->position().x, m->position().y,
+                     Vec2::Distance(m->position().xy(), me));
+    std::fprintf(stderr, "    way");
+    for (Vec2 w : plan_.value.waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
+    std::fprintf(stderr, "\n");
+    for (const std::string& line : maze_.value.Sketch(me, 5)) std::fprintf(stderr, "    |%s\n", line.c_str());
 }
 
 bool AutoplayBot::FindRefs() {
@@ -102,15 +136,17 @@ bool AutoplayBot::FindRefs() {
 }
 
 std::vector<Vec2> AutoplayBot::MonsterPositions() const {
-    std::vector<Vec2> r;
-    for (MonsterMovement* m : FindObjectsOfType<MonsterMovement>()) r.push_back(m->position().xy());
-    return r;
+    return senses_.value.MonsterPositions(Player()->position().xy(), kDangerRange);
 }
 
 float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     const Vec2 me = Player()->position().xy();
     float worst = 1e9f;
-    for (Vec2 m : MonsterPositions()) {
+    // A monster heard loud but not seen counts as standing somewhere that way.
+    std::vector<Vec2> monsters = MonsterPositions();
+    for (const auto& h : senses_.value.HeardOnly())
+        if (h.loudness >= kLoud) monsters.push_back(me + h.dir * kHeardGuess);
+    for (Vec2 m : monsters) {
         const float d0 = Vec2::Distance(me, m);
         if (d0 > kSafetyLookAhead + kSafetyRadius) continue;
         // The first stretch may not come nearer the monster than the player is now, nor within a few units.
@@ -131,15 +167,46 @@ float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     return worst;
 }
 
-std::vector<Vec2> AutoplayBot::PathTo(Vec2 target) {
+PathFinder* AutoplayBot::PreparedGrid(Ground ground) {
     PathFinder* f = finder_.value.Get();
     SceneObject* p = Player();
-    if (!f || !p) return {};
+    if (!f || !p) return nullptr;
+    GridGraph& g = f->graph();
     const Vec2 from = p->position().xy();
-    f->gridCenter = {math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
-    f->Rescan();
+    // One rescan serves every way asked for in this frame: nothing else moves the grid in between.
+    const Vec2 centre{math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
+    GridState& st = grid_.value;
+    if (st.frame != Time::frameCount || !(st.at == centre)) {
+        f->gridCenter = centre;
+        f->Rescan();
+        st.frame = Time::frameCount;
+        st.at = centre;
+        st.ground = Ground::AsScanned;
+        if (!senses_.value.Omniscient()) {
+            st.scanned = g.Cells();
+            st.seen.resize(st.scanned.size());
+            for (int i = 0; i < g.NodeCount(); ++i) st.seen[size_t(i)] = senses_.value.Seen(g.NodePosition(g.Coord(i)));
+        }
+    }
+    if (senses_.value.Omniscient() || st.ground == ground) return f;
+    // Playing fair, ground never lit is either closed (ways it knows) or open (ways it guesses: walls show
+    // only where it has looked).
+    for (int i = 0; i < g.NodeCount(); ++i) {
+        const bool seen = st.seen[size_t(i)] != 0;
+        g.SetWalkable(g.Coord(i), seen ? st.scanned[size_t(i)] != 0 : ground == Ground::UnseenOpen);
+    }
+    st.ground = ground;
+    return f;
+}
+
+std::vector<Vec2> AutoplayBot::PathTo(Vec2 target, Ground ground) {
+    PathFinder* f = PreparedGrid(ground);
+    if (!f) return {};
+    const Vec2 from = Player()->position().xy();
     PathResult r = f->FindPath(from, target);
-    if (r.hasError) return {};
+    if (r.hasError || r.waypoints.empty()) return {};
+    // Beside a wall the start snaps to the nearest open node, which may lie behind it: no way from here.
+    if (!senses_.value.Omniscient() && !ClearLine(from, r.waypoints.front())) return {};
     return r.waypoints;
 }
 
@@ -173,6 +240,12 @@ std::vector<Vec2> AutoplayBot::WayAlong(Vec2 goal) {
 }
 
 void AutoplayBot::AimHeading() {
+    headingAge_.value = 0;
+    if (!senses_.value.Omniscient()) {
+        // A way of its own, kept for a while: the maze grows wherever the player goes.
+        heading_.value = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
+        return;
+    }
     // Towards the nearest open connection point: the edge of the maze that lies closest, where it grows.
     const Vec2 me = Player()->position().xy();
     Vec2 best;
@@ -186,7 +259,6 @@ void AutoplayBot::AimHeading() {
             }
         }
     heading_.value = bestD < 1e9f ? best.Normalized() : math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
-    headingAge_.value = 0;
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
@@ -198,11 +270,13 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
         if (Vec2::Distance(m, me) < kCloseDanger) return std::nullopt;
     ItemAlmondWater* nearest = nullptr;
     float best = kItemSight;
+    const AutoplaySenses& senses = senses_.value;
     for (ItemAlmondWater* item : FindObjectsOfType<ItemAlmondWater>()) {
-        if (item->itemUsed) continue;
+        if (item->itemUsed || !senses.Noticed(item->gameObject())) continue;
         const Vec2 at = item->position().xy();
         const float d = Vec2::Distance(at, me);
-        if (d < best && ClearLine(me, at)) {
+        // Playing fair it remembers the items it has seen; the omniscient bot takes the ones in plain view.
+        if (d < best && (!senses.Omniscient() || ClearLine(me, at))) {
             best = d;
             nearest = item;
         }
@@ -213,6 +287,52 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     return Plan{"item", nearest->position().xy(), std::move(w)};
 }
 
+std::optional<AutoplayBot::Plan> AutoplayBot::KeptWay(const char* name, double commit) const {
+    const Plan& before = plan_.value;
+    const Vec2 me = Player()->position().xy();
+    if (before.name != name || Time::time - before.since >= commit || next_.value >= before.waypoints.size() ||
+        !ClearLine(me, before.waypoints[next_.value]))
+        return std::nullopt;
+    Plan kept = before;
+    kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
+    if (!Safe(kept.waypoints)) return std::nullopt;
+    return kept;
+}
+
+std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Arrow& arrow) {
+    // Where the arrow leads: the point it stands on, else a screen's half-width along its direction; the way
+    // there over the ground it knows and through what it has not seen yet, looked at again as it shows.
+    const Vec2 me = Player()->position().xy();
+    // A way guessed through the unknown is kept a while, since the guess changes with every step and following
+    // each new one goes nowhere.
+    if (std::optional<Plan> kept = KeptWay("arrow", kArrowCommit)) return kept;
+    const Vec2 aim = arrow.point ? *arrow.point : me + arrow.dir * kArrowReach;
+    std::vector<Vec2> w = PathTo(aim, Ground::UnseenOpen);
+    if (w.empty() || !Safe(w)) return std::nullopt;
+    return Plan{"arrow", aim, std::move(w), Time::time};
+}
+
+std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan(Vec2 away) {
+    const Vec2 me = Player()->position().xy();
+    // The way chosen before is kept while it stays clear: turning back and forth is what kills.
+    if (std::optional<Plan> kept = KeptWay("flee", kFleeCommit)) return kept;
+    // Straight away first, then ever wider turns; a way that passes the monster does not count.
+    std::optional<Plan> roomiest;
+    float room = -1e9f;
+    for (float turn : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        const Vec2 to = me + math::Rotate(away, turn) * kFleeReach;
+        std::vector<Vec2> w = PathTo(to, Ground::UnseenOpen);
+        if (w.empty()) continue;
+        const float c = Clearance(w);
+        if (c >= 0) return Plan{"flee", to, std::move(w), Time::time};
+        if (c > room) {
+            room = c;
+            roomiest = Plan{"flee", to, std::move(w), Time::time};
+        }
+    }
+    return roomiest;
+}
+
 std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const Vec2 me = Player()->position().xy();
     AutoplayMaze& maze = maze_.value;
@@ -220,18 +340,28 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const auto mine = maze.DistancesFrom(me, kRoamReach, &parent);
 
     // Monsters about, and how soon each reaches every cell through the maze.
+    // Playing fair, a monster may come along sides not yet seen, and one heard is only a direction.
+    const AutoplaySenses& senses = senses_.value;
     std::vector<std::unordered_map<Key, float>> theirs;
     bool close = false;
     for (Vec2 m : MonsterPositions()) {
         const float d = Vec2::Distance(m, me);
         if (d > kDangerRange) continue;
         close = close || d < kCloseDanger;
-        theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach));
+        theirs.push_back(maze.DistancesFrom(m, 2 * kRoamReach, nullptr, !senses.Omniscient()));
     }
+    // One only heard makes the bot wary (ways toward it lose, and count as passing it), not flee.
+    const std::vector<AutoplaySenses::Heard> heard = senses.HeardOnly();
+    // Away from the monsters near: those seen, and those heard.
+    Vec2 away;
+    for (Vec2 m : MonsterPositions())
+        if (Vec2::Distance(m, me) < kCloseDanger) away += (me - m).Normalized();
+    for (const auto& h : heard) away -= h.dir * std::min(1.0f, h.loudness / kLoud);
+    if (away.Magnitude() > 1e-3f) away = away.Normalized();
 
     // The exit door: how far each cell lies from it through the maze (re-measured now and then).
     ExitDoor* door = FindObjectOfType<ExitDoor>();
-    if (door && door->isInDoor) door = nullptr;
+    if (door && (door->isInDoor || !senses.Noticed(door->gameObject()))) door = nullptr;
     const Vec2 doorAt = door ? door->position().xy() : Vec2{};
     const Key doorCell = AutoplayMaze::KeyOf(doorAt);
     if (door && (doorDistanceAge_.value <= 0 || doorDistance_.value.empty())) {
@@ -247,23 +377,45 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     if (door && !doorKnown) {
         heading_.value = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
         headingAge_.value = 0;
+    } else if (!door && senses.ArrowShown()) {
+        heading_.value = senses.ArrowShown()->dir;  // the door not yet seen: where the arrow leads
+        headingAge_.value = 0;
     } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
         AimHeading();
     }
+
+    // A monster near: into the lift when the way there is clear, else away from it, into the unknown if need
+    // be (a fair bot knows too little of the maze to pick its tiles).
+    if (close && !senses.Omniscient()) {
+        if (door && InGrid(doorAt, me)) {
+            std::vector<Vec2> w = PathTo(doorAt);
+            if (!w.empty() && Safe(w)) return Plan{"door", doorAt, std::move(w), Time::time};
+        }
+        if (away.Magnitude() > 0.5f)
+            if (std::optional<Plan> p = FleePlan(away)) return p;
+    }
+
+    // The door not yet seen and nothing near: walk where the arrow leads, over ground in sight.
+    if (!door && !close && senses.ArrowShown())
+        if (std::optional<Plan> p = ArrowPlan(*senses.ArrowShown())) return p;
 
     struct Candidate {
         Key cell;
         float score;
     };
     std::vector<Candidate> cs;
+    const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
+    const bool keeping = !plan_.value.name.empty();
     // By cell, not in the map's own order: that differs between standard libraries, and each candidate
     // draws a random tie-break.
     std::vector<std::pair<Key, float>> byCell(mine.begin(), mine.end());
     std::sort(byCell.begin(), byCell.end());
     for (const auto& [cell, walk] : byCell) {
-        // The door's own cell always counts, however near and however often the way in failed.
+        // The door's own cell always counts, however near and however often the way in failed; the cell
+        // chosen before counts until it is reached, since what lies beyond it shows only from there.
         const bool isDoor = door && cell == doorCell;
-        if (!isDoor && (walk < 6 || unreachable_.value.count(cell))) continue;
+        const bool isKept = keeping && cell == kept && walk >= 1.5f;
+        if (!isDoor && !isKept && (walk < 6 || unreachable_.value.count(cell))) continue;
         const Vec2 centre = maze.Centre(cell);
         float score = 0;
         if (doorKnown) {
@@ -272,8 +424,22 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             score += 1.5f * (doorFromMe - it->second);
             if (isDoor) score += 100;
         } else {
-            score += Vec2::Dot(centre - me, heading_.value) + (visited_.value.count(cell) ? 0.0f : 12.0f);
+            score += visited_.value.count(cell) ? 0.0f : 12.0f;
+            if (senses.Omniscient()) {
+                score += Vec2::Dot(centre - me, heading_.value);
+            } else {
+                // Playing fair: the nearest edge of what it knows, going on rather than back, its heading
+                // breaking ties; so it searches the ground around before it wanders off.
+                score += kHeadingWeight * Vec2::Dot(centre - me, heading_.value) - kNearWeight * walk -
+                         kHomeWeight * Vec2::Distance(centre, home_.value);
+                if (maze.Frontier(cell) || maze.Unlooked(cell, senses)) score += kFrontierBonus;
+                score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_.value);
+            }
         }
+        for (const auto& h : heard)
+            score -= kHeardWeight * std::min(1.0f, h.loudness / kLoud) *
+                     std::max(0.0f, Vec2::Dot((centre - me).Normalized(), h.dir));
+        if (close) score += kAwayWeight * Vec2::Dot(centre - me, away);
         auto up = parent.find(cell);
         if (!isDoor && maze.Openness(cell, up != parent.end() ? up->second : cell, kOpenDepth) < kOpenEnough)
             score -= 40;  // a dead-end branch: nothing to find there, and a trap when a monster comes
@@ -288,17 +454,17 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     const char* name = !theirs.empty() && close ? "flee" : doorKnown ? "door" : "explore";
 
-    // Straight into the lift once it is on the grid and chosen.
+    // Straight into the lift once it is on the grid and chosen; straight to the centre of the player's own cell.
     auto wayTo = [&](Key cell) {
         if (door && cell == doorCell && InGrid(doorAt, me)) return PathTo(doorAt);
+        if (cell == AutoplayMaze::KeyOf(me)) return PathTo(maze.Centre(cell));
         return WayThrough(cell, parent);
     };
     // Keep to the cell chosen before unless another is clearly better: dithering between two is fatal.
-    const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
-    if (!plan_.value.name.empty() && !cs.empty())
+    if (keeping && !cs.empty())
         for (const Candidate& c : cs)
             if (c.cell == kept) {
-                if (c.score > cs[0].score - kKeepMargin) {
+                if (c.score > cs[0].score - (close ? kFleeKeepMargin : kKeepMargin)) {
                     std::vector<Vec2> w = wayTo(kept);
                     if (!w.empty() && Clearance(w) >= 0)
                         return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept), std::move(w)};
@@ -413,17 +579,41 @@ void AutoplayBot::UpdateStuck(float dt) {
     Debug("stuck");
 }
 
+void AutoplayBot::Awake() {
+    started_.value = false;
+    senses_.value = AutoplaySenses(omniscientBots);
+}
+
 void AutoplayBot::Update() {
     if (Time::timeScale == 0) return;
     if (!FindRefs()) return;
     const float dt = Time::deltaTime;
     const Vec2 me = Player()->position().xy();
+    if (!started_.value) {
+        started_.value = true;
+        home_.value = me;
+    }
+    AutoplaySenses& senses = senses_.value;
+    senses.Update(me);
+    if (senses.TakeNewSighting()) replanIn_.value = std::min(replanIn_.value, 0.0f);  // react to it now
     if (DeathManager::jumpscareIsPlaying && !reportedDeath_.value) {
         reportedDeath_.value = true;
         Debug("died");
     }
-    maze_.value.Update(*tdm_.value);
+    // New tiles are taken in every frame; those and the sides in sight are looked at every few.
+    maze_.value.Update(*tdm_.value, senses);
+    if (!senses.Omniscient() && --observeIn_.value <= 0) {
+        maze_.value.Observe(senses, me);
+        observeIn_.value = kObserveEvery;
+    }
     visited_.value.insert(AutoplayMaze::KeyOf(me));
+    // Which way the player has been going, over about a second.
+    if (dt > 0) {
+        const Vec2 v = (me - lastAt_.value) / dt;
+        if (v.Magnitude() < 20) moving_.value = moving_.value + (v - moving_.value) * std::min(1.0f, dt);
+        lastAt_.value = me;
+    }
+    moving_.value = moving_.value.Magnitude() > 1 ? moving_.value.Normalized() : moving_.value;
     headingAge_.value += dt;
     doorDistanceAge_.value -= dt;
     forgetIn_.value -= dt;
@@ -440,12 +630,14 @@ void AutoplayBot::Update() {
         plan_.value = p ? std::move(*p) : Plan{};
         next_.value = 0;
         const std::string& g = plan_.value.name;
-        replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : 0.5f;
+        replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : g == "arrow" ? 0.3f : 0.5f;
         if (g != before) Debug("plan");
     }
     Steer();
     UpdateStuck(dt);
 }
+
+void SetAutoplayOmniscient(bool on) { omniscientBots = on; }
 
 void AttachAutoplay(World& world) {
     RegisterAutoplayLevelGoals();

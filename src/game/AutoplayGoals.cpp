@@ -57,24 +57,28 @@ std::optional<Vec2> TheEndGoal(AutoplayBot& bot) {
     if (!player) return std::nullopt;
     Vec2 here = player->position().xy();
 
-    // A note shows its text while the player stands on it: read it there.
+    // A note shows its text while the player stands on it: read it there. Of the notes it has seen, the
+    // nearest one not yet read (roaming finds the others).
+    const AutoplaySenses& senses = bot.Senses();
     std::vector<LVLTheEndNote*> notes = FindObjectsOfType<LVLTheEndNote>();
     std::sort(notes.begin(), notes.end(), [](auto* a, auto* b) { return a->noteNumber < b->noteNumber; });
+    std::optional<Vec2> nextNote;
     for (auto* n : notes) {
-        if (st.digits.count(n->noteNumber)) continue;
+        if (st.digits.count(n->noteNumber) || !senses.Noticed(n->gameObject())) continue;
         Vec2 at = n->gameObject()->position().xy();
         if (Vec2::Distance(here, at) < 0.5f) {
             std::string text = n->NoteText();  // "A-4"
             if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.back()))) st.digits[n->noteNumber] = text.back();
             continue;
         }
-        return at;
+        if (!nextNote || Vec2::Distance(here, at) < Vec2::Distance(here, *nextNote)) nextNote = at;
     }
+    if (nextNote) return nextNote;
     if (st.digits.size() < 4) return std::nullopt;
 
     auto* computer = FindObjectOfType<LVLTheEndComputerState>();
     auto* menu = FindObjectOfType<LVLTheEndComputerMenu>(true);
-    if (!computer || !menu) return std::nullopt;
+    if (!computer || !menu || !senses.Noticed(computer->gameObject())) return std::nullopt;
     Vec2 desk = computer->gameObject()->position().xy() + Vec2{0, -2};
     if (st.waitFrames > 0) {
         --st.waitFrames;
@@ -171,6 +175,12 @@ void RegisterAutoplayLevelGoals() {
     if (done) return;
     done = true;
     AutoplayBot::AddGoal({"the end", kLevelGoalPriority, TheEndGoal});
+    // What The End's goal looks for, noticed once the cone lights it.
+    AutoplaySenses::AddThings([](std::vector<SceneObject*>& out) {
+        if (!InScene("The End")) return;
+        for (auto* n : FindObjectsOfType<LVLTheEndNote>()) out.push_back(n->gameObject());
+        if (auto* computer = FindObjectOfType<LVLTheEndComputerState>()) out.push_back(computer->gameObject());
+    });
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <deque>
 #include <queue>
 
+#include "game/AutoplaySenses.h"
 #include "maze/QueriesHitTriggersScope.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
@@ -16,17 +17,27 @@ using namespace eng;
 namespace {
 constexpr Vec2 kSteps[] = {{AutoplayMaze::kCell, 0}, {-AutoplayMaze::kCell, 0}, {0, AutoplayMaze::kCell},
                            {0, -AutoplayMaze::kCell}};
+constexpr int kOpenEnoughFrontier = 100;  // what a frontier cell counts for in Openness
+constexpr float kSample = 0.5f;           // step along a side when looking at it
+
+Vec2 LatticePoint(AutoplayMaze::Key k) {
+    return {float(k >> 32) * AutoplayMaze::kCell, float(int32_t(k & 0xffffffffLL)) * AutoplayMaze::kCell};
 }
+}  // namespace
 
 AutoplayMaze::Key AutoplayMaze::KeyOf(Vec2 p) {
     const long long x = std::lround(p.x / kCell), y = std::lround(p.y / kCell);
     return (x << 32) ^ (y & 0xffffffffLL);
 }
 
-void AutoplayMaze::Update(const TileDataManager& tdm) {
+void AutoplayMaze::Update(const TileDataManager& tdm, const AutoplaySenses& senses) {
     if (registry_ != &tdm || taken_ > tdm.tiles.size()) {
         cells_.clear();
+        pending_.clear();
+        sides_.clear();
+        looked_.clear();
         open_.clear();
+        fair_ = !senses.Omniscient();
         registry_ = &tdm;
         taken_ = 0;
         walls_ = {};
@@ -39,8 +50,73 @@ void AutoplayMaze::Update(const TileDataManager& tdm) {
         const Vec2 at = tile->position().xy();
         const Vec2 snapped{std::round(at.x / kCell) * kCell, std::round(at.y / kCell) * kCell};
         // Group roots and other pieces off the lattice are not cells of their own.
-        if (Vec2::Distance(at, snapped) < 0.1f) cells_.emplace(KeyOf(at), snapped);
+        if (Vec2::Distance(at, snapped) >= 0.1f) continue;
+        (fair_ ? pending_ : cells_).emplace(KeyOf(at), snapped);
     }
+}
+
+AutoplayMaze::Side AutoplayMaze::SideOf(Key k, int dir) const {
+    const Vec2 p = LatticePoint(k);
+    const Key at = dir == 1 ? KeyOf(p - Vec2{kCell, 0}) : dir == 3 ? KeyOf(p - Vec2{0, kCell}) : k;
+    auto it = sides_.find(at * 2 + (dir >= 2 ? 1 : 0));
+    return it == sides_.end() ? Side::Unknown : it->second;
+}
+
+void AutoplayMaze::Observe(const AutoplaySenses& senses, Vec2 me) {
+    if (!fair_) return;
+    // A placed tile is known once its centre is lit while it stands there: ground lit before it was placed
+    // showed nothing.
+    const float reach = senses.SightRange() + kCell;
+    const Key centre = KeyOf(me);
+    const int span = int(std::ceil(reach / kCell));
+    const Vec2 base = LatticePoint(centre);
+    QueriesHitTriggersScope scope(false);
+    for (int dy = -span; dy <= span; ++dy)
+        for (int dx = -span; dx <= span; ++dx) {
+            const Vec2 p = base + Vec2{float(dx) * kCell, float(dy) * kCell};
+            const Key k = KeyOf(p);
+            if (auto it = pending_.find(k); it != pending_.end() && senses.Lit(it->second)) {
+                cells_.emplace(k, it->second);
+                pending_.erase(it);
+            }
+            if (!Has(k)) continue;
+            // Each side looked at from both ends: from the far end a wall may hide what lies behind it.
+            for (int dir = 0; dir < 4; ++dir) {
+                const Vec2 to = p + kSteps[dir];
+                // The part of the side in sight, from this centre on.
+                const int n = int(kCell / kSample);
+                int lit = -1;
+                while (lit < n && senses.Lit(p + kSteps[dir] * (float(lit + 1) / float(n)))) ++lit;
+                if (lit < 1) continue;
+                const Vec2 seenTo = p + kSteps[dir] * (float(lit) / float(n));
+                const bool blocked = bool(Physics2D::Linecast(p, seenTo, walls_));
+                if (!blocked && lit < n) continue;  // clear as far as seen: not known yet
+                const Key at = dir == 1 ? KeyOf(to) : dir == 3 ? KeyOf(to) : k;
+                sides_[at * 2 + (dir >= 2 ? 1 : 0)] = blocked ? Side::Closed : Side::Open;
+            }
+        }
+}
+
+bool AutoplayMaze::Frontier(Key k) {
+    if (!fair_ || !Has(k)) return false;
+    const Vec2 p = Centre(k);
+    for (int dir = 0; dir < 4; ++dir) {
+        const Side s = SideOf(k, dir);
+        if (s == Side::Unknown || (s == Side::Open && !Has(KeyOf(p + kSteps[dir])))) return true;
+    }
+    return false;
+}
+
+bool AutoplayMaze::Unlooked(Key k, const AutoplaySenses& senses) {
+    if (!fair_ || !Has(k) || looked_.count(k)) return false;
+    const Vec2 c = Centre(k);
+    int unseen = 0, all = 0;
+    for (float y = -kCell / 2 + 0.5f; y < kCell / 2; y += 1)
+        for (float x = -kCell / 2 + 0.5f; x < kCell / 2; x += 1, ++all)
+            if (!senses.Seen(c + Vec2{x, y})) ++unseen;
+    if (unseen * 5 > all) return true;
+    looked_.insert(k);
+    return false;
 }
 
 Vec2 AutoplayMaze::Centre(Key k) const {
@@ -49,6 +125,11 @@ Vec2 AutoplayMaze::Centre(Key k) const {
 }
 
 bool AutoplayMaze::Open(Key a, Key b) {
+    if (fair_) {
+        const Vec2 d = Centre(b) - Centre(a);
+        const int dir = std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? 0 : 1) : (d.y > 0 ? 2 : 3);
+        return SideOf(a, dir) == Side::Open;
+    }
     const Key pair = a < b ? a * 1000003LL + b : b * 1000003LL + a;
     if (auto it = open_.find(pair); it != open_.end()) return it->second;
     QueriesHitTriggersScope scope(false);
@@ -57,13 +138,15 @@ bool AutoplayMaze::Open(Key a, Key b) {
     return open;
 }
 
-std::vector<AutoplayMaze::Key> AutoplayMaze::Neighbours(Key k) {
+std::vector<AutoplayMaze::Key> AutoplayMaze::Neighbours(Key k, bool pessimistic) {
     std::vector<Key> r;
     if (!Has(k)) return r;
     const Vec2 p = Centre(k);
-    for (Vec2 step : kSteps) {
-        const Key n = KeyOf(p + step);
-        if (Has(n) && Open(k, n)) r.push_back(n);
+    for (int dir = 0; dir < 4; ++dir) {
+        const Key n = KeyOf(p + kSteps[dir]);
+        if (!Has(n)) continue;
+        if (fair_ ? (pessimistic ? SideOf(k, dir) != Side::Closed : SideOf(k, dir) == Side::Open) : Open(k, n))
+            r.push_back(n);
     }
     return r;
 }
@@ -90,7 +173,8 @@ std::unordered_map<AutoplayMaze::Key, int> AutoplayMaze::Distances(Key from, int
 }
 
 std::unordered_map<AutoplayMaze::Key, float> AutoplayMaze::DistancesFrom(Vec2 from, float maxCost,
-                                                                        std::unordered_map<Key, Key>* parent) {
+                                                                        std::unordered_map<Key, Key>* parent,
+                                                                        bool pessimistic) {
     std::unordered_map<Key, float> cost;
     using Item = std::pair<float, Key>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
@@ -112,7 +196,7 @@ std::unordered_map<AutoplayMaze::Key, float> AutoplayMaze::DistancesFrom(Vec2 fr
         const auto [d, k] = open.top();
         open.pop();
         if (d > cost[k] || d > maxCost) continue;
-        for (Key n : Neighbours(k)) {
+        for (Key n : Neighbours(k, pessimistic)) {
             const float c = d + kCell;
             if (auto it = cost.find(n); it != cost.end() && it->second <= c) continue;
             cost[n] = c;
@@ -131,6 +215,7 @@ int AutoplayMaze::Openness(Key cell, Key cameFrom, int depth) {
         const Key k = queue.front();
         queue.pop_front();
         ++count;
+        if (Frontier(k)) count += kOpenEnoughFrontier;
         const int d = seen[k];
         if (d >= depth) continue;
         for (Key n : Neighbours(k))
@@ -173,4 +258,31 @@ std::vector<Vec2> AutoplayMaze::Route(Key from, Key to, int maxExpanded) {
     return route;
 }
 
+}  // namespace game
+
+namespace game {
+std::vector<std::string> AutoplayMaze::Sketch(Vec2 at, int radius) const {
+    std::vector<std::string> lines;
+    const Vec2 base = LatticePoint(KeyOf(at));
+    auto side = [&](Key k, int dir, char open) {
+        switch (SideOf(k, dir)) {
+            case Side::Open: return open;
+            case Side::Closed: return ' ';
+            default: return '?';
+        }
+    };
+    for (int dy = radius; dy >= -radius; --dy) {
+        std::string row, below;
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Key k = KeyOf(base + Vec2{float(dx) * kCell, float(dy) * kCell});
+            row += dx == 0 && dy == 0 ? '@' : Has(k) ? 'o' : pending_.count(k) ? '.' : ' ';
+            row += side(k, 0, '-');
+            below += side(k, 3, '|');
+            below += ' ';
+        }
+        lines.push_back(row);
+        lines.push_back(below);
+    }
+    return lines;
+}
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 
 const char* UsageText() {
     return "usage: game [--scene NAME|INDEX] [--headless | --offscreen] [--frames N | --seconds S]\n"
-           "            [--fixed-dt DT] [--seed N] [--autoplay [--runs N]]\n"
+           "            [--fixed-dt DT] [--seed N] [--autoplay | --autoplay-omniscient [--runs N]]\n"
            "            [--screenshot PATH[@FRAME]]... [--report PATH]\n"
            "            [--log-level info|warning|error] [--time-scale X]\n"
            "            [--window WxH] [--pixel-ratio R] [--safe-area L,T,R,B]\n"
@@ -26,7 +26,8 @@ const char* UsageText() {
            "  --seconds S       stop after S seconds of simulated, unscaled time\n"
            "  --fixed-dt DT     frame time of headless and offscreen runs, 0.001 to 1 s (default 1/32 s)\n"
            "  --seed N          seed of the random generator (default 1)\n"
-           "  --autoplay        a bot steers the joystick and plays\n"
+           "  --autoplay        a bot steers the joystick and plays on what a player sees and hears\n"
+           "  --autoplay-omniscient  a bot that knows every monster, tile and thing (tests that need certainty)\n"
            "  --runs N          the bot plays the game N times, restarting from the ending menu (default 1)\n"
            "  --screenshot P@F  write a PNG of frame F (default 60); may be repeated\n"
            "  --report PATH     write a JSON report at exit\n"
@@ -176,8 +177,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             if (!ParseWhole(v, 0, UINT64_MAX, c.seed))
                 return error = "--seed needs a whole number in [0, " + std::to_string(UINT64_MAX) + "], " + Got(v), false;
             c.seedGiven = true;
-        } else if (a == "--autoplay") {
+        } else if (a == "--autoplay" || a == "--autoplay-omniscient") {
             c.autoplay = true;
+            c.omniscient = c.omniscient || a == "--autoplay-omniscient";
         } else if (a == "--runs") {
             if (!value(v)) return false;
             if (!ParseWhole(v, 1, kMaxRuns, whole))

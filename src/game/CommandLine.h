@@ -28,6 +28,7 @@ struct CommandLine {
     uint64_t seed = 1;
     bool seedGiven = false;
     bool autoplay = false;
+    bool omniscient = false;  // the bot knows every monster, tile and thing (tests that need certainty)
     int runs = 1;  // play-throughs of the bot in one process, restarting from the ending menu
     std::vector<eng::EngineConfig::Shot> screenshots;
     std::string report;

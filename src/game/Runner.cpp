@@ -115,6 +115,7 @@ int GameRun::Start() {
         if (cl_.autoplay) AttachAutoplay(*world_);
     });
     if (cl_.autoplay) SetAutoplayRestarts(cl_.runs - 1);
+    SetAutoplayOmniscient(cl_.omniscient);
 
     Scene* first = cl_.sceneIndex >= 0 ? world.Scenes().LoadSceneNow(cl_.sceneIndex)
                                        : world.Scenes().LoadSceneNow(cl_.scene);

@@ -3,6 +3,7 @@
 #include "audio/SeparatedSFX.h"
 #include <set>
 
+#include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
 
 using namespace eng;
@@ -180,4 +181,25 @@ TEST_F(AudioSeparatedSFX, OutlivesItsFormerParentAndGoesWhenItsClipEnds) {
     EXPECT_TRUE(src->isPlaying());
     Step();
     EXPECT_FALSE(childRef);
+}
+
+// The run report counts, per scene entry, every play of a catalogue name, one-shots too; a name the catalogue
+// lacks plays nothing and counts nothing.
+TEST_F(AudioCatalogue, PlaysAreCountedByNameInTheSceneEntryOfTheReport) {
+    LogCapture log;
+    auto& report = RunReport::Get();
+    report.Reset();
+    report.BeginScene(1, "Yellow Halls");
+    auto* m = Catalogue({Named("Door", {Level(0.1f, 1)}), Named("Step", {Level(0.1f, 1), Level(0.2f, 1)})});
+    m->Play("Door");
+    m->PlayOneShot("Door");
+    m->Play("Step");
+    m->Play("door");
+    EXPECT_EQ(report.SceneValue("sounds"), (nlohmann::json{{"Door", 2}, {"Step", 1}}));
+    EXPECT_EQ(log.entries.size(), 1u);  // the warning for "door"
+    report.BeginScene(1, "Yellow Halls");
+    EXPECT_TRUE(report.SceneValue("sounds").is_null());
+    m->Play("Step");
+    EXPECT_EQ(report.SceneValue("sounds"), (nlohmann::json{{"Step", 1}}));
+    report.Reset();
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/WriteFile.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ void RunReport::BeginScene(int index, const std::string& name) {
     if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = "restart";
     nlohmann::json e = {{"index", index}, {"name", name}, {"frames", 0}, {"endedBy", nullptr}};
     scenes_.push_back(e);
-    sceneFrames_.push_back({{}, CurrentRssMb()});
+    sceneFrames_.push_back({{}, CurrentRssMb(), Time::unscaledTime});
 }
 
 void RunReport::SetSceneValue(const std::string& key, nlohmann::json value) {
@@ -33,7 +34,16 @@ void RunReport::SetSceneValue(const std::string& key, nlohmann::json value) {
 void RunReport::AddSceneCount(const std::string& key, int delta) {
     if (scenes_.empty()) return;
     auto& e = scenes_.back();
+    if (!e.contains(key)) e["firstAt"][key] = SceneSeconds();
     e[key] = (e.contains(key) && e[key].is_number_integer() ? e[key].get<int>() : 0) + delta;
+}
+void RunReport::AddSceneTally(const std::string& group, const std::string& name) {
+    if (scenes_.empty()) return;
+    auto& g = scenes_.back()[group];
+    g[name] = (g.contains(name) && g[name].is_number_integer() ? g[name].get<int>() : 0) + 1;
+}
+double RunReport::SceneSeconds() const {
+    return sceneFrames_.empty() ? 0.0 : Time::unscaledTime - sceneFrames_.back().startSeconds;
 }
 nlohmann::json RunReport::SceneValue(const std::string& key) const {
     if (scenes_.empty() || !scenes_.back().contains(key)) return nullptr;

@@ -15,7 +15,13 @@ public:
     void BeginScene(int index, const std::string& name);
     // Sets a value on the current scene's entry.
     void SetSceneValue(const std::string& key, nlohmann::json value);
+    // Adds to a count of the current scene's entry; the first time a count appears, its "firstAt" notes the
+    // seconds since the entry began (unscaled time).
     void AddSceneCount(const std::string& key, int delta = 1);
+    // Adds one to `name` in the entry's object `group` ("sounds": {"DarkHall_Player_Footsteps": 12}).
+    void AddSceneTally(const std::string& group, const std::string& name);
+    // Unscaled seconds since the current scene's entry began.
+    double SceneSeconds() const;
     nlohmann::json SceneValue(const std::string& key) const;
     // How the current scene ended (exitDoor, death, restart, menu, computer, quit, runEnd); first one wins.
     void SetEndedBy(const std::string& how);
@@ -48,6 +54,7 @@ private:
     struct SceneFrames {
         std::vector<float> ms;
         double rssMbAtStart = 0;
+        double startSeconds = 0;  // unscaled time when the entry began
     };
     std::vector<SceneFrames> sceneFrames_;
 };

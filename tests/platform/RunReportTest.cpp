@@ -1,0 +1,36 @@
+// The run report's per-scene counts: when each first rose, and tallies by name, each entry on its own.
+#include <gtest/gtest.h>
+
+#include "platform/app/RunReport.h"
+#include "platform/core/Time.h"
+
+using eng::RunReport;
+using eng::Time;
+
+TEST(PlatformRunReport, CountsNoteWhenTheyFirstRoseWithinTheirSceneEntry) {
+    auto& report = RunReport::Get();
+    report.Reset();
+    Time::Reset();
+    Time::unscaledTime = 100;
+    report.BeginScene(1, "Yellow Halls");
+    Time::unscaledTime = 122.5;
+    report.AddSceneCount("monstersSpawned");
+    Time::unscaledTime = 130;
+    report.AddSceneCount("monstersSpawned");
+    report.AddSceneTally("sounds", "Door");
+    report.AddSceneTally("sounds", "Door");
+    EXPECT_EQ(report.SceneValue("monstersSpawned"), 2);
+    EXPECT_EQ(report.SceneValue("firstAt"), (nlohmann::json{{"monstersSpawned", 22.5}}));
+    EXPECT_EQ(report.SceneValue("sounds"), (nlohmann::json{{"Door", 2}}));
+    EXPECT_DOUBLE_EQ(report.SceneSeconds(), 30);
+
+    // A reload is an entry of its own: its counts and times start over.
+    report.BeginScene(1, "Yellow Halls");
+    Time::unscaledTime = 131;
+    report.AddSceneCount("deaths");
+    EXPECT_EQ(report.SceneValue("firstAt"), (nlohmann::json{{"deaths", 1.0}}));
+    EXPECT_TRUE(report.SceneValue("monstersSpawned").is_null());
+    EXPECT_TRUE(report.SceneValue("sounds").is_null());
+    report.Reset();
+    Time::Reset();
+}
