@@ -91,16 +91,14 @@ bool CheckOutputPath(const std::string& flag, const std::string& path, std::stri
         return error = flag + " " + path + ": no folder '" + parent.string() + "'", false;
     return true;
 }
+// Sizes and frames of the scripted-input flags: plain whole numbers up to the frame limit, never clamped.
 bool ToLong(const std::string& s, long& v) {
-    char* end = nullptr;
-    v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == 0;
+    uint64_t w = 0;
+    if (!ParseWhole(s, 0, uint64_t(kMaxFrames), w)) return false;
+    v = long(w);
+    return true;
 }
-bool ToDouble(const std::string& s, double& v) {
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == 0 && std::isfinite(v);
-}
+bool ToDouble(const std::string& s, double& v) { return ParseNumber(s, -HUGE_VAL, HUGE_VAL, false, v); }
 // "WxH" with both sides in [kMinSide, kMaxSide] dp.
 constexpr long kMinSide = 120, kMaxSide = 8192;
 bool ToSize(const std::string& s, int& w, int& h) {

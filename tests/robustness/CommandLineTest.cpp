@@ -52,6 +52,17 @@ TEST(RobustnessCommandLine, BadArgumentsAreRefusedNamingTheFlag) {
         {"--time-scale -1", "--time-scale needs a number in [0, 100], not '-1'"},
         {"--time-scale 1e9", "--time-scale needs a number in [0, 100], not '1e9'"},
         {"--time-scale 1.5x", "--time-scale needs a number in [0, 100], not '1.5x'"},
+        // the screen and scripted input: sizes and frames are never clamped, fractions are decimal
+        {"--window 99999999999999999999x844", "--window needs WxH, each side 120 to 8192 dp (e.g. 390x844)"},
+        {"--window 390x844.5", "--window needs WxH, each side 120 to 8192 dp (e.g. 390x844)"},
+        {"--pixel-ratio 0x2 --headless", "--pixel-ratio needs a number in [0.5, 4]"},
+        {"--safe-area 0,0,0,1e9 --headless", "--safe-area needs four insets in dp, left,top,right,bottom, each 0 to 400"},
+        {"--resize 390x844@0 --headless", "--resize needs WxH@FRAME (sides 120 to 8192 dp, a positive frame)"},
+        {"--click Pause@99999999999999999999 --headless", "--click needs NAME@FRAME (a positive frame)"},
+        {"--click Pause@-1 --headless", "--click needs NAME@FRAME (a positive frame)"},
+        {"--drag 0.1,0.1:0.5,0.5@1-99999999999999999999 --headless",
+         "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)"},
+        {"--drag 0x0,0:0.5,0.5@1-2 --headless", "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)"},
         // folders and files
         {"--content ''", "--content needs a folder, not an empty text"},
         {"--content " + kFixtures + "/no_such_folder", "--content " + kFixtures + "/no_such_folder: no such folder"},
