@@ -28,7 +28,7 @@ void Rumble(float strength, float seconds) {
     if (InputModule* input = w ? w->GetModule<InputModule>() : nullptr) input->Rumble(strength, ms);
 #ifdef __EMSCRIPTEN__
     EM_ASM({
-        if (navigator.vibrate) navigator.vibrate($0);
+        if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate($0);
     }, ms);
 #endif
 }
