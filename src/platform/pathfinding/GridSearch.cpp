@@ -14,7 +14,9 @@ int32_t GridSearch::Heuristic(GridCoord a, GridCoord b) {
     return kStraightCost * (hi - lo) + kDiagonalCost * lo;
 }
 
-inline bool GridSearch::After::operator()(const Open& a, const Open& b) const { return a.key > b.key; }
+inline bool GridSearch::After::operator()(const Open& a, const Open& b) const {
+    return a.key != b.key ? a.key > b.key : a.node > b.node;
+}
 
 void GridSearch::Prepare(const GridGraph& graph) {
     const int w = graph.width(), h = graph.height();

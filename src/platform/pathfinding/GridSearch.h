@@ -38,7 +38,7 @@ public:
 
 private:
     // f in the high half of the key, h in the low: one integer compare orders by f, then by nearness to the
-    // goal. Equal keys leave the order to the heap, which is the same on every run.
+    // goal; equal keys by node, since each standard library's heap orders equals its own way.
     struct Open {
         uint64_t key;
         int32_t node;
