@@ -1,0 +1,139 @@
+#pragma once
+// A level of the game as a player meets it, for the tests of every folder: the game's own content (built art
+// and sound, then the authored files) and build list, every platform module (no window and no audio device;
+// with `render`, an offscreen software renderer of the game's 1280 x 720), the fixed frame time of tests, and
+// every process-wide value of the game back at its process-start value.
+//
+// Screenshot(name) writes the next frame to $GAME_SCREENSHOTS/<name>.png when that variable names a folder
+// (docs/screenshots keeps the ones the README and the issues show); otherwise it does nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "audio/AudioDataResetter.h"
+#include "flow/AdsInitializer.h"
+#include "flow/EndingTrigger.h"
+#include "flow/FinalTimeUI.h"
+#include "flow/PauseMenu.h"
+#include "flow/SceneSwitcherMenu.h"
+#include "game/GameTypes.h"
+#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
+#include "levels/theend/LVLTheEndPasswordGenerator.h"
+#include "monsters/DeathManager.h"
+#include "platform/ads/AdService.h"
+#include "platform/app/Application.h"
+#include "platform/app/EngineConfig.h"
+#include "platform/app/Platform.h"
+#include "platform/app/RunReport.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/content/Content.h"
+#include "platform/content/SceneFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderModule.h"
+
+namespace leveltest {
+
+class LevelWorld : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 32.0f;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ResetProcessWide();
+        game::RegisterAllTypes();
+        eng::Content::Get().Clear();
+        eng::Content::Get().UseDefaultRoots();
+    }
+    void TearDown() override {
+        ResetProcessWide();
+        eng::Content::Get().Clear();
+    }
+    static void ResetProcessWide() {
+        eng::Time::Reset();
+        eng::Time::SetWallClock(false);
+        eng::Input::Reset();
+        eng::Random::InitState(1);
+        eng::AdService::Get().Reset();
+        eng::AudioMixer::ResetParameters();
+        eng::RunReport::Get().Reset();
+        eng::Application::ClearQuit();
+        eng::Application::suppressBrowser = true;
+        game::SceneSwitcherMenu::iteration = 0;
+        game::AdsInitializer::adsInitialized = false;
+        game::FinalTimeUI::finalTime = 0;
+        game::FinalTimeUI::timeSubtraction = 0;
+        game::FinalTimeUI::levelsSkipped = false;
+        game::FinalTimeUI::endingReached = false;
+        game::PauseMenu::unpausedTimeScale = 1;
+        game::EndingTrigger::hasActivatedTrigger = false;
+        game::DeathManager::jumpscareIsPlaying = false;
+        game::LVLTheEndPasswordGenerator::password = 0;
+        game::AudioDataResetter::startingLowpassFrequencies.clear();
+        game::AudioDataResetter::lowpassFrequenciesAssigned = false;
+        game::LVLPoolroomPoolSpeed::SlowDown.Clear();
+        game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
+    }
+
+    // The modules, once, before the first load; `render` draws every frame offscreen (pixels kept).
+    void Install(bool render = false) {
+        if (installed_) return;
+        installed_ = true;
+        eng::EngineConfig cfg;
+        cfg.video = render ? eng::EngineConfig::Video::Offscreen : eng::EngineConfig::Video::None;
+        cfg.audio = false;
+        eng::InstallPlatformModules(world, cfg);
+        ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
+        if (render)
+            if (auto* r = world.GetModule<eng::RenderModule>()) r->KeepFramePixels(true);
+    }
+    // Starts a scene of the build list (by name) as the command line's --scene does.
+    eng::Scene* Load(const std::string& scene, uint64_t seed = 1) {
+        Install();
+        eng::Random::InitState(seed);
+        eng::Scene* s = world.Scenes().LoadSceneNow(scene);
+        EXPECT_NE(s, nullptr) << scene << "\n" << log.Problems();
+        return s;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(kDt);
+    }
+    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
+    // Steps until `done` holds, at most `seconds` of frames; false if it never did.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0, n = int(seconds / kDt + 0.5f); i < n; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // Presses and releases a key over two frames.
+    void Press(eng::Key k) {
+        eng::Input::InjectKeyDown(k);
+        Step();
+        eng::Input::InjectKeyUp(k);
+        Step();
+    }
+
+    void Screenshot(const std::string& name) {
+        const char* dir = std::getenv("GAME_SCREENSHOTS");
+        auto* r = world.GetModule<eng::RenderModule>();
+        if (!dir || !*dir || !r) return;
+        r->RequestScreenshot(std::string(dir) + "/" + name + ".png");
+        Step();
+    }
+
+    eng::World world;
+    eng::LogCapture log;
+
+private:
+    bool installed_ = false;
+};
+
+}  // namespace leveltest
