@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio/AudioDataResetter.h"
 #include "flow/AdsInitializer.h"
@@ -80,7 +81,8 @@ protected:
         game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
     }
 
-    // The modules, once, before the first load; `render` draws every frame offscreen (pixels kept).
+    // The modules, once, before the first load; `render` adds the offscreen renderer, which draws only the
+    // frames that DrawFrame and Screenshot ask for.
     void Install(bool render = false) {
         if (installed_) return;
         installed_ = true;
@@ -89,8 +91,6 @@ protected:
         cfg.audio = false;
         eng::InstallPlatformModules(world, cfg);
         ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
-        if (render)
-            if (auto* r = world.GetModule<eng::RenderModule>()) r->KeepFramePixels(true);
     }
     // Starts a scene of the build list (by name) as the command line's --scene does.
     eng::Scene* Load(const std::string& scene, uint64_t seed = 1) {
@@ -119,6 +119,35 @@ protected:
         Step();
         eng::Input::InjectKeyUp(k);
         Step();
+    }
+
+    // Steps one frame and draws it: its pixels (RGBA, top row first; empty without the renderer).
+    struct Frame {
+        const std::vector<uint8_t>* rgba = nullptr;
+        int width = 0, height = 0;
+        // The mean of r + g + b over a rectangle of pixels (x, y from the top left).
+        double MeanBrightness(int x0, int y0, int w, int h) const {
+            double sum = 0;
+            int n = 0;
+            for (int y = y0; y < y0 + h; y += 2)
+                for (int x = x0; x < x0 + w; x += 2, ++n) {
+                    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+                    if (i + 2 < rgba->size()) sum += (*rgba)[i] + (*rgba)[i + 1] + (*rgba)[i + 2];
+                }
+            return n ? sum / n : 0;
+        }
+    };
+    Frame DrawFrame() {
+        auto* r = world.GetModule<eng::RenderModule>();
+        if (!r) {
+            ADD_FAILURE() << "DrawFrame needs Install(true)";
+            Step();
+            return {};
+        }
+        r->KeepFramePixels(true);
+        Step();
+        r->KeepFramePixels(false);
+        return {&r->FramePixels(), r->FrameWidth(), r->FrameHeight()};
     }
 
     void Screenshot(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "audio/AudioManager.h"
+#include "flow/PauseMenu.h"
 #include "flow/SceneLoader.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "platform/app/RunReport.h"
@@ -50,9 +51,12 @@ bool LVLTheEndComputerMenu::IsOpen() const {
 }
 
 void LVLTheEndComputerMenu::Update() {
-    // Escape also serves the pause menu: it closes this menu only while it is open, so that a press elsewhere
-    // in the level neither plays the closing sound nor puts a far-off computer into Highlight.
-    if (eng::Input::GetKeyDown(eng::Key::Escape) && IsOpen()) CloseMenu();
+    // Escape also serves the pause menu: it closes this menu only while it is open and the pause menu is not
+    // above it, so that a press elsewhere neither plays the closing sound nor puts a far-off computer into
+    // Highlight, and the pause menu (which reads keys after every Update) does not open with the same press.
+    if (eng::Input::GetKeyDown(eng::Key::Escape) && IsOpen() && !PauseMenu::AnyOpen() &&
+        eng::Input::UseKeyDown(eng::Key::Escape))
+        CloseMenu();
 }
 
 void LVLTheEndComputerMenu::Play(const std::string& sound, bool oneShot) {

@@ -58,6 +58,7 @@ struct State {
     std::deque<RawEvent> queue;
     int64_t frame = -1;
     Buttons<size_t(Key::Count)> keys;
+    std::array<bool, size_t(Key::Count)> keysUsed{};
     Buttons<kMouseButtons> mouse;
     Buttons<kPadButtons> pad;
     Vec2 mousePos, mousePrev;
@@ -177,6 +178,7 @@ void BeginFrame() {
     s.frame = Time::frameCount;
     ++g_serial;
     s.keys.NewFrame();
+    s.keysUsed.fill(false);
     s.mouse.NewFrame();
     s.pad.NewFrame();
     s.text.clear();
@@ -222,6 +224,13 @@ void SetTextInputWanted(bool on) { S().textWanted = on; }
 }  // namespace input_detail
 
 bool Input::GetKeyDown(Key k) { return Sync(), S().keys.down[size_t(k)]; }
+bool Input::UseKeyDown(Key k) {
+    Sync();
+    State& s = S();
+    if (!s.keys.down[size_t(k)] || s.keysUsed[size_t(k)]) return false;
+    s.keysUsed[size_t(k)] = true;
+    return true;
+}
 bool Input::GetKey(Key k) { return Sync(), S().keys.held[size_t(k)]; }
 bool Input::GetKeyUp(Key k) { return Sync(), S().keys.up[size_t(k)]; }
 bool Input::anyKeyDown() {
