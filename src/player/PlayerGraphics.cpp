@@ -74,7 +74,11 @@ void PlayerGraphics::FixedUpdate() {
     if (!pm) return;
     Vec2 m = pm->Movement();
     Vec2 p = gameObject()->position().xy();
-    bool walks = m.x * m.x + m.y * m.y > velocityThreshold && Vec2::Distance(lastPos, p) > velocityThreshold;
+    // The threshold is a speed, in units per second: one step's distance (0.1 at the normal speed) never
+    // reaches it, so footsteps would never sound.
+    const float step = Time::fixedDeltaTime;
+    const float speed = step > 0 ? Vec2::Distance(lastPos, p) / step : 0.0f;
+    bool walks = m.x * m.x + m.y * m.y > velocityThreshold && speed > velocityThreshold;
     if (walks) {
         if (playFirstFootstep) {
             playFirstFootstep = false;

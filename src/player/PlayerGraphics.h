@@ -1,6 +1,9 @@
 #pragma once
 // Turns the player's movement into animation, a dust trail and footsteps; slows the player in pool water;
 // reacts to bumping into obstacles.
+//
+// The player walks, for footsteps, while the steering input's squared length and the speed it moved at in the
+// last physics step (units per second) are both above `velocityThreshold`.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Types.h"
 
