@@ -37,6 +37,9 @@ void PlayerGraphics::OnEnable() {
 void PlayerGraphics::OnDisable() {
     LVLPoolroomPoolSpeed::SlowDown.UnsubscribeOwner(this);
     LVLPoolroomPoolSpeed::SpeedUp.UnsubscribeOwner(this);
+    // Exits are not heard while disabled: start counting afresh, at full speed.
+    if (water_.value.InWater() && pm) pm->ChangeSpeed(originalSpeed);
+    water_.value = {};
 }
 
 void PlayerGraphics::Start() {
@@ -118,6 +121,7 @@ Task PlayerGraphics::CanPlayFootstep() {
 
 void PlayerGraphics::SlowDown(SceneObject* o) {
     if (o != gameObject() || !pm) return;
+    if (!water_.value.Enter()) return;  // already in water: a touching pool changes nothing
     pm->ChangeSpeed(originalSpeed * slowDownSpeedMultiplier);
     if (auto* am = FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash");
     if (splashParticles) Instantiate(splashParticles, gameObject()->position(), Vec3{0, 0, -90});
@@ -125,6 +129,7 @@ void PlayerGraphics::SlowDown(SceneObject* o) {
 
 void PlayerGraphics::SpeedUp(SceneObject* o) {
     if (o != gameObject() || !pm) return;
+    if (!water_.value.Leave()) return;  // still in another area
     pm->ChangeSpeed(originalSpeed);
 }
 
