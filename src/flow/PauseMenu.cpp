@@ -49,7 +49,7 @@ bool PauseMenu::AnyOpen() {
 
 void PauseMenu::LateUpdate() {
     const bool focus = Input::HasFocus();
-    const bool lostSight = hadFocus_.value && !focus;
+    const bool lostSight = (hadFocus_.value && !focus) || Input::FocusLostThisFrame();
     hadFocus_.value = focus;
     if (AdService::Get().IsShowing()) return;
     // Both read, so that Escape is used up here even when Start came with it.

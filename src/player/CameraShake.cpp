@@ -71,7 +71,7 @@ void ScreenShakeController::LateUpdate() {
         shakePower = MoveTowards(shakePower, 0, shakeFadeTime * dt);
         shakeRotation = MoveTowards(shakeRotation, 0, shakeFadeTime * rotationMultiplier * dt);
     } else if (follow) {
-        const float k = follow->damping > 0 ? 1.0f - std::exp(-dt / follow->damping) : 1.0f;
+        const float k = follow->damping > 0 ? 1.0f - math::Exp(-dt / follow->damping) : 1.0f;
         jolted_.value = jolted_.value * (1.0f - k);
         if (Vec3::Dot(jolted_.value, jolted_.value) < 1e-10f) jolted_.value = {};
     }

@@ -145,6 +145,14 @@ TEST_F(FlowPause, TheMenuOpensWhenTheGameGoesOutOfSight) {
     EXPECT_FALSE(Open()) << "only a new loss of sight opens it again";
     EXPECT_EQ(pauseClicks, 1);
 
+    // Gone and back within one frame (a browser tab hidden while its frames were paused) counts too.
+    Input::InjectFocus(false);
+    Input::InjectFocus(true);
+    Step();
+    EXPECT_TRUE(Input::HasFocus());
+    EXPECT_TRUE(Open());
+    Menu()->resumeButton->Click();
+
     // A level that starts while the game is out of sight (a reload after a death) opens its menu at once.
     Input::InjectFocus(false);
     Step();

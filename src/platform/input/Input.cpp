@@ -69,6 +69,7 @@ struct State {
     std::array<float, size_t(GamepadAxis::Count)> axes{};
     bool padConnected = false;
     bool focus = true;
+    bool focusLost = false;  // this frame
     bool textWanted = false;
 };
 
@@ -141,6 +142,7 @@ bool Apply(const RawEvent& e) {
         case Kind::Blur:
             // Nothing stays held across a focus loss; lifted fingers and buttons are cancelled, not released.
             s.focus = false;
+            s.focusLost = true;
             s.keys.ReleaseAll();
             s.mouse.ReleaseAll();
             s.pad.ReleaseAll();
@@ -179,6 +181,7 @@ void BeginFrame() {
     ++g_serial;
     s.keys.NewFrame();
     s.keysUsed.fill(false);
+    s.focusLost = false;
     s.mouse.NewFrame();
     s.pad.NewFrame();
     s.text.clear();
@@ -250,6 +253,7 @@ int Input::touchCount() { return Sync(), int(S().touches.size()); }
 const std::vector<Pointer>& Input::pointers() { return Sync(), S().pointers; }
 const std::string& Input::inputString() { return Sync(), S().text; }
 bool Input::HasFocus() { return Sync(), S().focus; }
+bool Input::FocusLostThisFrame() { return Sync(), S().focusLost; }
 Vec2 Input::screenSize() { return {float(Screen::width()), float(Screen::height())}; }
 void Input::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 

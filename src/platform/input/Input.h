@@ -67,6 +67,9 @@ public:
     // state (a browser's hidden tab would come through InjectFocus). Held keys, buttons and touches are
     // released on losing it.
     static bool HasFocus();
+    // A focus loss was applied this frame, even one the same frame's events undid (a browser tab that was
+    // hidden while its frames were paused comes back with both at once).
+    static bool FocusLostThisFrame();
     // Size of the screen (window or offscreen target) in pixels: eng::Screen's, which the render module keeps.
     static Vec2 screenSize();
     static void SetScreenSize(int width, int height);
