@@ -13,22 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioDataResetter.h"
-#include "flow/AdsInitializer.h"
-#include "flow/EndingTrigger.h"
-#include "flow/FinalTimeUI.h"
-#include "flow/PauseMenu.h"
-#include "flow/SceneSwitcherMenu.h"
+#include "ProcessWide.h"
 #include "game/GameTypes.h"
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
-#include "levels/theend/LVLTheEndPasswordGenerator.h"
-#include "monsters/DeathManager.h"
-#include "platform/ads/AdService.h"
-#include "platform/app/Application.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
-#include "platform/app/RunReport.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Log.h"
@@ -56,29 +44,8 @@ protected:
         eng::Content::Get().Clear();
     }
     static void ResetProcessWide() {
-        eng::Time::Reset();
-        eng::Time::SetWallClock(false);
-        eng::Input::Reset();
+        testsupport::ResetProcessWide();
         eng::Random::InitState(1);
-        eng::AdService::Get().Reset();
-        eng::AudioMixer::ResetParameters();
-        eng::RunReport::Get().Reset();
-        eng::Application::ClearQuit();
-        eng::Application::suppressBrowser = true;
-        game::SceneSwitcherMenu::iteration = 0;
-        game::AdsInitializer::adsInitialized = false;
-        game::FinalTimeUI::finalTime = 0;
-        game::FinalTimeUI::timeSubtraction = 0;
-        game::FinalTimeUI::levelsSkipped = false;
-        game::FinalTimeUI::endingReached = false;
-        game::PauseMenu::unpausedTimeScale = 1;
-        game::EndingTrigger::hasActivatedTrigger = false;
-        game::DeathManager::jumpscareIsPlaying = false;
-        game::LVLTheEndPasswordGenerator::password = 0;
-        game::AudioDataResetter::startingLowpassFrequencies.clear();
-        game::AudioDataResetter::lowpassFrequenciesAssigned = false;
-        game::LVLPoolroomPoolSpeed::SlowDown.Clear();
-        game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
     }
 
     // The modules, once, before the first load; `render` adds the offscreen renderer, which draws only the
