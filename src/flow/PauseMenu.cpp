@@ -5,8 +5,8 @@
 
 #include "flow/FinalTimeUI.h"
 #include "flow/SceneSwitcherMenu.h"
-#include "platform/app/Application.h"
 #include "platform/ads/AdService.h"
+#include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Fields.h"
