@@ -8,6 +8,7 @@
 #include "flow/AdsInitializer.h"
 #include "flow/PauseMenu.h"
 #include "flow/RewardedAdsMenuManager.h"
+#include "flow/SettingsPanel.h"
 #include "monsters/MonsterAttack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -217,6 +218,23 @@ TEST_F(FlowPauseInLevels, ThePauseMenuIsDrawnAboveEveryOverlayOfEveryLevel) {
         Press(Key::Escape);
         EXPECT_FALSE(Menu()->IsOpen());
     }
+}
+
+TEST_F(FlowPauseInLevels, EscapeBacksOutOfTheSettingsPanelFirst) {
+    ASSERT_NE(Load("Yellow Halls"), nullptr);
+    Step(2);
+    Press(Key::Escape);
+    ASSERT_TRUE(Menu()->IsOpen());
+    auto* settings = world.FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    settings->Open();
+    Press(Key::Escape);
+    EXPECT_FALSE(settings->IsOpen());
+    EXPECT_TRUE(Menu()->IsOpen()) << "one press, one step back";
+    EXPECT_EQ(Time::timeScale, 0);
+    Press(Key::Escape);
+    EXPECT_FALSE(Menu()->IsOpen());
+    EXPECT_EQ(Time::timeScale, 1);
 }
 
 TEST_F(FlowPauseInLevels, PausingJustAfterADeathShowsAUsableMenu) {

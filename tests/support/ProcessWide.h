@@ -6,12 +6,14 @@
 #include "flow/EndingTrigger.h"
 #include "flow/FinalTimeUI.h"
 #include "flow/PauseMenu.h"
+#include "flow/PlayerSettings.h"
 #include "flow/SceneSwitcherMenu.h"
 #include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "monsters/DeathManager.h"
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
+#include "platform/app/Comfort.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
@@ -26,6 +28,8 @@ inline void ResetProcessWide() {
     eng::AdService::Get().Reset();
     eng::AudioMixer::ResetParameters();
     eng::RunReport::Get().Reset();
+    eng::ResetComfort();
+    game::PlayerSettings::Get().Reset();  // no settings file, so a test never touches the player's own
     eng::Application::ClearQuit();
     eng::Application::suppressBrowser = true;
     game::SceneSwitcherMenu::iteration = 0;
