@@ -1,6 +1,8 @@
 #include "flow/ExitDoorArrow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorSpawner.h"
@@ -56,12 +58,30 @@ void ExitDoorArrow::OnEnable() {
     StartCoroutine(GeneratePathCoroutine());
 }
 
+float ExitDoorArrow::IndentFor(Vec2 size, float indent) {
+    const float half = std::min(size.x, size.y) / 2;
+    return indent < half ? indent : kFallbackIndent * half;
+}
+
 void ExitDoorArrow::Start() {
     Camera* cam = Camera::main();
     if (cam) zPos = cam->gameObject()->position().z + cam->nearClipPlane + 0.01f;
     gameObject()->SetActive(false);
-    if (cam) screenSize = cam->ScreenToWorldPoint({float(cam->pixelWidth()), float(cam->pixelHeight()), 0}).xy();
-    else Log::Warning("ExitDoorArrow: no main camera at start, the view rectangle is empty", this);
+    if (!cam) {
+        Log::Warning("ExitDoorArrow: no main camera at start, the view rectangle is empty", this);
+        return;
+    }
+    const Vec2 topRight = cam->ScreenToWorldPoint({float(cam->pixelWidth()), float(cam->pixelHeight()), 0}).xy();
+    const Vec2 bottomLeft = cam->ScreenToWorldPoint({0, 0, 0}).xy();
+    screenSize = {std::fabs(topRight.x - bottomLeft.x), std::fabs(topRight.y - bottomLeft.y)};
+    const float indent = IndentFor(screenSize, screenBoundsIndent);
+    if (indent != screenBoundsIndent) {
+        Log::Warning("ExitDoorArrow: screenBoundsIndent " + std::to_string(screenBoundsIndent) +
+                         " leaves no room in the camera's view of " + std::to_string(screenSize.x) + " x " +
+                         std::to_string(screenSize.y) + " units; using " + std::to_string(indent),
+                     this);
+        screenBoundsIndent = indent;
+    }
 }
 
 void ExitDoorArrow::OnExitDoorSpawned(SceneObject*) {

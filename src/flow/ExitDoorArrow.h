@@ -5,17 +5,20 @@
 // of the view towards the first waypoint beyond it and points its local up there. Without a usable path (none
 // yet, or one that does not end at the door) it points straight at the door.
 //
-// The view rectangle is fixed at start: `screenSize` is the world point at the screen's top-right corner, and
-// half of each of its components is taken as the half-extent of the view around the player (and, for the
-// clamp, around the camera), shrunk by `screenBoundsIndent` on every side. So the camera must start at the
-// origin, and the clamp rectangle is empty unless its half-height exceeds 2 x `screenBoundsIndent` (16 units by
-// default). An orthographic size of 22.5 (16 pixels per unit at 720 lines) leaves the arrow a band of +-3.25
-// units around the camera vertically and +-12 horizontally at 16:9.
+// The view rectangle is fixed at start from the main camera: `screenSize` is the view's width and height in
+// world units (from the screen's bottom-left to its top-right corner, wherever the camera stands), half of each
+// is the half-extent of the view around the player (and, for the clamp, around the camera), and that is shrunk
+// by `screenBoundsIndent` on every side. So the arrow sits the indent inside the screen's edge. The levels'
+// camera (orthographic size 7 at 16:9: a view of 24.9 x 14 units) with the arrow's indent of 2 gives it a band
+// of +-10.4 units around the camera across and +-5 up and down. An indent that would leave no rectangle (half
+// the view's smaller side or more) is refused with a warning and replaced by a fifth of that half, so the
+// rectangle never turns inside out.
 //
 // Content type "ExitDoorArrow", on an object with an Animator (trigger "StartFlash"), an AudioSource (the flash
 // sound, playOnAwake off) and a SpriteRenderer on itself or a child (whose alpha tells the transparent phase):
 // `player` (empty: the object with PlayerMovement; one without a PathRequester is given one),
-// `screenBoundsIndent` (world units, 8), `timeBeforeGenerateNextPath` (seconds, 0.1).
+// `screenBoundsIndent` (world units, 8; the arrow prefab sets 2, about half its sprite), `timeBeforeGenerateNextPath`
+// (seconds, 0.1).
 #include <optional>
 
 #include "platform/core/Behaviour.h"
@@ -37,6 +40,7 @@ public:
     static constexpr float kAngleOffset = 270;  // degrees: turns the local up onto the target's direction
     static constexpr float kTransparentAlpha = 0.01f;
     static constexpr float kUsablePathDistance = 2;  // the last waypoint must lie this close to the door
+    static constexpr float kFallbackIndent = 0.2f;   // of the smaller half-extent, for an indent too large
 
     eng::Ref<eng::Animator> animator;  // own, at creation
     eng::Ref<ExitDoorSpawner> eds;     // by type, at creation
@@ -74,6 +78,8 @@ public:
     eng::Vec2 ClampToView(eng::Vec2 point, eng::Vec2 cameraPos) const;
     // The grid centre for a node position: each coordinate rounded half to even.
     static eng::Vec2 GridCenterFor(eng::Vec3 nodePosition);
+    // The indent to use for a view of `size`: `indent` while it leaves a rectangle, else the fallback.
+    static float IndentFor(eng::Vec2 size, float indent);
 
 private:
     eng::SpriteRenderer* Sprite() const;

@@ -6,6 +6,7 @@
 #include "flow/SettingsKeeper.h"
 #include "platform/core/Fields.h"
 #include "platform/input/Haptics.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -34,6 +35,10 @@ void SettingsPanel::Fields(FieldVisitor& v) {
 }
 
 void SettingsPanel::OnEnable() { Refresh(); }
+
+void SettingsPanel::Update() {
+    if (IsOpen() && Input::UseKeyDown(Key::Escape)) Close();
+}
 
 void SettingsPanel::Open() {
     if (panel) panel->SetActive(true);

@@ -8,7 +8,8 @@
 //   vibration       on | off (turning it on gives a short rumble to feel)
 // The behaviour sits on an object that stays active with the pause menu; `panel` is its visible part. Open
 // shows the panel and hides `pausePanel` (the menu's buttons); Close does the opposite. The panel stays as it
-// was left when the pause menu closes and opens again.
+// was left when the pause menu closes and opens again. Escape closes an open panel (and only that: the pause
+// menu, which reads keys after every Update, stays open).
 //
 // Content type "SettingsPanel": `panel`, `pausePanel` (objects), `shakeSlider` (a Slider bound to
 // "SetShakeStrength"), and the value labels `shakeValueText`, `flashesValueText`, `chaseEffectValueText`,
@@ -40,6 +41,7 @@ public:
 
     void Fields(eng::FieldVisitor& v) override;
     void OnEnable() override;
+    void Update() override;
 
     void Open();
     void Close();

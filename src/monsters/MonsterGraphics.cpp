@@ -81,17 +81,22 @@ void MonsterGraphics::OnEnable() {
 void MonsterGraphics::OnDisable() {
     LVLPoolroomPoolSpeed::SlowDown.UnsubscribeOwner(this);
     LVLPoolroomPoolSpeed::SpeedUp.UnsubscribeOwner(this);
+    // Exits are not heard while disabled: start counting afresh, out of the water.
+    if (water_.value.InWater() && mm) mm->monsterIsInPool = false;
+    water_.value = {};
 }
 
 void MonsterGraphics::SlowDown(eng::SceneObject* objToSlow) {
     if (objToSlow != gameObject()) return;
+    if (!water_.value.Enter()) return;  // already in water: a touching pool changes nothing
     if (mm) mm->monsterIsInPool = true;
     if (auto* am = eng::FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash", gameObject()->position().xy());
     if (splashParticles) eng::Instantiate(splashParticles.Get(), gameObject()->position(), {0, 0, -90});
 }
 
 void MonsterGraphics::SpeedUp(eng::SceneObject* objToSpeedUp) {
-    if (objToSpeedUp == gameObject() && mm) mm->monsterIsInPool = false;
+    if (objToSpeedUp != gameObject() || !water_.value.Leave()) return;  // not ours, or still in another area
+    if (mm) mm->monsterIsInPool = false;
 }
 
 void MonsterGraphics::OnCollisionEnter2D(const eng::Collision2D& collision) {

@@ -5,9 +5,11 @@
 // obstacle. Reads the body's velocity; never moves the monster.
 //
 // The sprite renderer is the object's own, or else the first one below it (a child that an Animator bobs).
-// SlowDown and SpeedUp listen to the pool water's events while the behaviour is enabled.
+// SlowDown and SpeedUp listen to the pool water's events while the behaviour is enabled: the monster is in the
+// pool (with a splash as it comes in) from entering its first water area until it leaves its last.
 #include <vector>
 
+#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Curve.h"
@@ -56,6 +58,7 @@ private:
     eng::Task FadeInAmbience();
     void ShowPose(int pose);
     eng::NoCopy<eng::Ref<eng::AudioSource>> ambience_;
+    eng::NoCopy<WaterContacts> water_;
 };
 
 }  // namespace game

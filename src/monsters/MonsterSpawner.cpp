@@ -74,7 +74,12 @@ void MonsterSpawner::OnEnable() {
 void MonsterSpawner::Start() { StartDelayedSpawn(nullptr, false); }
 
 void MonsterSpawner::StartDelayedSpawn(SceneObject* monsterToSpawn, bool spawnInstantly) {
-    delayedSpawn_.value = StartCoroutine(SpawnMonsterAfterDelayCoroutine(monsterToSpawn, spawnInstantly));
+    // The task's first step runs inside StartCoroutine, and an instant attempt may start the next timer there
+    // (giving up, or a cool-down that ends at once). That inner start is the one still waiting: keep its
+    // handle, not the finished outer one, so that the next chunk count can stop it.
+    const uint64_t start = ++delayedSpawnStarts_.value;
+    eng::TaskHandle h = StartCoroutine(SpawnMonsterAfterDelayCoroutine(monsterToSpawn, spawnInstantly));
+    if (delayedSpawnStarts_.value == start) delayedSpawn_.value = h;
 }
 
 void MonsterSpawner::OnChunkSpawned(int n) {

@@ -69,6 +69,7 @@ protected:
 private:
     eng::SceneObject* ChooseTemplate(eng::SceneObject* monsterToSpawn);
     eng::NoCopy<eng::TaskHandle> delayedSpawn_;
+    eng::NoCopy<uint64_t> delayedSpawnStarts_;
     eng::NoCopy<bool> subscribed_;
     eng::NoCopy<bool> warnedEmpty_;
 };

@@ -1,6 +1,7 @@
 #include "player/CameraShake.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/Comfort.h"
 #include "platform/camera/FollowCamera.h"
@@ -50,6 +51,8 @@ void ScreenShakeController::StartShake(float length, float power) {
     shakeRotation = power * rotationMultiplier;
 }
 
+void ScreenShakeController::Start() { follow_.value = FollowCamera::Driving(gameObject()); }
+
 void ScreenShakeController::Update() {
     if (Input::GetKeyDown(Key::K)) StartShake(0.5f, 1);
 }
@@ -58,16 +61,28 @@ void ScreenShakeController::LateUpdate() {
     const float dt = Time::deltaTime;
     // The player's shake strength scales what moves; the draws and the fading stay as they are.
     const float strength = Comfort().ShakeScale();
+    FollowCamera* follow = follow_.value.Get();
     if (shakeTimeRemaining > 0) {
         shakeTimeRemaining -= dt;
         float r1 = Random::Range(-1.0f, 1.0f), r2 = Random::Range(-1.0f, 1.0f);
-        Vec3 p = gameObject()->position();
-        gameObject()->SetPosition({p.x + r1 * shakePower * strength, p.y + r2 * shakePower * strength, p.z});
+        const Vec3 step{r1 * shakePower * strength, r2 * shakePower * strength, 0};
+        if (follow) jolted_.value += step;
+        else gameObject()->SetPosition(gameObject()->position() + step);
         shakePower = MoveTowards(shakePower, 0, shakeFadeTime * dt);
         shakeRotation = MoveTowards(shakeRotation, 0, shakeFadeTime * rotationMultiplier * dt);
+    } else if (follow) {
+        const float k = follow->damping > 0 ? 1.0f - math::Exp(-dt / follow->damping) : 1.0f;
+        jolted_.value = jolted_.value * (1.0f - k);
+        if (Vec3::Dot(jolted_.value, jolted_.value) < 1e-10f) jolted_.value = {};
     }
     float r3 = Random::Range(-1.0f, 1.0f);
-    gameObject()->SetEulerAngles({0, 0, shakeRotation * strength * r3});
+    const float tilt = shakeRotation * strength * r3;
+    if (follow) {
+        follow->SetExtraOffset(jolted_.value);
+        follow->SetExtraRoll(tilt);
+    } else {
+        gameObject()->SetEulerAngles({0, 0, tilt});
+    }
 }
 
 }  // namespace game

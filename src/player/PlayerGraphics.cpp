@@ -37,6 +37,9 @@ void PlayerGraphics::OnEnable() {
 void PlayerGraphics::OnDisable() {
     LVLPoolroomPoolSpeed::SlowDown.UnsubscribeOwner(this);
     LVLPoolroomPoolSpeed::SpeedUp.UnsubscribeOwner(this);
+    // Exits are not heard while disabled: start counting afresh, at full speed.
+    if (water_.value.InWater() && pm) pm->ChangeSpeed(originalSpeed);
+    water_.value = {};
 }
 
 void PlayerGraphics::Start() {
@@ -74,7 +77,11 @@ void PlayerGraphics::FixedUpdate() {
     if (!pm) return;
     Vec2 m = pm->Movement();
     Vec2 p = gameObject()->position().xy();
-    bool walks = m.x * m.x + m.y * m.y > velocityThreshold && Vec2::Distance(lastPos, p) > velocityThreshold;
+    // The threshold is a speed, in units per second: one step's distance (0.1 at the normal speed) never
+    // reaches it, so footsteps would never sound.
+    const float step = Time::fixedDeltaTime;
+    const float speed = step > 0 ? Vec2::Distance(lastPos, p) / step : 0.0f;
+    bool walks = m.x * m.x + m.y * m.y > velocityThreshold && speed > velocityThreshold;
     if (walks) {
         if (playFirstFootstep) {
             playFirstFootstep = false;
@@ -114,6 +121,7 @@ Task PlayerGraphics::CanPlayFootstep() {
 
 void PlayerGraphics::SlowDown(SceneObject* o) {
     if (o != gameObject() || !pm) return;
+    if (!water_.value.Enter()) return;  // already in water: a touching pool changes nothing
     pm->ChangeSpeed(originalSpeed * slowDownSpeedMultiplier);
     if (auto* am = FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash");
     if (splashParticles) Instantiate(splashParticles, gameObject()->position(), Vec3{0, 0, -90});
@@ -121,6 +129,7 @@ void PlayerGraphics::SlowDown(SceneObject* o) {
 
 void PlayerGraphics::SpeedUp(SceneObject* o) {
     if (o != gameObject() || !pm) return;
+    if (!water_.value.Leave()) return;  // still in another area
     pm->ChangeSpeed(originalSpeed);
 }
 

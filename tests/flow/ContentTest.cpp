@@ -56,13 +56,30 @@ protected:
     LogCapture log;
 };
 
-TEST_F(FlowContent, TheStartupWarningLastsItsClipAndLoadsTheFirstLevel) {
-    ASSERT_TRUE(Load("Startup"));
-    auto* w = FindObjectOfType<EpilepsyWarning>();
-    ASSERT_NE(w, nullptr);
-    ASSERT_NE(w->epilepyClip, nullptr);
-    EXPECT_GE(w->epilepyClip->length, 6.0f);  // long enough to read
-    EXPECT_EQ(w->firstLevel.buildIndex, 1);
+TEST_F(FlowContent, TheStartupWarningStaysLongEnoughToReadAndContinueEndsItAtOnce) {
+    for (bool pressContinue : {false, true}) {
+        SCOPED_TRACE(pressContinue ? "Continue pressed" : "left to run");
+        ASSERT_TRUE(Load("Startup"));
+        auto* w = FindObjectOfType<EpilepsyWarning>();
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->epilepyClip, nullptr);
+        EXPECT_GE(w->epilepyClip->length, 15.0f);
+        EXPECT_EQ(w->firstLevel.buildIndex, 1);
+        loads.clear();
+        if (pressContinue) {
+            Step();
+            SceneObject* button = w->gameObject()->Find("Continue");
+            ASSERT_NE(button, nullptr);
+            button->GetComponent<Button>()->Click();
+            Step();
+        } else {
+            StepSeconds(15);
+            EXPECT_TRUE(loads.empty()) << "15 s of reading";
+            StepSeconds(w->epilepyClip->length - 15 + 0.1);
+        }
+        ASSERT_FALSE(loads.empty());
+        EXPECT_EQ(loads.front().name, "Yellow Halls");
+    }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

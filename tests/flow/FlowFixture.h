@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ProcessWide.h"
 #include "flow/AdsInitializer.h"
 #include "flow/EndingTrigger.h"
 #include "flow/FinalTimeUI.h"
@@ -68,22 +69,7 @@ protected:
 
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time::Reset();
-        eng::Time::SetWallClock(false);
-        eng::Input::Reset();
-        eng::AdService::Get().Reset();
-        eng::AudioMixer::ResetParameters();
-        eng::RunReport::Get().Reset();
-        eng::Application::ClearQuit();
-        eng::Application::suppressBrowser = true;
-        game::SceneSwitcherMenu::iteration = 0;
-        game::AdsInitializer::adsInitialized = false;
-        game::FinalTimeUI::finalTime = 0;
-        game::FinalTimeUI::timeSubtraction = 0;
-        game::FinalTimeUI::levelsSkipped = false;
-        game::FinalTimeUI::endingReached = false;
-        game::PauseMenu::unpausedTimeScale = 1;
-        game::EndingTrigger::hasActivatedTrigger = false;
+        testsupport::ResetProcessWide();
 
         std::vector<eng::BuildEntry> list;
         for (auto& n : BuildNames()) list.push_back({n, "scenes/" + n});

@@ -46,19 +46,22 @@ protected:
 
 TEST_F(FlowSceneLoading, CompanionScenesLoadAdditivelyInOrderAndTheBaseStaysActive) {
     runtime = {"ui_a", "ui_b"};
-    StartAt(3);
+    world.Scenes().LoadScene(3);
     Step();
-    ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(loads[0].name, "ui_a");
-    EXPECT_EQ(loads[1].name, "ui_b");
-    EXPECT_EQ(loads[0].mode, LoadSceneMode::Additive);
+    ASSERT_EQ(loads.size(), 3u);
+    EXPECT_EQ(loads[0].index, 3);
+    EXPECT_EQ(loads[1].name, "ui_a");
+    EXPECT_EQ(loads[2].name, "ui_b");
+    EXPECT_EQ(loads[1].mode, LoadSceneMode::Additive);
+    EXPECT_EQ(loads[2].mode, LoadSceneMode::Additive);
     EXPECT_EQ(world.Scenes().sceneCount(), 3);
     EXPECT_EQ(ActiveIndex(), 3);
 
     runtime.clear();
-    StartAt(2);
+    loads.clear();
+    world.Scenes().LoadScene(2);
     Step();
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(loads.size(), 1u);
     EXPECT_EQ(world.Scenes().sceneCount(), 1);
 }
 

@@ -38,13 +38,16 @@ protected:
     }
     SceneObject* Arrow() { return arrow->gameObject(); }
     eng::SpriteRenderer* Sprite() { return Arrow()->GetComponent<eng::SpriteRenderer>(); }
-    // The view half-extents around the player the arrow uses: half the corner's coordinates, less the indent.
-    static constexpr float kHalfW = 40.0f / 2 - 8, kHalfH = 22.5f / 2 - 8;  // 12 and 3.25
+    // The view half-extents around the player the arrow uses: half the view, less the indent.
+    static constexpr float kViewW = kCameraSize * 1280 / 720 * 2, kViewH = kCameraSize * 2;  // 24.9 x 14
+    static constexpr float kHalfW = kViewW / 2 - kArrowIndent, kHalfH = kViewH / 2 - kArrowIndent;  // 10.4, 5
 };
 
 TEST_F(FlowDoorArrow, HiddenUntilTheDoorAndThenFlashesWithItsSoundOnce) {
     EXPECT_FALSE(Arrow()->activeSelf());
-    EXPECT_EQ(arrow->screenSize, Vec2(40, 22.5f));
+    EXPECT_NEAR(arrow->screenSize.x, kViewW, 1e-4);
+    EXPECT_NEAR(arrow->screenSize.y, kViewH, 1e-4);
+    EXPECT_EQ(arrow->screenBoundsIndent, kArrowIndent);
     EXPECT_FLOAT_EQ(arrow->zPos, -10 + 0.3f + 0.01f);
     StepSeconds(1);
     auto* seeker = player->GetComponent<eng::PathRequester>();
@@ -107,6 +110,20 @@ TEST_F(FlowDoorArrow, EdgeOfTheViewCountsAsOutside) {
     for (const Case& c : cases) EXPECT_EQ(arrow->WayPointInCameraView(c.point), c.inside) << c.point.x << "," << c.point.y;
 }
 
+TEST_F(FlowDoorArrow, AnIndentThatLeavesNoRectangleIsRefused) {
+    struct Case {
+        float indent, used;
+    } cases[] = {{2, 2}, {6.99f, 6.99f}, {7, 0.2f * 7}, {8, 0.2f * 7}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(game::ExitDoorArrow::IndentFor({kViewW, kViewH}, c.indent), c.used) << c.indent;
+    eng::LogCapture logs;
+    MakeArrow()->screenBoundsIndent = 8;  // the old default: inside out for the levels' camera
+    Step();
+    EXPECT_FLOAT_EQ(arrow->screenBoundsIndent, 0.2f * 7);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning), 1) << logs.Problems();
+    EXPECT_TRUE(arrow->WayPointInCameraView(player->position().xy()));
+}
+
 TEST_F(FlowDoorArrow, PathIsUsableOnlyWhenItEndsNearTheDoor) {
     SceneObject* door = PlaceDoorByTiles({30, 0});
     ASSERT_NE(door, nullptr);
@@ -151,17 +168,17 @@ TEST_F(FlowDoorArrow, SitsOnATargetInsideTheClampAndPointsUpTheRest) {
     // Beyond it: clamped to the rectangle around the camera, its local up pointing at the target.
     SetPath({{1, 0}, {30, 30}, {30, 1}});
     Step();
-    EXPECT_EQ(Arrow()->position(), Vec3(12, 3.25f, arrow->zPos));
-    const Vec2 want = Vec2(30 - 12, 30 - 3.25f).Normalized();
+    EXPECT_EQ(Arrow()->position(), Vec3(kHalfW, kHalfH, arrow->zPos));
+    const Vec2 want = Vec2(30 - kHalfW, 30 - kHalfH).Normalized();
     EXPECT_NEAR(Arrow()->up().x, want.x, 1e-5);
     EXPECT_NEAR(Arrow()->up().y, want.y, 1e-5);
     SetPath({{-40, -40}, {30, 0}});
     Step();
-    EXPECT_EQ(Arrow()->position(), Vec3(-12, -3.25f, arrow->zPos));
+    EXPECT_EQ(Arrow()->position(), Vec3(-kHalfW, -kHalfH, arrow->zPos));
     // Without a usable path, straight at the door.
     arrow->path.value.reset();
     Step();
-    EXPECT_EQ(Arrow()->position(), Vec3(12, 0, arrow->zPos));
+    EXPECT_EQ(Arrow()->position(), Vec3(kHalfW, 0, arrow->zPos));
     EXPECT_EQ(Z(Arrow()), 270.0f);
 }
 
@@ -170,7 +187,7 @@ TEST_F(FlowDoorArrow, NoMoveWhileVisible) {
     SetPath({{25, 0}, {30, 0}});
     Step();
     const Vec3 at = Arrow()->position();
-    EXPECT_EQ(at, Vec3(12, 0, arrow->zPos));
+    EXPECT_EQ(at, Vec3(kHalfW, 0, arrow->zPos));
     Sprite()->color.a = 0.5f;
     camera->gameObject()->SetPosition({0, -20, -10});
     Teleport(player, {0, -20});
@@ -178,7 +195,7 @@ TEST_F(FlowDoorArrow, NoMoveWhileVisible) {
     EXPECT_EQ(Arrow()->position(), at);
     Sprite()->color.a = 0.01f;  // at most 0.01 counts as transparent
     Step();
-    EXPECT_EQ(Arrow()->position(), Vec3(12, -20 + 3.25f, arrow->zPos));
+    EXPECT_EQ(Arrow()->position(), Vec3(kHalfW, -20 + kHalfH, arrow->zPos));
 }
 
 TEST_F(FlowDoorArrow, PathsAroundWallsLeadTheArrowAlongThem) {

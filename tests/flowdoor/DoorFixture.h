@@ -46,8 +46,10 @@ using eng::Vec3;
 
 constexpr float kDt = 1.0f / 32.0f;
 constexpr int kWalls = 6, kPlayerLayer = 7, kDoorLayer = 10;
-// The levels' camera: half-height 22.5, so at 1280 x 720 the top-right corner at start is (40, 22.5).
-constexpr float kCameraSize = 22.5f;
+// The levels' camera: orthographic size 7, so at 1280 x 720 the view is 24.9 x 14 units; and the arrow
+// prefab's indent.
+constexpr float kCameraSize = 7;
+constexpr float kArrowIndent = 2;
 
 // The z angle in [0, 360), with 360 read as 0.
 inline float Z(const SceneObject* o) {
@@ -216,6 +218,7 @@ protected:
         o->AddComponent<eng::SpriteRenderer>()->color.a = alpha;
         auto* a = o->AddComponent<game::ExitDoorArrow>();
         a->player = player;
+        a->screenBoundsIndent = kArrowIndent;
         o->SetActive(true);
         arrow = a;
         return a;

@@ -3,7 +3,7 @@
 using gametest::RunGame;
 
 TEST(GameStartup, WarningLeadsToTheFirstLevel) {
-    auto r = RunGame("--scene 0 --frames 400 --seed 1");
+    auto r = RunGame("--scene 0 --frames 700 --seed 1");  // the warning holds 20 s (640 frames)
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(r.report.is_object()) << r.output;
     auto& scenes = r.report["scenes"];
@@ -11,7 +11,7 @@ TEST(GameStartup, WarningLeadsToTheFirstLevel) {
     EXPECT_EQ(scenes[0]["name"], "Startup");
     EXPECT_EQ(scenes[1]["name"], "Yellow Halls");
     EXPECT_EQ(r.report["logs"]["error"], 0) << r.report["messages"].dump();
-    EXPECT_EQ(r.report["frames"], 400);
+    EXPECT_EQ(r.report["frames"], 700);
 }
 
 TEST(GameCommandLine, BadArgumentsStopWithAMessage) {

@@ -62,17 +62,21 @@ TEST_F(LayoutResize, TurningThePhoneMidLevelRelaysAtOnceAndPlayGoesOn) {
     auto* pm = FindObjectOfType<game::PlayerMovement>();
     ASSERT_NE(pm, nullptr);
     if (!pm->joystick) pm->joystick = FindObjectOfType<OnScreenJoystick>(true);  // as the bot joins them
+    // The way walked (not how far from where it began: a random walk may come back near its start).
     auto walk = [&](int frames) {
+        float walked = 0;
         for (int i = 0; i < frames; ++i) {
+            const Vec3 from = run.Player()->position();
             run.Wander({0, 0}, 12);
             run.Frame();
+            walked += Vec3::Distance(run.Player()->position(), from);
         }
+        return walked;
     };
     walk(60);
     const Rect landscapePause = probe->pauseButton;
     EXPECT_NEAR(probe->viewHalf.y, 7, 1e-3f);
     const int tilesBefore = run.TileCount();
-    const Vec3 before = run.Player()->position();
     const double timeBefore = Time::time;
 
     // Turned to portrait: the very next frame lays out and views for the new shape.
@@ -91,11 +95,11 @@ TEST_F(LayoutResize, TurningThePhoneMidLevelRelaysAtOnceAndPlayGoesOn) {
     portrait.Expect();
 
     // Play goes on: the same level, the maze and the clock where they were, the player still walking.
-    walk(90);
+    const float walked = walk(90);
     EXPECT_FALSE(run.Reloaded());
     EXPECT_GE(run.TileCount(), tilesBefore);
     EXPECT_GT(Time::time, timeBefore);
-    EXPECT_GT(Vec3::Distance(run.Player()->position(), before), 1.0f) << "the player walks on";
+    EXPECT_GT(walked, 1.0f) << "the player walks on";
 
     // A menu open while the phone turns stays open and lays out for the new shape.
     run.StopWalking();

@@ -1,5 +1,5 @@
 // Pool water announces every object that wades in or out, each listener reacting to its own object only, and
-// touching areas announce each crossing; the electrical gate opens and closes by itself on its timer.
+// touching areas announce each crossing while the player stays slowed until it leaves the last; the electrical gate opens and closes by itself on its timer.
 #include "LevelsEndFixture.h"
 #include "levels/electrical/LVLElectricalStationGate.h"
 #include "platform/anim/Animator.h"
@@ -68,7 +68,7 @@ TEST_F(LevelsPool, TwoObjectsInOneAreaAreEachAnnouncedAndOnlyThePlayerSlows) {
     EXPECT_FLOAT_EQ(Speed(), full);
 }
 
-TEST_F(LevelsPool, TouchingAreasAnnounceEveryCrossing) {
+TEST_F(LevelsPool, TouchingAreasAnnounceEveryCrossingAndTheWaterEndsOnlyAfterTheLast) {
     Water("Pool A", {0, 0}, {4, 4});
     Water("Pool B", {4, 0}, {4, 4});
     const float full = Speed();
@@ -79,10 +79,13 @@ TEST_F(LevelsPool, TouchingAreasAnnounceEveryCrossing) {
         bool splash;
     } walks[] = {
         {0, {"SlowDown Player"}, 0.5f, true},
-        {2, {"SlowDown Player"}, 0.5f, true},  // into the second area: a second splash
-        {4, {"SpeedUp Player"}, 1, false},     // out of the first, still in the second: full speed
-        {9, {"SpeedUp Player"}, 1, false},
+        {2, {"SlowDown Player"}, 0.5f, false},  // into the second area: still the same water
+        {4, {"SpeedUp Player"}, 0.5f, false},   // out of the first, still in the second: still slowed
+        {9, {"SpeedUp Player"}, 1, false},      // out of the last
         {4, {"SlowDown Player"}, 0.5f, true},
+        {2, {"SlowDown Player"}, 0.5f, false},  // and back over the border the other way
+        {0, {"SpeedUp Player"}, 0.5f, false},
+        {-9, {"SpeedUp Player"}, 1, false},
     };
     Step();
     for (const Walk& w : walks) {

@@ -281,6 +281,12 @@ protected:
         eng::Input::InjectText(digit);
         Step();
     }
+    void Press(eng::Key k) {
+        eng::Input::InjectKeyDown(k);
+        Step();
+        eng::Input::InjectKeyUp(k);
+        Step();
+    }
     void Fill(const std::string& code) {
         for (int k = 1; k <= 4; ++k) Field(k)->SetTextWithoutNotify(code.substr(size_t(k - 1), 1));
     }
@@ -316,13 +322,14 @@ TEST_F(LevelsTheEndMenu, OpensOnTheAnnouncedMenuAndClosesWithEscape) {
 }
 
 TEST_F(LevelsTheEndMenu, ATypedDigitMovesTheFocusToTheNextFieldAndWraps) {
-    Field(1)->Select();
+    ASSERT_EQ(FocusedField(), 1) << "the menu readies the first field itself";
+    Field(2)->Select();
     Step();
     EXPECT_EQ(Sounding(), std::vector<std::string>{"LVLTheEnd_Code_Select"}) << "the player's own selection";
     struct Case {
         const char* digit;
         int typedInto, focusAfter;
-    } cases[] = {{"4", 1, 2}, {"8", 2, 3}, {"2", 3, 4}, {"1", 4, 1}, {"7", 1, 2}};
+    } cases[] = {{"4", 2, 3}, {"8", 3, 4}, {"2", 4, 1}, {"1", 1, 2}, {"7", 2, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digit);
         LetSoundsEnd();
@@ -334,6 +341,54 @@ TEST_F(LevelsTheEndMenu, ATypedDigitMovesTheFocusToTheNextFieldAndWraps) {
             << "no selection sound for the move";
         EXPECT_FALSE(menu->autoSelectedInputField);
     }
+}
+
+TEST_F(LevelsTheEndMenu, TypedDigitsGoToTheFirstEmptyFieldWithoutAClick) {
+    struct Case {
+        const char* before;  // the fields' digits, a space for an empty one
+        int into;
+    } cases[] = {{"    ", 1}, {"4   ", 2}, {"48 1", 3}, {"4821", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        for (int k = 1; k <= 4; ++k) Field(k)->SetTextWithoutNotify(std::string(1, c.before[k - 1]));
+        if (eng::InputField* f = eng::InputField::Focused()) f->DeactivateInputField();  // a press elsewhere
+        LetSoundsEnd();
+        Type("7");
+        EXPECT_EQ(Field(c.into)->text, "7");
+        EXPECT_EQ(Sounding(), std::vector<std::string>{"LVLTheEnd_Code_Type"}) << "no selection sound";
+    }
+}
+
+TEST_F(LevelsTheEndMenu, AWrongCodeSaysSoAndTheNextDigitsTypeItAgain) {
+    auto* message = world.CreateObject("Message", menu->passwordMenu.Get())->AddComponent<eng::Text>();
+    message->gameObject()->SetActive(false);
+    menu->entryMessage = message;
+    struct Case {
+        const char* typed;
+        const char* shown;  // empty: the message is hidden
+    } cases[] = {{"4812", "ACCESS DENIED - WRONG CODE"}, {"", "ENTER ALL FOUR DIGITS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Fill("    ");
+        if (eng::InputField* f = eng::InputField::Focused()) f->DeactivateInputField();
+        Step();
+        for (const char* d = c.typed; *d; ++d) Type(std::string(1, *d));
+        LetSoundsEnd();
+        Press(eng::Key::Enter);  // Enter submits
+        EXPECT_TRUE(message->gameObject()->activeSelf());
+        EXPECT_EQ(message->text, c.shown);
+        EXPECT_EQ(FocusedField(), 1);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(Field(k)->text, "") << "emptied for the next try";
+        EXPECT_TRUE(menu->passwordMenu->activeSelf());
+    }
+    // Typing again starts from the first field, and the message goes with the first digit.
+    Type("4");
+    EXPECT_FALSE(message->gameObject()->activeSelf());
+    for (const char* d : {"8", "2", "1"}) Type(d);
+    EXPECT_EQ(std::string(Field(1)->text + Field(2)->text + Field(3)->text + Field(4)->text), "4821");
+    menu->SubmitEntry();
+    EXPECT_TRUE(menu->h97menu->activeSelf());
+    EXPECT_FALSE(message->gameObject()->activeSelf());
 }
 
 TEST_F(LevelsTheEndMenu, DeletingADigitPlaysTheTypingSoundAndKeepsTheFocus) {
@@ -370,7 +425,6 @@ TEST_F(LevelsTheEndMenu, SubmittingChecksTheEntryAgainstTheCode) {
         EXPECT_TRUE(menu->passwordMenu->activeSelf());
         EXPECT_FALSE(menu->h97menu->activeSelf());
     }
-    EXPECT_EQ(Field(1)->text, "") << "a wrong code only plays its sound";
 
     LetSoundsEnd();
     Fill("4821");

@@ -150,6 +150,23 @@ TEST_F(MonstersGraphics, PoolWaterSplashesOnceAndSwitchesToPoolStats) {
     EXPECT_EQ(Voices(audio, "LVLPoolrooms_Splash"), 1);
 }
 
+TEST_F(MonstersGraphics, TwoTouchingPoolsAreOneWater) {
+    Step();
+    const struct Event {
+        bool enters;  // SlowDown, else SpeedUp
+        bool inPool;
+        int splashes;
+    } events[] = {{true, true, 1}, {true, true, 1}, {false, true, 1}, {false, false, 1}, {false, false, 1},
+                  {true, true, 2}};  // a stray exit counts nothing
+    int i = 0;
+    for (const Event& e : events) {
+        SCOPED_TRACE(i++);
+        e.enters ? graphics->SlowDown(monster) : graphics->SpeedUp(monster);
+        EXPECT_EQ(Movement(monster)->monsterIsInPool, e.inPool);
+        EXPECT_EQ(Count("Splash(Clone)"), e.splashes);
+    }
+}
+
 struct BumpCase {
     const char* name;
     const char* tag;

@@ -120,6 +120,46 @@ TEST_F(MonstersSpawner, TimerSpawnSwitchesToTheRecurringRuleAndRange) {
     EXPECT_NEAR(eng::Time::time - third, 3.0, kDt);
 }
 
+struct TimerStopCase {
+    const char* name;
+    bool firstFindsNoTile;  // else the first attempt spawns too
+};
+void PrintTo(const TimerStopCase& c, std::ostream* os) { *os << c.name; }
+
+class MonstersSpawnerTimerStop : public MonstersSpawner, public ::testing::WithParamInterface<TimerStopCase> {};
+
+// A chunk-count attempt arms the next timer inside its own first step; the next chunk-count spawn must stop that
+// timer, or it spawns one monster too many.
+TEST_P(MonstersSpawnerTimerStop, AChunkSpawnStopsTheTimerAnEarlierInstantAttemptArmed) {
+    AddTile("Corridor(Clone)", {3, 0});  // too near the player
+    if (!GetParam().firstFindsNoTile) AddTile("Corridor(Clone)", {16, 0});
+    MakeSpawner();
+    spawner->chunksBeforeSpawn = 10;
+    spawner->reoccurringChunksBeforeSpawn = 15;
+    spawner->reoccurringMaxSpawnTimeDelay = {4, 4};
+    Activate();
+    loader->ChunkSpawned.Invoke(10);
+    EXPECT_EQ(Count(), GetParam().firstFindsNoTile ? 0u : 1u);
+    Step(2);
+    EXPECT_TRUE(spawner->canSpawnMonster) << "nothing chases the player: ready, with a 4 s timer";
+    StepSeconds(1);
+    if (GetParam().firstFindsNoTile) AddTile("Corridor(Clone)", {16, 0});
+    const size_t before = Count();
+    loader->ChunkSpawned.Invoke(20);  // (20 + 10) mod 15 = 0
+    ASSERT_EQ(Count(), before + 1);
+    // From here one timer runs, armed by this spawn's cool-down: one monster 4 s later, none before.
+    StepSeconds(3.9f);
+    EXPECT_EQ(Count(), before + 1) << "the earlier attempt's timer spawned an extra monster";
+    StepSeconds(0.2f);
+    EXPECT_EQ(Count(), before + 2);
+    StepSeconds(3.7f);
+    EXPECT_EQ(Count(), before + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonstersSpawnerTimerStop,
+                         ::testing::Values(TimerStopCase{"the first attempt found no tile", true},
+                                           TimerStopCase{"the first attempt spawned", false}));
+
 struct CoolDownCase {
     const char* name;
     bool deadly;

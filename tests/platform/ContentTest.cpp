@@ -198,3 +198,68 @@ TEST_F(PlatformContent, MissingSceneIsRefusedAndTheGameGoesOn) {
     EXPECT_EQ(world.Scenes().GetActiveScene()->name, "First");
     EXPECT_EQ(Content::Get().Resolve("../etc/passwd"), std::nullopt);
 }
+
+namespace {
+// Asks for a companion scene while it wakes, as a level's scene loader does.
+class CompanionRequester : public Behaviour {
+public:
+    void Awake() override { World::Current()->Scenes().LoadScene("Companion", LoadSceneMode::Additive); }
+};
+class CompanionMarker : public Behaviour {};
+// Counts at its first Start what the companion holds.
+class CompanionSeeker : public Behaviour {
+public:
+    int seenAtStart = -1;
+    void Start() override { seenAtStart = int(FindObjectsOfType<CompanionMarker>().size()); }
+};
+
+class PlatformScenesNow : public coretest::CoreTest {
+protected:
+    void SetUp() override {
+        coretest::CoreTest::SetUp();
+        world.Scenes().SetBuildList({{"Base", "scenes/base"}, {"Companion", "scenes/companion"}});
+        world.Scenes().SetBuilder([](Scene& s) {
+            auto root = std::make_unique<SceneObject>(s.name + " Root");
+            if (s.name == "Base") {
+                root->AddComponent<CompanionRequester>();
+                root->AddComponent<CompanionSeeker>();
+            } else {
+                root->AddComponent<CompanionMarker>();
+            }
+            s.AddRoot(std::move(root));
+            return true;
+        });
+    }
+};
+}  // namespace
+
+// Started directly (the command line's --scene), a level must come up exactly as when it is loaded in play:
+// with its companion scenes there before the first Start.
+TEST_F(PlatformScenesNow, AnImmediateLoadBringsTheScenesItAsksForBeforeTheFirstStart) {
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "LoadSceneNow" : "LoadScene");
+        if (direct) {
+            ASSERT_NE(world.Scenes().LoadSceneNow("Base"), nullptr);
+            EXPECT_EQ(world.Scenes().sceneCount(), 2);
+            EXPECT_FALSE(world.Scenes().HasPendingLoads());
+        } else {
+            world.Scenes().LoadScene("Base");
+        }
+        Step();
+        EXPECT_EQ(world.Scenes().GetActiveScene()->name, "Base");
+        if (!direct) Step();  // a load in play happens at the frame's end; its Starts come in the next frame
+        auto* seeker = world.FindObjectOfType<CompanionSeeker>();
+        ASSERT_NE(seeker, nullptr);
+        EXPECT_EQ(seeker->seenAtStart, 1);
+        EXPECT_EQ(world.Scenes().sceneCount(), 2);
+    }
+}
+
+TEST_F(PlatformScenesNow, RequestsMadeBeforeAnImmediateLoadWaitForTheFrameEnd) {
+    world.Scenes().LoadScene("Companion", LoadSceneMode::Additive);
+    ASSERT_NE(world.Scenes().LoadSceneNow("Base"), nullptr);
+    EXPECT_EQ(world.Scenes().sceneCount(), 2);  // the base and the companion it asked for
+    EXPECT_TRUE(world.Scenes().HasPendingLoads());
+    Step();
+    EXPECT_EQ(world.Scenes().sceneCount(), 3);
+}

@@ -34,31 +34,43 @@ TEST(PlayerFootstepName, RemovesEverySpaceAndNothingElse) {
 }
 
 TEST_F(PlayerFootsteps, FirstStepAtOnceThenAtIntervals) {
-    // Speed 5 at 0.02 s steps moves 0.1 per step: below the 0.4 distance threshold, so raise the speed.
-    movement->startSpeed = 25;
-    movement->ChangeSpeed(25);
-    joystick->SetBotInput({1, 0});
+    joystick->SetBotInput({1, 0});  // the normal speed, 5 units per second
     Step(2);
     EXPECT_EQ(Footsteps(), 1);
     Step(32);  // one second: steps every 0.5 s
     EXPECT_EQ(Footsteps(), 3);
 }
 
-TEST_F(PlayerFootsteps, ThresholdAppliesToInputAndDistance) {
-    movement->startSpeed = 25;
-    movement->ChangeSpeed(25);
-    joystick->SetBotInput({0.6f, 0});  // 0.36 < 0.4: moves and animates, never walks for footsteps
-    Step(40);
-    EXPECT_EQ(Footsteps(), 0);
-    movement->ChangeSpeed(5);  // full stick, but 0.1 per step < 0.4
-    joystick->SetBotInput({1, 0});
-    Step(40);
-    EXPECT_EQ(Footsteps(), 0);
+TEST_F(PlayerFootsteps, ThresholdAppliesToInputAndSpeed) {
+    struct Case {
+        const char* name;
+        Vec2 input;
+        float speed;  // units per second
+        bool wall;    // right in front of the player
+        bool steps;
+    } cases[] = {
+        {"small input", {0.6f, 0}, 5, false, false},  // 0.36 < 0.4: moves and animates, never walks for footsteps
+        {"slow", {1, 0}, 0.35f, false, false},         // 0.35 units per second < 0.4
+        {"against a wall", {1, 0}, 5, true, false},    // pushing, not moving
+        {"walking", {1, 0}, 5, false, true},           // 0.1 per 0.02 s step is 5 per second
+        {"boosted", {1, 0}, 8, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.Clear();
+        SceneObject* wall = c.wall ? MakeWall(player->position().xy() + Vec2(0.9f, 0), {1, 4}) : nullptr;
+        Step(2);
+        movement->ChangeSpeed(c.speed);
+        joystick->SetBotInput(c.input);
+        Step(40);
+        EXPECT_EQ(Footsteps() > 0, c.steps) << Footsteps();
+        joystick->SetBotInput({0, 0});
+        Step(16);
+        if (wall) Destroy(wall);
+    }
 }
 
 TEST_F(PlayerFootsteps, NoImmediateStepWithinTheCooldown) {
-    movement->startSpeed = 25;
-    movement->ChangeSpeed(25);
     joystick->SetBotInput({1, 0});
     Step(2);
     ASSERT_EQ(Footsteps(), 1);

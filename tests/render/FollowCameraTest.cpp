@@ -89,6 +89,23 @@ TEST_F(PlatformFollowCamera, NoiseShakesAroundTheFollowPointAndScalesWithAmplitu
     EXPECT_EQ(Roll(), 0.0f);
 }
 
+TEST_F(PlatformFollowCamera, AnOutsideShakersOffsetAndTiltGoOnTopOfTheFollowUntilCleared) {
+    Step();
+    EXPECT_EQ(FollowCamera::Driving(follow->gameObject()), follow);
+    EXPECT_EQ(FollowCamera::Driving(target), nullptr);
+    follow->SetExtraOffset({0.5f, -0.25f, 0});
+    follow->SetExtraRoll(4);
+    Step();
+    EXPECT_EQ(CamPos(), (Vec3{3.5f, -2.25f, -10}));
+    EXPECT_FLOAT_EQ(Roll(), 4);
+    EXPECT_EQ(follow->FollowPoint(), (Vec3{3, -2, -10})) << "the follow itself is untouched";
+    follow->SetExtraOffset({});
+    follow->SetExtraRoll(0);
+    Step();
+    EXPECT_EQ(CamPos(), (Vec3{3, -2, -10}));
+    EXPECT_EQ(Roll(), 0.0f);
+}
+
 TEST_F(PlatformFollowCamera, DrivesTheMainCameraFromAnotherObject) {
     auto* rig = world.CreateObject("Rig");
     auto* f2 = rig->AddComponent<FollowCamera>();

@@ -223,3 +223,20 @@ TEST_F(PlatformRender, HeadlessDrawsNothingButWarnsAboutScreenshots) {
 }
 
 }  // namespace
+
+// Offscreen frames are the ones kept or written (tests, screenshots), so they show the shake's small camera roll
+// as a window on a graphics card does: the frame turns in one piece.
+TEST_F(PlatformRender, OffscreenDrawsTheCameraShakesSmallRoll) {
+    Install();
+    Camera* cam = MakeCamera({0, 0, -10}, 5, {0, 0, 0, 1});
+    MakeSprite("Bar", {0, 0, 0}, {1, 1, 1, 1}, {12, 0.25f});
+    // Where the bar's right part lies in an upright frame (12 pixels per unit at 120 lines).
+    const int x = kW / 2 + 48, y = kH / 2;
+    for (float roll : {0.0f, 6.0f}) {
+        SCOPED_TRACE(roll);
+        cam->gameObject()->SetEulerAngles({0, 0, roll});
+        Step();
+        EXPECT_EQ(Pixel(x, y).r > 128, roll == 0) << "turned, the bar leaves its upright place";
+        EXPECT_GT(PixelAt({4, 0}).r, 128) << "and lies where the turned camera puts it";
+    }
+}

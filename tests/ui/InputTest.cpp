@@ -208,6 +208,46 @@ TEST_F(PlatformInputSdl, KeysFocusAndQuit) {
     EXPECT_FALSE(Input::GetKey(Key::K));
 }
 
+TEST_F(PlatformInputSdl, EveryWayOutOfThePlayersSightIsAFocusLoss) {
+    const struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        const char* name;
+    } cases[] = {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, "focus lost"},
+                 {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, "minimised"},
+                 {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, "hidden"},
+                 {SDL_APP_WILLENTERBACKGROUND, 0, "app in the background"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        Push(e);
+        Step();
+        EXPECT_FALSE(Input::HasFocus());
+        SDL_Event back{};
+        back.type = SDL_WINDOWEVENT;
+        back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        Push(back);
+        Step();
+        EXPECT_TRUE(Input::HasFocus());
+    }
+}
+
+TEST_F(PlatformInputSdl, APressUsedByOneControlIsNoneForTheNext) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_ESCAPE;
+    Push(k);
+    Step();
+    EXPECT_TRUE(Input::UseKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::UseKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "the press itself is still there";
+    EXPECT_FALSE(Input::UseKeyDown(Key::E)) << "only pressed keys can be used";
+    Step();
+    EXPECT_FALSE(Input::UseKeyDown(Key::Escape)) << "held, not pressed again";
+}
+
 TEST_F(PlatformInputSdl, VirtualGamepadStickAndDpad) {
     pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                     SDL_CONTROLLER_BUTTON_MAX, 0);

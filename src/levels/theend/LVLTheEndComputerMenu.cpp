@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "audio/AudioManager.h"
+#include "flow/PauseMenu.h"
 #include "flow/SceneLoader.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "platform/app/RunReport.h"
@@ -24,6 +25,9 @@ void LVLTheEndComputerMenu::Fields(eng::FieldVisitor& v) {
     v("h97menu", h97menu);
     v("numberInputs", numberInputs);
     v("currentEntry", currentEntry);
+    v("entryMessage", entryMessage);
+    v("wrongCodeText", wrongCodeText);
+    v("incompleteCodeText", incompleteCodeText);
     v("nextLevelSFX", nextLevelSFX);
     v("nextLevelAnimator", nextLevelAnimator);
     v("nextLevelAnimationClip", nextLevelAnimationClip);
@@ -40,8 +44,9 @@ void LVLTheEndComputerMenu::OnDisable() {
 }
 
 void LVLTheEndComputerMenu::OnComputerStateChanged(State state) {
-    if (state == State::Menu)
-        if (eng::SceneObject* m = menu.Get()) m->SetActive(true);
+    if (state != State::Menu) return;
+    ShowMessage("");
+    if (eng::SceneObject* m = menu.Get()) m->SetActive(true);
 }
 
 bool LVLTheEndComputerMenu::IsOpen() const {
@@ -50,9 +55,46 @@ bool LVLTheEndComputerMenu::IsOpen() const {
 }
 
 void LVLTheEndComputerMenu::Update() {
-    // Escape also serves the pause menu: it closes this menu only while it is open, so that a press elsewhere
-    // in the level neither plays the closing sound nor puts a far-off computer into Highlight.
-    if (eng::Input::GetKeyDown(eng::Key::Escape) && IsOpen()) CloseMenu();
+    // Escape also serves the pause menu: it closes this menu only while it is open and the pause menu is not
+    // above it, so that a press elsewhere neither plays the closing sound nor puts a far-off computer into
+    // Highlight, and the pause menu (which reads keys after every Update) does not open with the same press.
+    if (eng::Input::GetKeyDown(eng::Key::Escape) && IsOpen() && !PauseMenu::AnyOpen() &&
+        eng::Input::UseKeyDown(eng::Key::Escape))
+        CloseMenu();
+    if (!CodeScreenShows() || PauseMenu::AnyOpen()) return;
+    if (eng::Input::GetKeyDown(eng::Key::Enter) || eng::Input::GetKeyDown(eng::Key::KeypadEnter)) {
+        SubmitEntry();
+        return;
+    }
+    // Before the fields' own Update (they are below this object), so a digit typed now lands in this frame.
+    if (!eng::InputField::Focused()) FocusField(FirstEmptyField());
+}
+
+bool LVLTheEndComputerMenu::CodeScreenShows() const {
+    const eng::SceneObject* p = passwordMenu.Get();
+    return IsOpen() && p && p->activeInHierarchy();
+}
+
+eng::InputField* LVLTheEndComputerMenu::FirstEmptyField() const {
+    for (const auto& f : numberInputs)
+        if (f && f->text.empty()) return f.Get();
+    return numberInputs.empty() ? nullptr : numberInputs.front().Get();
+}
+
+void LVLTheEndComputerMenu::FocusField(eng::InputField* field) {
+    if (!field) return;
+    const bool had = field->isFocused();
+    field->ActivateInputField();
+    field->Select();
+    // A field that already had the focus announces no new selection, so nothing would clear the flag.
+    if (!had && field->isFocused()) autoSelectedInputField = true;
+}
+
+void LVLTheEndComputerMenu::ShowMessage(const std::string& text) {
+    eng::Text* t = entryMessage.Get();
+    if (!t) return;
+    t->text = text;
+    t->gameObject()->SetActive(!text.empty());
 }
 
 void LVLTheEndComputerMenu::Play(const std::string& sound, bool oneShot) {
@@ -84,11 +126,8 @@ void LVLTheEndComputerMenu::ChangeCurrentEntry(int digitToReplace) {
     if (digitToReplace < 1 || digitToReplace > n) return;
     eng::InputField* field = numberInputs[size_t(digitToReplace - 1)].Get();
     if (!field || field->text.empty()) return;  // a deletion keeps the focus where it is
-    eng::InputField* next = numberInputs[size_t(digitToReplace < n ? digitToReplace : 0)].Get();
-    if (!next) return;
-    next->ActivateInputField();
-    next->Select();
-    autoSelectedInputField = true;
+    ShowMessage("");
+    FocusField(numberInputs[size_t(digitToReplace < n ? digitToReplace : 0)].Get());
 }
 
 bool LVLTheEndComputerMenu::ReadEntry(const std::vector<std::string>& digits, int& out) {
@@ -108,13 +147,25 @@ void LVLTheEndComputerMenu::SubmitEntry() {
     std::vector<std::string> digits;
     for (const auto& f : numberInputs) digits.push_back(f ? f->text : std::string());
     int entry = 0;
-    if (!ReadEntry(digits, entry)) return;  // a field left empty: nothing to check
+    if (!ReadEntry(digits, entry)) {
+        // Every field empty: nothing to check; the player is told what is missing.
+        ShowMessage(incompleteCodeText);
+        FocusField(FirstEmptyField());
+        return;
+    }
     currentEntry = entry;
     if (currentEntry == LVLTheEndPasswordGenerator::password) {
         Play("LVLTheEnd_Computer_Code_Correct");
+        ShowMessage("");
         OpenH97Menu();
     } else {
         Play("LVLTheEnd_Computer_Code_Wrong");
+        // The fields empty and the first takes the focus, so the code is typed again from its start (kept
+        // digits would swallow a retyped equal digit: it changes nothing, so the focus would not move on).
+        ShowMessage(wrongCodeText);
+        for (const auto& f : numberInputs)
+            if (f) f->SetTextWithoutNotify("");
+        FocusField(FirstEmptyField());
     }
 }
 

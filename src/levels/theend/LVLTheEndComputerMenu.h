@@ -4,9 +4,15 @@
 // first), checks it against the level's code, and after a correct code offers the program that plays a
 // transition and loads the next scene of the build list.
 //
+// The code screen always has a field ready: while none has the focus, the first empty one (else the first)
+// takes it, so digits can be typed without a click; Enter submits. A wrong code says so in `entryMessage`
+// and empties the fields, so the next digits type the code again from the first field; an entry with every
+// field empty asks for the digits. The message goes with the next digit typed.
+//
 // Lives on an always-active UI object that holds the screens as children. Content type
 // "LVLTheEndComputerMenu": `compState`, `menu` (active exactly while the menu is open), `backButton`,
-// `passwordMenu`, `h97menu`, `numberInputs` (one field per digit, in digit order), `nextLevelSFX`,
+// `passwordMenu`, `h97menu`, `numberInputs` (one field per digit, in digit order), `entryMessage` (a Text on
+// the code screen, hidden until a submission fails), `wrongCodeText`, `incompleteCodeText`, `nextLevelSFX`,
 // `nextLevelAnimator` (trigger "Level Transition"), `nextLevelAnimationClip` (its length is the wait before
 // the load). Methods for UI bindings: "CloseMenu", "InputFieldSelected", "ChangeCurrentEntry" (argument: the
 // field's position from 1), "SubmitEntry", "OpenH97Menu", "GoToNextLevel".
@@ -18,6 +24,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -30,6 +37,9 @@ public:
     eng::Ref<eng::SceneObject> h97menu;
     std::vector<eng::Ref<eng::InputField>> numberInputs;
     int currentEntry = 9999;  // the last submitted entry
+    eng::Ref<eng::Text> entryMessage;
+    std::string wrongCodeText = "ACCESS DENIED - WRONG CODE";
+    std::string incompleteCodeText = "ENTER ALL FOUR DIGITS";
     eng::Ref<eng::AudioSource> nextLevelSFX;
     eng::Ref<eng::Animator> nextLevelAnimator;
     eng::AnimationClip* nextLevelAnimationClip = nullptr;
@@ -57,6 +67,12 @@ public:
 private:
     void OnComputerStateChanged(LVLTheEndComputerState::ComputerState state);
     static void Play(const std::string& sound, bool oneShot = false);
+    bool CodeScreenShows() const;
+    // Gives a field the focus as the menu's own move (no selection sound).
+    void FocusField(eng::InputField* field);
+    eng::InputField* FirstEmptyField() const;
+    // Shows `text` in entryMessage; empty hides it.
+    void ShowMessage(const std::string& text);
 };
 
 }  // namespace game

@@ -175,7 +175,7 @@ void AdService::Click() {
 }
 
 void AdService::HandleViewerInput() {
-    if (Input::GetKeyDown(Key::Escape)) return Close();
+    if (Input::UseKeyDown(Key::Escape)) return Close();  // the advert is above every menu
     Vec2 screen = Input::screenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
     auto layout = TestAdvert::Layout::For(screen.x, screen.y);

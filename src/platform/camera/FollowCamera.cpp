@@ -6,6 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Noise.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace eng {
 namespace {
@@ -36,6 +37,12 @@ SceneObject* FollowCamera::Driven() const {
     return gameObject();
 }
 
+FollowCamera* FollowCamera::Driving(const SceneObject* node) {
+    for (FollowCamera* f : FindObjectsOfType<FollowCamera>())
+        if (f->Driven() == node) return f;
+    return nullptr;
+}
+
 void FollowCamera::Start() {
     SceneObject* d = Driven();
     follow_.value = d->position();
@@ -64,8 +71,8 @@ void FollowCamera::LateUpdate() {
         }
     }
     noiseTime_.value += double(dt) * double(noiseFrequency);
-    Vec3 pos = follow_.value;
-    float roll = baseRoll_.value;
+    Vec3 pos = follow_.value + extraOffset_.value;
+    float roll = baseRoll_.value + extraRoll_.value;
     // The player's shake strength scales what is drawn, never the channel's authored amplitude.
     const float amplitude = noiseAmplitude * Comfort().ShakeScale();
     if (amplitude != 0) {

@@ -7,6 +7,10 @@
 // the z rotation; `noiseAmplitude` scales it (0: still), `noiseFrequency` is how fast it wanders (cycles per
 // second of scaled time). At amplitude 1 the view moves up to about `noisePosition` world units and turns up
 // to about `noiseRotation` degrees. The player's shake strength (Comfort) scales the shake that is applied.
+//
+// Other shakers of the driven object go through the camera, since it sets the object's position and z
+// rotation every frame: SetExtraOffset and SetExtraRoll move and tilt the view on top of the follow and the
+// noise, from the camera's next LateUpdate on, until changed (they scale their own shake).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 
@@ -35,6 +39,13 @@ public:
     }
     // Moves to the target at once (after a teleport or a scene start).
     void SnapToTarget();
+    // World units added to the view's position, degrees to its z rotation (zero: none).
+    void SetExtraOffset(Vec3 offset) { extraOffset_.value = offset; }
+    void SetExtraRoll(float degrees) { extraRoll_.value = degrees; }
+    Vec3 ExtraOffset() const { return extraOffset_.value; }
+    float ExtraRoll() const { return extraRoll_.value; }
+    // The follow camera that drives `node` (see Driven), or null.
+    static FollowCamera* Driving(const SceneObject* node);
     // The followed point, without shake.
     Vec3 FollowPoint() const { return follow_.value; }
 
@@ -44,6 +55,8 @@ private:
     NoCopy<bool> snapped_;
     NoCopy<double> noiseTime_;
     NoCopy<float> baseRoll_;
+    NoCopy<Vec3> extraOffset_;
+    NoCopy<float> extraRoll_;
 };
 
 }  // namespace eng

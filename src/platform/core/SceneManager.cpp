@@ -197,7 +197,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& n, LoadSceneMode mode) {
     Pending p;
     Resolve(n, p.name, p.path, p.buildIndex);
     p.mode = mode;
-    return DoLoad(p);
+    return LoadWithRequests(p);
 }
 
 Scene* SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
@@ -210,7 +210,23 @@ Scene* SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
     p.path = build_[buildIndex].path;
     p.buildIndex = buildIndex;
     p.mode = mode;
-    return DoLoad(p);
+    return LoadWithRequests(p);
+}
+
+Scene* SceneManager::LoadWithRequests(const Pending& p) {
+    // The loads the scene asks for while it wakes (a level's companion scenes) happen before this returns, as
+    // at the end of a frame: the first Starts then find everything the level is made of. Requests made before
+    // the call keep waiting for the frame's end.
+    std::vector<Pending> earlier = std::move(pending_);
+    pending_.clear();
+    Scene* s = DoLoad(p);
+    if (s) ApplyPending();
+    earlier.insert(earlier.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    pending_ = std::move(earlier);
+    // A scene that replaced itself while waking has gone: its successor is the answer.
+    for (auto& l : world_.loaded_)
+        if (l.get() == s) return s;
+    return s ? active_ : nullptr;
 }
 
 int SceneManager::sceneCount() const { return int(world_.loaded_.size()); }

@@ -61,7 +61,8 @@ public:
     // when the same scene is loaded already, or when companions nest deeper than kMaxCompanionDepth.
     void LoadCompanionScene(const std::string& nameOrPath, const Scene& owner);
     static constexpr size_t kMaxCompanionDepth = 8;
-    // Loads at once, outside the frame (start-up, tests). Returns the scene or nullptr when refused.
+    // Loads at once, outside the frame (start-up, tests), together with the scenes it asks for while it wakes
+    // (a level's companions), as a load at the end of a frame would. Returns the scene or nullptr when refused.
     Scene* LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
     Scene* LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 
@@ -97,6 +98,7 @@ private:
     Scene* Refuse(const Pending& p, std::vector<std::string> errors);
     bool Resolve(const std::string& nameOrPath, std::string& name, std::string& path, int& index) const;
     Scene* DoLoad(const Pending& p);
+    Scene* LoadWithRequests(const Pending& p);
     World& world_;
     std::vector<BuildEntry> build_;
     std::vector<Pending> pending_;

@@ -58,6 +58,7 @@ struct State {
     std::deque<RawEvent> queue;
     int64_t frame = -1;
     Buttons<size_t(Key::Count)> keys;
+    std::array<bool, size_t(Key::Count)> keysUsed{};
     Buttons<kMouseButtons> mouse;
     Buttons<kPadButtons> pad;
     Vec2 mousePos, mousePrev;
@@ -68,6 +69,7 @@ struct State {
     std::array<float, size_t(GamepadAxis::Count)> axes{};
     bool padConnected = false;
     bool focus = true;
+    bool focusLost = false;  // this frame
     bool textWanted = false;
 };
 
@@ -140,6 +142,7 @@ bool Apply(const RawEvent& e) {
         case Kind::Blur:
             // Nothing stays held across a focus loss; lifted fingers and buttons are cancelled, not released.
             s.focus = false;
+            s.focusLost = true;
             s.keys.ReleaseAll();
             s.mouse.ReleaseAll();
             s.pad.ReleaseAll();
@@ -177,6 +180,8 @@ void BeginFrame() {
     s.frame = Time::frameCount;
     ++g_serial;
     s.keys.NewFrame();
+    s.keysUsed.fill(false);
+    s.focusLost = false;
     s.mouse.NewFrame();
     s.pad.NewFrame();
     s.text.clear();
@@ -222,6 +227,13 @@ void SetTextInputWanted(bool on) { S().textWanted = on; }
 }  // namespace input_detail
 
 bool Input::GetKeyDown(Key k) { return Sync(), S().keys.down[size_t(k)]; }
+bool Input::UseKeyDown(Key k) {
+    Sync();
+    State& s = S();
+    if (!s.keys.down[size_t(k)] || s.keysUsed[size_t(k)]) return false;
+    s.keysUsed[size_t(k)] = true;
+    return true;
+}
 bool Input::GetKey(Key k) { return Sync(), S().keys.held[size_t(k)]; }
 bool Input::GetKeyUp(Key k) { return Sync(), S().keys.up[size_t(k)]; }
 bool Input::anyKeyDown() {
@@ -241,6 +253,7 @@ int Input::touchCount() { return Sync(), int(S().touches.size()); }
 const std::vector<Pointer>& Input::pointers() { return Sync(), S().pointers; }
 const std::string& Input::inputString() { return Sync(), S().text; }
 bool Input::HasFocus() { return Sync(), S().focus; }
+bool Input::FocusLostThisFrame() { return Sync(), S().focusLost; }
 Vec2 Input::screenSize() { return {float(Screen::width()), float(Screen::height())}; }
 void Input::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 

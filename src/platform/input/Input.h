@@ -44,6 +44,9 @@ class Input {
 public:
     // Keys: pressed this frame, held, released this frame.
     static bool GetKeyDown(Key k);
+    // A press that only one control may answer (Escape closes the topmost menu, not every open one): true for
+    // the first caller in the frame the key went down, false for every later one. GetKeyDown still sees it.
+    static bool UseKeyDown(Key k);
     static bool GetKey(Key k);
     static bool GetKeyUp(Key k);
     static bool anyKeyDown();
@@ -59,8 +62,14 @@ public:
     static const std::vector<Pointer>& pointers();
     // Characters typed this frame (UTF-8).
     static const std::string& inputString();
-    // False while the window has lost the focus; held keys, buttons and touches are released on losing it.
+    // False while the player cannot see or reach the game: the window lost the focus or was minimised or
+    // hidden, or the app went to the background. Each platform feeds its own signal of that into this one
+    // state (a browser's hidden tab would come through InjectFocus). Held keys, buttons and touches are
+    // released on losing it.
     static bool HasFocus();
+    // A focus loss was applied this frame, even one the same frame's events undid (a browser tab that was
+    // hidden while its frames were paused comes back with both at once).
+    static bool FocusLostThisFrame();
     // Size of the screen (window or offscreen target) in pixels: eng::Screen's, which the render module keeps.
     static Vec2 screenSize();
     static void SetScreenSize(int width, int height);

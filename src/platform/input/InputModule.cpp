@@ -185,10 +185,18 @@ void InputModule::BeginFrame() {
                 case SDL_APP_WILLENTERBACKGROUND: input_detail::Enqueue({Kind::Blur, 0, {}, 0, {}}); break;
                 case SDL_APP_DIDENTERFOREGROUND: input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}}); break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    // A minimised or hidden window is out of the player's sight even where the focus stays.
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
                         input_detail::Enqueue({Kind::Blur, 0, {}, 0, {}});
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                         input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}});
+                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        // Back in sight with the focus it kept: no focus event follows.
+                        SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
+                        if (w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS))
+                            input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}});
+                    }
                     else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         // Applied at once: the events after it in this poll convert with the new size.
                         ApplyWindowSize(e.window.windowID, e.window.data1, e.window.data2);

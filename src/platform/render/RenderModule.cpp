@@ -281,12 +281,14 @@ void RenderModule::Impl::Frame() {
     Color clear = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     PostDraw post = GatherPost();
     // A small camera roll (the shake) turns the finished frame in one piece, so sprites stay axis-aligned and
-    // seamless. The software renderer leaves it out: turning a whole frame costs it about 20 ms, and turning
-    // each sprite opens seams between tiles. Larger rolls (a camera turned on purpose) turn every sprite.
+    // seamless. A window on the software renderer leaves it out: turning a whole frame costs it about 20 ms,
+    // and turning each sprite opens seams between tiles. Offscreen draws only the frames it keeps or writes, so
+    // it can afford the turn and shows what a window on a graphics card shows. Larger rolls (a camera turned
+    // on purpose) turn every sprite.
     float roll = cam ? cam->gameObject()->eulerAngles().z : 0.0f;
     if (roll > 180) roll -= 360;
     const bool smallRoll = std::abs(roll) <= kFrameRollLimit;
-    if (smallRoll && backend->Software()) roll = 0;
+    if (smallRoll && backend->Software() && config.video == EngineConfig::Video::Window) roll = 0;
     const bool turnFrame = std::abs(roll) > 0.01f && smallRoll;
     backend->BeginFrame(clear, post.chromatic > 0.01f || turnFrame);
     const int w = backend->Width(), h = backend->Height();

@@ -7,8 +7,8 @@
 //
 // Backends: an SDL window (accelerated renderer when there is one, software otherwise), offscreen (the
 // software renderer on a memory surface: no window, works under any video driver), and none (headless:
-// nothing is drawn; components, cameras and transforms work as usual). On the software renderer the camera
-// shake's small roll is not drawn (its position shake is).
+// nothing is drawn; components, cameras and transforms work as usual). In a window on the software renderer
+// the camera shake's small roll is not drawn (its position shake is); offscreen draws it.
 #include <cstdint>
 #include <memory>
 #include <string>
