@@ -154,6 +154,15 @@ void SceneObject::TellWatchers() {
     for (auto& w : *watches_) w.watcher->TransformChanged(this);
 }
 
+void SceneObject::TellWatchersDestroyed() {
+    if (!watches_) return;
+    std::vector<Watch> told = *watches_;  // a watcher may stop watching from its call
+    for (auto& w : told) {
+        const Object* owner = w.owner.GetObject();
+        if (owner && !owner->IsDestroyPending()) w.watcher->WatchedDestroyed(this);
+    }
+}
+
 void SceneObject::MarkDirty() {
     worldDirty_ = true;
     ++transformVersion_;

@@ -161,6 +161,7 @@ private:
     }
     void MarkDirty();
     void TellWatchers();
+    void TellWatchersDestroyed();
     void SetSceneRecursive(Scene* s);
     void UpdateActiveInHierarchy();
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);

@@ -263,6 +263,8 @@ void World::DestroyNow(SceneObject* o) {
             }
         }
     if (!self.GetObject()) return;
+    for (SceneObject* x : tree) x->TellWatchersDestroyed();
+    if (!self.GetObject()) return;
     for (auto& m : moved_)
         if (m.GetObject() && static_cast<SceneObject*>(m.GetObject())->IsChildOf(o)) m.SetObject(nullptr);
     std::unique_ptr<SceneObject> owned;
