@@ -294,6 +294,7 @@ BENCHMARK(BM_LevelFrame)
     ->Args({300, 0, 0})
     ->Args({1000, 0, 0})
     ->Args({3000, 0, 0})
+    ->Args({30000, 0, 0})
     ->Args({300, 0, 2})
     ->Args({1000, 0, 2})
     ->Args({3000, 0, 2})
@@ -417,7 +418,7 @@ void BM_TileMemory(benchmark::State& state) {
     state.counters["rssMbPer1000Tiles"] = rssPer / double(state.iterations());
     state.counters["heapMbPer1000Tiles"] = heapPer / double(state.iterations());
 }
-BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
