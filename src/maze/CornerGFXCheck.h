@@ -26,14 +26,23 @@ public:
     void OnEnable() override;
     void CheckCorner();
 
+    // Folded with its test (done or due) and its keeper; unfolded, it leans on its keeper again (found anew,
+    // without ever removing itself for that, when the keeper was folded too).
+    bool Foldable(const eng::Behaviour& source) const override;
+    void SaveFolded(eng::FoldWriter& w) const override;
+    void RestoreFolded(eng::FoldReader& r) override;
+
 private:
     void TransformChanged(eng::SceneObject* node) override;
     void WatchedDestroyed(eng::SceneObject* node) override;
     void CheckAgain();
     void Lean(eng::SceneObject* keeper);
+    // The collider its rays meet first (other than trims), or null.
+    eng::SceneObject* FindKeeper() const;
 
     eng::NoCopy<eng::Ref<eng::SceneObject>> keeper_;
-    eng::NoCopy<bool> due_;  // a test is wanted and has not run yet
+    eng::NoCopy<bool> due_;       // a test is wanted and has not run yet
+    eng::NoCopy<bool> findKeeper_;  // unfolded without its keeper: find it again once active
 };
 
 }  // namespace game

@@ -137,6 +137,8 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::AddTransformWatcher(TransformWatcher* watcher, const Object* owner) {
     if (!watches_) watches_ = std::make_unique<std::vector<Watch>>();
+    // Watchers that went without a word leave their entries; nodes that are watched for long collect them.
+    std::erase_if(*watches_, [](const Watch& w) { return !w.owner.GetObject(); });
     for (auto& w : *watches_)
         if (w.watcher == watcher) {
             w.owner.SetObject(const_cast<Object*>(owner));  // its earlier owner may be gone

@@ -136,6 +136,8 @@ public:
 
     // Adds a child to an object that is not in a scene yet (building templates and clones).
     void AdoptChild(std::unique_ptr<SceneObject> child);
+    // The template node this one was copied from (null when it was not made by cloning).
+    const SceneObject* Source() const { return source_; }
 
     // Watchers hear of every change of this node's world transform until they are removed or their owner is
     // destroyed. A watcher added twice hears once.
@@ -168,6 +170,7 @@ private:
 
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    const SceneObject* source_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     struct Watch {

@@ -115,6 +115,7 @@ SceneObject* World::AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* pa
 
 std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& map, std::vector<Behaviour*>& made) {
     auto o = std::make_unique<SceneObject>(src->name);
+    o->source_ = src;
     o->tag = src->tag;
     o->layer = src->layer;
     o->SetActive(src->activeSelf());
