@@ -27,6 +27,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
 #include "streaming/TileLoader.h"
@@ -80,12 +81,14 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     Application::suppressBrowser = true;
 
     EngineConfig cfg;
-    cfg.video = EngineConfig::Video::None;
+    cfg.video = options_.draw ? EngineConfig::Video::Offscreen : EngineConfig::Video::None;
     cfg.audio = false;
     cfg.width = options_.width;
     cfg.height = options_.height;
     cfg.pixelRatio = options_.pixelRatio;
     InstallPlatformModules(*world_, cfg);
+    if (options_.draw)
+        if (auto* r = world_->GetModule<RenderModule>()) r->KeepFramePixels(true);  // offscreen draws kept frames only
     if (!SceneFile::Install(world_->Scenes())) {
         error_ = "the content's build list or layers are broken";
         return;

@@ -47,6 +47,8 @@ public:
         float pixelRatio = 1;
         // False: any scene will do (the start-up warning, the ending), without the maze's objects.
         bool level = true;
+        // Draws every frame offscreen (our software renderer) at that screen instead of running headless.
+        bool draw = false;
     };
 
     explicit LevelHarness(Options options);

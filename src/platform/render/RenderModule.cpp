@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/app/Comfort.h"
@@ -101,6 +102,7 @@ struct RenderModule::Impl {
     int pixelW = 0, pixelH = 0;
     std::vector<std::string> requestedShots;
     size_t drawCalls = 0;
+    double frameMs = 0;
     bool warnedNoCamera = false;
     bool warnedShots = false;
     int failedShots = 0;
@@ -174,6 +176,9 @@ int64_t RenderModule::RenderedFrames() const {
 }
 size_t RenderModule::LastFrameDrawCalls() const {
     return impl_->drawCalls;
+}
+double RenderModule::LastFrameMs() const {
+    return impl_->frameMs;
 }
 
 void RenderModule::Add(Renderer2D* r) {
@@ -277,6 +282,7 @@ void RenderModule::Impl::Frame() {
         return;
     }
     drawCalls = 0;
+    const auto started = std::chrono::steady_clock::now();
     Camera* cam = Camera::main();
     Color clear = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     PostDraw post = GatherPost();
@@ -339,6 +345,8 @@ void RenderModule::Impl::Frame() {
             if (Overlays::Contains(d.first)) d.first->DrawOverlay(*ctx);
     }
 
+    // The frame's time leaves out reading its pixels back (tests, screenshots, benchmarks keeping frames).
+    const auto drawn = std::chrono::steady_clock::now();
     if (keepPixels || !shots.empty()) {
         if (backend->ReadPixels(pixels, pixelW, pixelH)) {
             for (auto& s : shots) WriteShot(s);
@@ -347,7 +355,10 @@ void RenderModule::Impl::Frame() {
             Log::Error("render: cannot read the frame's pixels");
         }
     }
+    const auto read = std::chrono::steady_clock::now();
     backend->Present();
+    frameMs = std::chrono::duration<double, std::milli>((drawn - started) + (std::chrono::steady_clock::now() - read))
+                  .count();
 }
 
 void RenderModule::Impl::WriteShot(const std::string& path) {
