@@ -113,6 +113,7 @@ struct RenderModule::Impl {
     std::vector<int> indices;
     DarknessDraw dark;
     DarknessMesh darkMesh;
+    DarknessMesh fanMesh;  // reduces the fans of meshes drawn in their colour
 
     DrawItem Item(Renderer2D* r) const {
         bool ys = r->UsesYSort();
@@ -148,7 +149,10 @@ RenderModule::RenderModule(const EngineConfig& config) : impl_(std::make_unique<
     Screen::SetSize(config.PixelWidth(), config.PixelHeight());
     Screen::SetPixelRatio(config.pixelRatio);
     if (config.video != EngineConfig::Video::None) {
-        impl_->backend = CreateSdlBackend(config);
+        // Offscreen frames, and windows without a GPU renderer, are drawn by our own software renderer.
+        impl_->backend = config.video == EngineConfig::Video::Offscreen || !HasAcceleratedRenderer()
+                             ? CreateSoftBackend(config)
+                             : CreateSdlBackend(config);
         if (impl_->backend) {
             impl_->name = impl_->backend->Name();
             Screen::SetSize(impl_->backend->Width(), impl_->backend->Height());
@@ -432,7 +436,7 @@ void RenderModule::Impl::DrawMesh(MeshRenderer2D* mr, const View& v) {
         Vec2 s = v.ToScreen(w.x, w.y);
         verts.push_back({s.x, s.y, mr->color, 0, 0});
     }
-    backend->DrawGeometry(verts, mr->triangles(), nullptr);
+    backend->DrawGeometry(verts, fanMesh.Reduced(verts, mr->triangles()), nullptr);
     ++drawCalls;
 }
 
