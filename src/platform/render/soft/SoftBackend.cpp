@@ -159,6 +159,10 @@ private:
                 bool flipY, Color mod, Color tint, int sx = 0, int sy = 0, int sw = -1, int sh = -1);
     void FillTriangles(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx,
                        Color mul, bool overwrite, bool keepAlpha);
+    // A fan of one colour as one polygon; false when `idx` is not such a fan.
+    template <class C>
+    bool FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx, C&& colour,
+                 bool overwrite);
     void Lights(std::vector<Px>& target, const std::vector<LightDraw>& lights, bool black);
     // Applies the pending darkness (and, when `post` is given, the post effect) to the frame.
     void Compose(const PostDraw* post);
@@ -187,6 +191,17 @@ private:
     size_t variantBytes_ = 0;
     std::unordered_map<std::string, TextImage> text_;
     std::vector<Px> row_;
+    std::vector<uint8_t> cover_;
+    std::vector<float> poly_;
+    soft::PolygonScratch polygon_;
+    // Light discs: the coverage of a disc of that radius (pixels) and inner fraction (1/16 steps).
+    struct Disc {
+        int size = 0;
+        std::vector<uint8_t> cover;
+        int64_t used = 0;
+    };
+    const Disc& DiscOf(float radius, float inner);
+    std::unordered_map<uint32_t, Disc> discs_;
 };
 
 SoftBackend::~SoftBackend() {
@@ -440,6 +455,8 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
         const float ch[4] = {x.color.r, x.color.g, x.color.b, x.color.a};
         return int(U8(ch[k] * m[k]));
     };
+    // A fan of one colour (the cone) is filled as the polygon around it.
+    if (idx.size() >= 6 && FillFan(target, v, idx, colour, overwrite)) return;
     for (size_t t = 0; t + 2 < idx.size(); t += 3) {
         const int i0 = idx[t], i1 = idx[t + 1], i2 = idx[t + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
@@ -478,10 +495,9 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
             for (int k = 0; k < 4; ++k) f[k] = v0[k] + dxs[k] * ox + dys[k] * oy + 0.5f;
             if (sameRgb && !overwrite) {
                 // The darkness's feathered edge: one colour, its coverage varying.
-                for (int x = x0; x < x1; ++x, f[3] += dxs[3]) {
-                    const int al = std::clamp(int(f[3]), 0, 255);
-                    row[x] = Blend(row[x], r, g, bl, al);
-                }
+                cover_.resize(size_t(x1 - x0));
+                for (int x = x0; x < x1; ++x, f[3] += dxs[3]) cover_[size_t(x - x0)] = uint8_t(std::clamp(int(f[3]), 0, 255));
+                soft::BlendCoverage(row + x0, x1 - x0, r, g, bl, cover_.data());
                 return;
             }
             for (int x = x0; x < x1; ++x) {
@@ -491,6 +507,37 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
             }
         });
     }
+}
+
+template <class C>
+bool SoftBackend::FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx,
+                          C&& colour, bool overwrite) {
+    const int n = int(v.size());
+    const int c = idx[0];
+    if (c < 0 || c >= n) return false;
+    poly_.clear();
+    poly_.push_back(v[size_t(c)].x);
+    poly_.push_back(v[size_t(c)].y);
+    int last = -1;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const int a = idx[t + 1], b = idx[t + 2];
+        if (idx[t] != c || a < 0 || b < 0 || a >= n || b >= n || (last >= 0 && a != last)) return false;
+        if (!(v[size_t(a)].color == v[size_t(c)].color) || !(v[size_t(b)].color == v[size_t(c)].color)) return false;
+        if (last < 0) poly_.push_back(v[size_t(a)].x), poly_.push_back(v[size_t(a)].y);
+        poly_.push_back(v[size_t(b)].x);
+        poly_.push_back(v[size_t(b)].y);
+        last = b;
+    }
+    const Vertex2D& cv = v[size_t(c)];
+    const int r = colour(cv, 0), g = colour(cv, 1), bl = colour(cv, 2), al = colour(cv, 3);
+    if (!overwrite && al == 0) return true;
+    const Px solid = Pack(255, r, g, bl);
+    soft::ScanPolygon(poly_.data(), int(poly_.size() / 2), w_, h_, polygon_, [&](int y, int x0, int x1) {
+        Px* row = &target[size_t(y) * size_t(w_)];
+        if (overwrite || al == 255) std::fill(row + x0, row + x1, solid);
+        else soft::BlendSpan(row + x0, x1 - x0, r, g, bl, al);
+    });
+    return true;
 }
 
 void SoftBackend::DrawGeometry(const std::vector<Vertex2D>& v, const std::vector<int>& idx, const Sprite* texture) {
@@ -534,60 +581,67 @@ void SoftBackend::DrawGeometry(const std::vector<Vertex2D>& v, const std::vector
     }
 }
 
-// A light's disc: full inside innerRadius, fading smoothly to nothing at radius. fn(row, x0, x1, alpha) with
-// alpha(x) for the pixels of each row, from a table over the squared distance (no root per pixel).
+const SoftBackend::Disc& SoftBackend::DiscOf(float radius, float inner) {
+    const int size = std::clamp(int(std::lround(radius * 2)), 1, 4096);
+    const int level = std::clamp(int(std::lround(inner * 15)), 0, 15);
+    Disc& d = discs_[uint32_t(size) << 4 | uint32_t(level)];
+    d.used = frame_;
+    if (d.size == size) return d;
+    d.size = size;
+    d.cover.assign(size_t(size) * size_t(size), 0);
+    const float q = float(level) / 15.0f, half = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = r <= q ? 1.0f : r >= 1 ? 0.0f : 1.0f - Smooth((r - q) / (1 - q));
+            d.cover[size_t(y) * size_t(size) + size_t(x)] = U8(a);
+        }
+    if (discs_.size() > 64)  // drops discs not drawn for a while
+        for (auto it = discs_.begin(); it != discs_.end();)
+            it = frame_ - it->second.used > 60 ? discs_.erase(it) : std::next(it);
+    return discs_[uint32_t(size) << 4 | uint32_t(level)];
+}
+
+// Calls fn(row, x0, x1, cover) for the rows of a light's disc on screen: cover[x - x0] is the disc's coverage
+// of pixel x (a disc made once per size, full inside innerRadius, fading smoothly to nothing at radius).
 template <class F>
-void ForLightDisc(const LightDraw& l, int w, int h, F&& fn) {
-    if (l.radius <= 0) return;
-    constexpr int kSteps = 1024;
-    const float q = std::clamp(l.innerRadius / l.radius, 0.0f, 1.0f);
-    float table[kSteps + 1];
-    for (int i = 0; i <= kSteps; ++i) {
-        const float r = std::sqrt(float(i) / kSteps);
-        table[i] = r <= q ? 1.0f : r >= 1 ? 0.0f : 1.0f - Smooth((r - q) / (1 - q));
-    }
-    const int y0 = std::max(0, int(std::floor(l.y - l.radius))), y1 = std::min(h, int(std::ceil(l.y + l.radius)));
-    const float inv = 1.0f / l.radius;
-    for (int y = y0; y < y1; ++y) {
-        const float dy = (float(y) + 0.5f - l.y) * inv;
-        if (dy * dy >= 1) continue;
-        const float half = std::sqrt(1 - dy * dy) * l.radius;
-        const int x0 = std::max(0, int(std::floor(l.x - half))), x1 = std::min(w, int(std::ceil(l.x + half)));
-        fn(y, x0, x1, [&](int x) {
-            const float dx = (float(x) + 0.5f - l.x) * inv;
-            const float r2 = dx * dx + dy * dy;
-            return r2 >= 1 ? 0.0f : table[int(r2 * kSteps)];
-        });
-    }
+void ForLightDisc(const uint8_t* cover, int size, const LightDraw& l, int w, int h, F&& fn) {
+    const int left = int(std::lround(l.x - float(size) * 0.5f)), top = int(std::lround(l.y - float(size) * 0.5f));
+    const int x0 = std::max(0, left), x1 = std::min(w, left + size);
+    const int y0 = std::max(0, top), y1 = std::min(h, top + size);
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) fn(y, x0, x1, cover + size_t(y - top) * size_t(size) + size_t(x0 - left));
 }
 
 void SoftBackend::DrawGlow(const LightDraw& l) {
     if (darkPending_) Compose(nullptr);
-    const int cr = U8(l.color.r), cg = U8(l.color.g), cb = U8(l.color.b);
-    const float k = std::clamp(l.glow * l.intensity * l.color.a, 0.0f, 1.0f);
-    if (k <= 0) return;
-    ForLightDisc(l, w_, h_, [&](int y, int x0, int x1, auto alpha) {
+    const int k = U8(std::clamp(l.glow * l.intensity * l.color.a, 0.0f, 1.0f));
+    if (k <= 0 || l.radius <= 0) return;
+    const Disc& disc = DiscOf(l.radius, l.innerRadius / l.radius);
+    // Added light: colour times coverage times strength.
+    const int cr = Div255(U8(l.color.r) * k), cg = Div255(U8(l.color.g) * k), cb = Div255(U8(l.color.b) * k);
+    ForLightDisc(disc.cover.data(), disc.size, l, w_, h_, [&](int y, int x0, int x1, const uint8_t* cover) {
         Px* row = &fb_[size_t(y) * size_t(w_)];
         for (int x = x0; x < x1; ++x) {
-            const int s = int(alpha(x) * k * 255 + 0.5f);
-            if (s == 0) continue;
+            const int c = cover[x - x0];
             const Px p = row[x];
-            row[x] = Pack(255, std::min(255, soft::R(p) + Div255(cr * s)), std::min(255, soft::G(p) + Div255(cg * s)),
-                          std::min(255, soft::B(p) + Div255(cb * s)));
+            row[x] = Pack(255, std::min(255, soft::R(p) + Div255(cr * c)), std::min(255, soft::G(p) + Div255(cg * c)),
+                          std::min(255, soft::B(p) + Div255(cb * c)));
         }
     });
 }
 
 void SoftBackend::Lights(std::vector<Px>& target, const std::vector<LightDraw>& lights, bool black) {
     for (const auto& l : lights) {
+        if (l.radius <= 0) continue;
         const int cr = black ? 0 : U8(l.color.r), cg = black ? 0 : U8(l.color.g), cb = black ? 0 : U8(l.color.b);
         const int k = U8(l.intensity);
-        ForLightDisc(l, w_, h_, [&](int y, int x0, int x1, auto alpha) {
-            Px* row = &target[size_t(y) * size_t(w_)];
-            for (int x = x0; x < x1; ++x) {
-                const int a = Div255(int(alpha(x) * 255 + 0.5f) * k);
-                if (a > 0) row[x] = Blend(row[x], cr, cg, cb, a);
-            }
+        const Disc& disc = DiscOf(l.radius, l.innerRadius / l.radius);
+        ForLightDisc(disc.cover.data(), disc.size, l, w_, h_, [&](int y, int x0, int x1, const uint8_t* cover) {
+            cover_.resize(size_t(x1 - x0));
+            for (int x = 0; x < x1 - x0; ++x) cover_[size_t(x)] = uint8_t(Div255(cover[x] * k));
+            soft::BlendCoverage(&target[size_t(y) * size_t(w_) + size_t(x0)], x1 - x0, cr, cg, cb, cover_.data());
         });
     }
 }
