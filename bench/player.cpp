@@ -70,7 +70,7 @@ struct LevelCone {
         }
         float a = cone->fovAngle;
         for (int k = 0; k <= cone->rayCount; ++k) {
-            dirs.push_back({std::cos(a * 0.017453292f), std::sin(a * 0.017453292f)});
+            dirs.push_back({math::Cos(a * 0.017453292f), math::Sin(a * 0.017453292f)});
             a -= cone->fov / float(cone->rayCount);
         }
     }

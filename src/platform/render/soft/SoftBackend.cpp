@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/app/Application.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/render/Backend.h"
 #include "platform/render/Overlay.h"
@@ -39,6 +41,8 @@ using soft::Px;
 using soft::U8;
 
 float Smooth(float t) { return t * t * (3 - 2 * t); }
+
+constexpr int kMinWindowSide = 320;
 
 // A picture in frame pixels, with its rows cut into runs of clear, opaque and see-through pixels.
 struct Image {
@@ -110,7 +114,8 @@ public:
     int ScreenHeight() const override { return h_; }
     void FillRect(const Rect& r, Color c) override;
     void DrawSprite(const Sprite* s, const Rect& r, Color tint, float angleDeg) override;
-    void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint) override;
+    using OverlayContext::DrawSprite9;
+    void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) override;
     void DrawText(std::string_view text, const Rect& r, float pixelHeight, Color c, TextAlignH h, TextAlignV v,
                   bool wrap) override;
     Vec2 MeasureText(std::string_view text, float pixelHeight, float wrapWidth) override;
@@ -168,6 +173,7 @@ private:
     void Compose(const PostDraw* post);
     void MakeFactors(const PostDraw& p, int tintA, int vignetteA, int grainA);
     const TextImage* Line(const std::string& line, int px);
+    void ReadPixelRatio();
 
     std::string name_ = "software";
     SDL_Window* window_ = nullptr;
@@ -212,23 +218,36 @@ SoftBackend::~SoftBackend() {
 }
 
 bool SoftBackend::Start(const EngineConfig& config) {
-    w_ = std::max(config.width, 16);
-    h_ = std::max(config.height, 16);
+    w_ = std::max(config.PixelWidth(), 16);
+    h_ = std::max(config.PixelHeight(), 16);
     if (config.video == EngineConfig::Video::Window) {
         // A window shows the frame through whatever SDL renderer it has (the copy is all it does).
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Warning(std::string("render: no video (") + SDL_GetError() + "); rendering offscreen instead");
         } else {
             videoInit_ = true;
-            window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_,
-                                       SDL_WINDOW_RESIZABLE);
-            if (window_) presenter_ = SDL_CreateRenderer(window_, -1, 0);
+            int ww = config.DpWidth(), wh = config.DpHeight();
+#ifndef __EMSCRIPTEN__
+            SDL_Rect usable;
+            if (!config.SizeGiven() && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+                WindowSizeForDisplay(usable.w, usable.h, ww, wh);
+#endif
+            window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_) {
+                SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
+                Uint32 flags = Application::vSyncCount > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+                presenter_ = SDL_CreateRenderer(window_, -1, flags);
+            }
             if (!window_ || !presenter_) {
                 Log::Warning(std::string("render: cannot open a window (") + SDL_GetError() +
                              "); rendering offscreen instead");
                 if (window_) SDL_DestroyWindow(window_);
                 window_ = nullptr;
                 presenter_ = nullptr;
+            } else {
+                SDL_GetRendererOutputSize(presenter_, &w_, &h_);
+                ReadPixelRatio();
             }
         }
     }
@@ -239,6 +258,12 @@ bool SoftBackend::Start(const EngineConfig& config) {
         n = uint8_t(s >> 24);
     }
     return true;
+}
+
+void SoftBackend::ReadPixelRatio() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && w_ > 0) Screen::SetPixelRatio(float(w_) / float(ww));
 }
 
 const Image* SoftBackend::OriginalOf(const Sprite* s) {
@@ -319,6 +344,11 @@ void SoftBackend::BeginFrame(Color clear, bool) {
             w_ = w, h_ = h;
             if (screen_) SDL_DestroyTexture(screen_), screen_ = nullptr;
         }
+        ReadPixelRatio();
+    } else {
+        // Offscreen the screen is whatever size was set last (a test or a flag resizing the run).
+        w_ = std::max(Screen::width(), 16);
+        h_ = std::max(Screen::height(), 16);
     }
     const size_t n = size_t(w_) * size_t(h_);
     if (fb_.size() != n) {
@@ -842,14 +872,14 @@ void SoftBackend::DrawSprite(const Sprite* s, const Rect& r, Color tint, float a
     Sample(*im, r.x, r.y, r.w, r.h, r.w * 0.5f, r.h * 0.5f, angleDeg, false, false, tint, {1, 1, 1, 0});
 }
 
-void SoftBackend::DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint) {
+void SoftBackend::DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) {
     if (!s) return FillRect(r, tint);
     if (darkPending_) Compose(nullptr);
     const Image* im = OriginalOf(s);
     if (!im) return;
     const int sw = s->width, sh = s->height;
     const int b = std::clamp(int(std::lround(borderPx)), 0, std::min(sw, sh) / 2);
-    const float d = std::min({float(b), r.w * 0.5f, r.h * 0.5f});
+    const float d = std::min({float(b) * std::max(cornerScale, 0.0f), r.w * 0.5f, r.h * 0.5f});
     const int sx[4] = {0, b, sw - b, sw}, sy[4] = {0, b, sh - b, sh};
     const float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w}, dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
     for (int j = 0; j < 3; ++j)
