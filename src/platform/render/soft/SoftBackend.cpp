@@ -171,6 +171,7 @@ private:
     void Lights(std::vector<Px>& target, const std::vector<LightDraw>& lights, bool black);
     // Applies the pending darkness (and, when `post` is given, the post effect) to the frame.
     void Compose(const PostDraw* post);
+    void Turn(float deg, float zoom);
     void MakeFactors(const PostDraw& p, int tintA, int vignetteA, int grainA);
     const TextImage* Line(const std::string& line, int px);
     void ReadPixelRatio();
@@ -197,6 +198,7 @@ private:
     size_t variantBytes_ = 0;
     std::unordered_map<std::string, TextImage> text_;
     std::vector<Px> row_;
+    std::vector<Px> turned_;
     std::vector<uint8_t> cover_;
     std::vector<float> poly_;
     soft::PolygonScratch polygon_;
@@ -806,7 +808,35 @@ void SoftBackend::Compose(const PostDraw* p) {
     }
 }
 
-void SoftBackend::PostProcess(const PostDraw& p) { Compose(&p); }
+void SoftBackend::PostProcess(const PostDraw& p) {
+    if (p.roll != 0) {
+        if (darkPending_) Compose(nullptr);
+        Turn(p.roll, p.zoom);
+    }
+    Compose(&p);
+}
+
+// The camera's small roll: the finished world turned clockwise by `deg` around the centre and scaled by `zoom`
+// (which covers the corners), nearest pixel; each row walks its source line with a fixed step.
+void SoftBackend::Turn(float deg, float zoom) {
+    turned_.resize(fb_.size());
+    float s, c;
+    math::SinCosDeg(deg, s, c);
+    const float cx = float(w_) * 0.5f, cy = float(h_) * 0.5f, k = 1.0f / zoom;
+    for (int y = 0; y < h_; ++y) {
+        const float dy = float(y) + 0.5f - cy;
+        // The source of (x, y) is the point turned back by `deg`, unscaled.
+        float sx = ((0.5f - cx) * c + dy * s) * k + cx, sy = (-(0.5f - cx) * s + dy * c) * k + cy;
+        const float stepX = c * k, stepY = -s * k;
+        Px* out = &turned_[size_t(y) * size_t(w_)];
+        for (int x = 0; x < w_; ++x, sx += stepX, sy += stepY) {
+            const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+            out[x] = (ix >= 0 && iy >= 0 && ix < w_ && iy < h_) ? fb_[size_t(iy) * size_t(w_) + size_t(ix)]
+                                                                 : Px(0xFF000000u);
+        }
+    }
+    fb_.swap(turned_);
+}
 
 bool SoftBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (darkPending_) Compose(nullptr);
