@@ -276,6 +276,7 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["tilesNearSpots"] = tilesNear / spotsVisited;
     }
     state.counters["chunks"] = h.ChunkCount();
+    state.counters["foldedTiles"] = double(h.Loader()->FoldedTiles());
     state.counters["openPoints"] = h.OpenPointCount();
     state.counters["arrowPathShare"] = ms.empty() ? 0 : double(usablePath) / double(ms.size());
     if (h.Door() && h.Player())
@@ -294,6 +295,7 @@ BENCHMARK(BM_LevelFrame)
     ->Args({300, 0, 0})
     ->Args({1000, 0, 0})
     ->Args({3000, 0, 0})
+    ->Args({30000, 0, 0})
     ->Args({300, 0, 2})
     ->Args({1000, 0, 2})
     ->Args({3000, 0, 2})
@@ -385,11 +387,12 @@ void BM_TileGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_TileGrowth)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Memory of a level grown from its start to 1,000 and 3,000 tiles, per 1,000 tiles: resident set (after the
-// allocator gave back what earlier levels freed) and heap bytes in use.
+// Memory of a level grown from its start to 1,000, 3,000 and 30,000 tiles, per 1,000 tiles: resident set (after
+// the allocator gave back what earlier levels freed) and heap bytes in use, once growth has stopped and the
+// streamer has had ten seconds to fold the chunks left behind (foldedShare: the share of tiles folded).
 void BM_TileMemory(benchmark::State& state) {
     const int target = int(state.range(0));
-    double rssPer = 0, heapPer = 0;
+    double rssPer = 0, heapPer = 0, folded = 0;
     for (auto _ : state) {
         LevelHarness::Options o;
         o.dt = kDt;
@@ -410,14 +413,19 @@ void BM_TileMemory(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(Seconds(t0, Clock::now()));
+        h.PauseGrowth();
+        h.Frames(int(10 / kDt));
+        malloc_trim(0);
         const double grown = double(h.TileCount() - tiles0) / 1000.0;
         rssPer += (RunReport::CurrentRssMb() - rss0) / grown;
         heapPer += (HeapMb() - heap0) / grown;
+        folded += double(h.Loader()->FoldedTiles()) / double(h.TileCount());
     }
     state.counters["rssMbPer1000Tiles"] = rssPer / double(state.iterations());
     state.counters["heapMbPer1000Tiles"] = heapPer / double(state.iterations());
+    state.counters["foldedShare"] = folded / double(state.iterations());
 }
-BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

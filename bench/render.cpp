@@ -1,12 +1,19 @@
 // Frame cost of the render module with the software renderer offscreen (1280 x 720): many sprites with the
-// vision cone cutting the darkness, a maze-like tile floor, and the post effect on its own.
+// vision cone cutting the darkness, a maze-like tile floor, and the post effect on its own; and a whole level
+// frame as a player sees it (LevelFrameDrawn), at 1280 x 720 and on a phone held upright (1170 x 2532).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "game/LevelHarness.h"
+#include "monsters/MonsterChaseGFX.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/core/Time.h"
@@ -145,6 +152,97 @@ void BM_DarknessAndPost(benchmark::State& state) {
 }
 BENCHMARK(BM_DarknessAndPost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Yellow Halls grown to 300 tiles, drawn every frame: floor, walls and trims, the player and two monsters in
+// view, an item's light, the vision cone, the darkness, the chase post effect at full weight (vignette, tint,
+// grain, chromatic split) and the level's UI. medianMs/p99Ms: the render module's share of a frame (clear to
+// present, reading back the kept pixels left out); frameMedianMs: the whole frame, simulation included.
+void BM_LevelFrameDrawn(benchmark::State& state) {
+    game::LevelHarness::Options o;
+    o.dt = 1.0f / 30.0f;
+    o.draw = true;
+    o.width = int(state.range(0));
+    o.height = int(state.range(1));
+    game::LevelHarness h(o);
+    if (!h.Ok()) {
+        state.SkipWithError(h.Error().c_str());
+        return;
+    }
+    h.RemoveMonsterSpawner();
+    if (!h.GrowTo(300, 300 * 20)) {
+        state.SkipWithError("the maze stopped growing before 300 tiles");
+        return;
+    }
+    h.PauseGrowth();
+    h.Frames(4);
+    SceneObject* player = h.Player();
+    std::vector<SceneObject*> monsters;
+    for (const char* m : {"monsters/smiler", "monsters/hound"})
+        if (SceneObject* x = h.SpawnMonster(m)) monsters.push_back(x);
+    if (const SceneObject* item = Content::Get().Prefab("items/almond_water"))
+        h.World().Instantiate(item, player->position() + Vec3(2.5f, 1.5f, 0), {0, 0, 0});
+    // The chase effect held at full strength.
+    for (auto* g : h.World().FindObjectsOfType<game::MonsterChaseGFX>()) g->SetEnabled(false);
+    std::vector<PostProcessVolume*> posts = h.World().FindObjectsOfType<PostProcessVolume>();
+    auto* module = h.World().GetModule<RenderModule>();
+    if (!module || !module->HasVideo()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    const Vec2 anchor = player->position().xy();
+    std::vector<double> render, whole;
+    for (auto _ : state) {
+        for (PostProcessVolume* p : posts) p->weight = 1;
+        h.Wander(anchor, 6);
+        const Vec3 at = player->position();
+        for (size_t i = 0; i < monsters.size(); ++i)
+            if (auto* rb = monsters[i]->GetComponent<Rigidbody2D>()) {
+                monsters[i]->SetPosition(at + Vec3(i ? -4.0f : 3.5f, i ? 2.0f : -2.5f, 0));
+                rb->SetVelocity({0, 0});
+            }
+        auto t0 = std::chrono::steady_clock::now();
+        h.Frame();
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        whole.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        render.push_back(module->LastFrameMs());
+    }
+    if (module->FramePixels().empty()) state.SkipWithError("no frame was rendered");
+    // BENCH_SHOT=DIR writes the last frame there, to look at.
+    if (const char* dir = std::getenv("BENCH_SHOT")) {
+        module->RequestScreenshot(std::string(dir) + "/level_" + std::to_string(o.width) + "x" +
+                                  std::to_string(o.height) + ".png");
+        h.Frame();
+    }
+    state.counters["medianMs"] = Percentile(render, 0.5);
+    state.counters["p99Ms"] = Percentile(render, 0.99);
+    state.counters["frameMedianMs"] = Percentile(whole, 0.5);
+    state.counters["drawn"] = double(module->LastFrameDrawCalls());
+    state.SetLabel(module->BackendName());
+}
+BENCHMARK(BM_LevelFrameDrawn)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1170, 2532})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ConsoleLogSink problems(LogLevel::Warning);
+    Log::AddSink(&problems);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Log::RemoveSink(&problems);
+    return 0;
+}

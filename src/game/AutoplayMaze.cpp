@@ -23,6 +23,13 @@ constexpr float kSample = 0.5f;           // step along a side when looking at i
 Vec2 LatticePoint(AutoplayMaze::Key k) {
     return {float(k >> 32) * AutoplayMaze::kCell, float(int32_t(k & 0xffffffffLL)) * AutoplayMaze::kCell};
 }
+
+// The side between lattice point `k` and its neighbour in direction `dir` (0 +x, 1 -x, 2 +y, 3 -y), keyed by
+// the lower of the two points and whether it runs toward +y.
+AutoplayMaze::Key SideKey(AutoplayMaze::Key k, int dir) {
+    const AutoplayMaze::Key at = dir % 2 == 1 ? AutoplayMaze::KeyOf(LatticePoint(k) + kSteps[dir]) : k;
+    return at * 2 + (dir >= 2 ? 1 : 0);
+}
 }  // namespace
 
 AutoplayMaze::Key AutoplayMaze::KeyOf(Vec2 p) {
@@ -56,9 +63,7 @@ void AutoplayMaze::Update(const TileDataManager& tdm, const AutoplaySenses& sens
 }
 
 AutoplayMaze::Side AutoplayMaze::SideOf(Key k, int dir) const {
-    const Vec2 p = LatticePoint(k);
-    const Key at = dir == 1 ? KeyOf(p - Vec2{kCell, 0}) : dir == 3 ? KeyOf(p - Vec2{0, kCell}) : k;
-    auto it = sides_.find(at * 2 + (dir >= 2 ? 1 : 0));
+    auto it = sides_.find(SideKey(k, dir));
     return it == sides_.end() ? Side::Unknown : it->second;
 }
 
@@ -82,7 +87,6 @@ void AutoplayMaze::Observe(const AutoplaySenses& senses, Vec2 me) {
             if (!Has(k)) continue;
             // Each side looked at from both ends: from the far end a wall may hide what lies behind it.
             for (int dir = 0; dir < 4; ++dir) {
-                const Vec2 to = p + kSteps[dir];
                 // The part of the side in sight, from this centre on.
                 const int n = int(kCell / kSample);
                 int lit = -1;
@@ -91,8 +95,7 @@ void AutoplayMaze::Observe(const AutoplaySenses& senses, Vec2 me) {
                 const Vec2 seenTo = p + kSteps[dir] * (float(lit) / float(n));
                 const bool blocked = bool(Physics2D::Linecast(p, seenTo, walls_));
                 if (!blocked && lit < n) continue;  // clear as far as seen: not known yet
-                const Key at = dir == 1 ? KeyOf(to) : dir == 3 ? KeyOf(to) : k;
-                sides_[at * 2 + (dir >= 2 ? 1 : 0)] = blocked ? Side::Closed : Side::Open;
+                sides_[SideKey(k, dir)] = blocked ? Side::Closed : Side::Open;
             }
         }
 }
@@ -258,9 +261,6 @@ std::vector<Vec2> AutoplayMaze::Route(Key from, Key to, int maxExpanded) {
     return route;
 }
 
-}  // namespace game
-
-namespace game {
 std::vector<std::string> AutoplayMaze::Sketch(Vec2 at, int radius) const {
     std::vector<std::string> lines;
     const Vec2 base = LatticePoint(KeyOf(at));

@@ -27,6 +27,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
 #include "streaming/TileLoader.h"
@@ -46,6 +47,29 @@ struct LevelHarness::Walk {
     int stuckFrames = 0;
 };
 
+uint64_t HashScene(const Scene& scene) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    for (SceneObject* r : scene.GetRootObjects())
+        r->ForEachInTree([&](SceneObject* o) {
+            mix(o->name.data(), o->name.size());
+            const Vec3 p = o->localPosition();
+            const int32_t q[5] = {int32_t(std::lround(p.x * 1000)), int32_t(std::lround(p.y * 1000)),
+                                  int32_t(std::lround(o->localEulerAngles().z)), o->layer,
+                                  int32_t(o->activeSelf()) + 2 * int32_t(o->ChildCount())};
+            mix(q, sizeof q);
+            for (auto& c : o->Components()) {
+                const std::string& type = c->Type() ? c->Type()->name : std::string("?");
+                mix(type.data(), type.size());
+                const bool e = c->enabled();
+                mix(&e, 1);
+            }
+        });
+    return h;
+}
+
 LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     Content::Get().UseDefaultRoots(options_.contentDir);
     RegisterAllTypes();
@@ -57,12 +81,14 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     Application::suppressBrowser = true;
 
     EngineConfig cfg;
-    cfg.video = EngineConfig::Video::None;
+    cfg.video = options_.draw ? EngineConfig::Video::Offscreen : EngineConfig::Video::None;
     cfg.audio = false;
     cfg.width = options_.width;
     cfg.height = options_.height;
     cfg.pixelRatio = options_.pixelRatio;
     InstallPlatformModules(*world_, cfg);
+    if (options_.draw)
+        if (auto* r = world_->GetModule<RenderModule>()) r->KeepFramePixels(true);  // offscreen draws kept frames only
     if (!SceneFile::Install(world_->Scenes())) {
         error_ = "the content's build list or layers are broken";
         return;

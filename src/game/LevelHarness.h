@@ -30,6 +30,11 @@ class TileDataManager;
 class TileLoader;
 class TileSpawner;
 
+// A hash of a scene as a look at its tree would see it: every object, active or not, in order (name, local
+// position to a thousandth, turn, layer, active flag, child count), with its behaviours' types and enabled
+// flags. Two runs that build the same scene give the same hash.
+uint64_t HashScene(const eng::Scene& scene);
+
 class LevelHarness {
 public:
     struct Options {
@@ -42,6 +47,8 @@ public:
         float pixelRatio = 1;
         // False: any scene will do (the start-up warning, the ending), without the maze's objects.
         bool level = true;
+        // Draws every frame offscreen (our software renderer) at that screen instead of running headless.
+        bool draw = false;
     };
 
     explicit LevelHarness(Options options);

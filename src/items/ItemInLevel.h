@@ -1,6 +1,7 @@
 #pragma once
 // Base of every item lying in the maze: the player picks it up by walking into its trigger area, which calls
-// EquipItem with the player's object. Items are placed by ItemSpawner at the root of the level scene.
+// EquipItem with the player's object. Items are placed by ItemSpawner under the chunk of their tile, so that
+// they sleep with it far from the player.
 #include "platform/core/Behaviour.h"
 
 namespace game {

@@ -75,7 +75,11 @@ void ItemSpawner::SpawnItem() {
     if (possibleItems.empty()) return;
     SceneObject* item = possibleItems[size_t(Random::Range(0, int(possibleItems.size())))].Get();
     const float angle = Random::Range(0.0f, 360.0f);
-    if (item) World::Current()->Instantiate(item, tile->gameObject()->position(), {0, 0, angle}, nullptr);
+    // Under the tile's chunk, so that the item sleeps with it when the player is far (a long run leaves
+    // hundreds behind); a tile outside any chunk keeps it at the root.
+    SceneObject* chunk = tile->gameObject()->Root();
+    if (chunk == tile->gameObject() || !chunk->Components().empty()) chunk = nullptr;
+    if (item) World::Current()->Instantiate(item, tile->gameObject()->position(), {0, 0, angle}, chunk);
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 #include "maze/CPData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "maze/TileDataManager.h"
 #include "maze/TileGeometry.h"
 #include "maze/TilePrefab.h"
+#include "platform/core/Fold.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics2D.h"
@@ -78,6 +80,35 @@ eng::Task CPData::CheckIfCPIsIllegal() {
         if (!tiles.empty()) DestroyCP(buildWall);
         co_await eng::WaitForSeconds(0.2f);
     }
+}
+
+bool CPData::Foldable(const eng::Behaviour& source) const {
+    const auto* s = dynamic_cast<const CPData*>(&source);
+    if (!s || tileCollection != s->tileCollection || !(tileMask == s->tileMask) || !(boxSize == s->boxSize) ||
+        wallPrefab.Get() != s->wallPrefab.Get())
+        return false;
+    const eng::SceneObject* self = gameObject();
+    auto listed = [self](const std::vector<eng::Ref<eng::SceneObject>>& list) {
+        return std::any_of(list.begin(), list.end(), [self](const auto& r) { return r.Get() == self; });
+    };
+    if (tm && listed(tm->connectionPoints)) return false;
+    if (thisTilePrefab && (listed(thisTilePrefab->connectionPoints) || listed(thisTilePrefab->specialCPs)))
+        return false;
+    return true;
+}
+
+void CPData::SaveFolded(eng::FoldWriter& w) const {
+    w.Put(static_cast<const eng::RefBase&>(tm));
+    w.Put(static_cast<const eng::RefBase&>(thisTilePrefab));
+    w.Put(emptyLook_.value);
+}
+
+void CPData::RestoreFolded(eng::FoldReader& r) {
+    const auto registry = r.Get<eng::RefBase>();
+    const auto tile = r.Get<eng::RefBase>();
+    tm = static_cast<TileDataManager*>(registry.GetObject());
+    thisTilePrefab = static_cast<TilePrefab*>(tile.GetObject());
+    emptyLook_.value = r.Get<Look>();
 }
 
 void CPData::DestroyCP(bool buildWall) {

@@ -43,6 +43,12 @@ public:
     // when the offset is horizontal.
     void BuildWall();
 
+    // A point that nothing lists (not open, not its tile's) may be folded far away: its test starts afresh
+    // whenever it is enabled anyway.
+    bool Foldable(const eng::Behaviour& source) const override;
+    void SaveFolded(eng::FoldWriter& w) const override;
+    void RestoreFolded(eng::FoldReader& r) override;
+
 private:
     // The last test that found no tile: while nothing comes into the box, the same test finds none again.
     struct Look {

@@ -2,36 +2,106 @@
 
 #include "maze/QueriesHitTriggersScope.h"
 #include "maze/TileGeometry.h"
+#include "platform/core/Fold.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
 namespace game {
 
+namespace {
+const std::string kCheck = "CheckCorner";
+const std::string kFindKeeper = "FindKeeper";
+}
+
 void CornerGFXCheck::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
     v("tileMask", tileMask);
 }
 
-void CornerGFXCheck::Start() { Invoke("CheckCorner", [this] { CheckCorner(); }, 0.75f); }
+void CornerGFXCheck::Start() {
+    due_.value = true;
+    Invoke(kCheck, [this] { CheckCorner(); }, 0.75f);
+}
+
+void CornerGFXCheck::OnEnable() {
+    if (due_.value) {
+        CheckAgain();
+    } else if (findKeeper_.value) {
+        findKeeper_.value = false;
+        if (!IsInvoking(kFindKeeper))
+            Invoke(kFindKeeper, [this] {
+                if (eng::SceneObject* k = FindKeeper()) Lean(k);
+            }, 0);
+    }
+}
+
+eng::SceneObject* CornerGFXCheck::FindKeeper() const {
+    eng::SceneObject* self = gameObject();
+    QueriesHitTriggersScope noTriggers(false);
+    eng::Vec2 origin = self->position().xy();
+    eng::Vec2 up = self->up().xy(), right = self->right().xy();
+    for (eng::Vec2 dir : {up, right, -up, -right})
+        for (auto& hit : eng::Physics2D::RaycastAll(origin, dir, kRayLength, tileMask)) {
+            if (!hit.collider) continue;
+            eng::SceneObject* other = hit.collider->gameObject();
+            if (other != self && !other->GetComponent<CornerGFXCheck>()) return other;
+        }
+    return nullptr;
+}
 
 void CornerGFXCheck::CheckCorner() {
-    eng::SceneObject* self = gameObject();
-    bool touches = false;
-    {
-        QueriesHitTriggersScope noTriggers(false);
-        eng::Vec2 origin = self->position().xy();
-        eng::Vec2 up = self->up().xy(), right = self->right().xy();
-        for (eng::Vec2 dir : {up, right, -up, -right}) {
-            for (auto& hit : eng::Physics2D::RaycastAll(origin, dir, kRayLength, tileMask)) {
-                if (!hit.collider) continue;
-                eng::SceneObject* other = hit.collider->gameObject();
-                if (other != self && !other->GetComponent<CornerGFXCheck>()) touches = true;
-            }
-            if (touches) break;
-        }
+    due_.value = false;
+    eng::SceneObject* keeper = FindKeeper();
+    if (!keeper) {
+        eng::Destroy(gameObject());
+        return;
     }
-    if (!touches) eng::Destroy(self);
+    Lean(keeper);
+}
+
+bool CornerGFXCheck::Foldable(const eng::Behaviour& source) const {
+    const auto* s = dynamic_cast<const CornerGFXCheck*>(&source);
+    return s && tileMask == s->tileMask;
+}
+
+void CornerGFXCheck::SaveFolded(eng::FoldWriter& w) const {
+    w.Put(static_cast<const eng::RefBase&>(keeper_.value));
+    w.Put(due_.value);
+    w.Put(findKeeper_.value);
+    SaveInvoke(kCheck, w);
+    SaveInvoke(kFindKeeper, w);
+}
+
+void CornerGFXCheck::RestoreFolded(eng::FoldReader& r) {
+    const auto keeper = r.Get<eng::RefBase>();
+    due_.value = r.Get<bool>();
+    findKeeper_.value = r.Get<bool>();
+    RestoreInvoke(kCheck, [this] { CheckCorner(); }, r);
+    RestoreInvoke(kFindKeeper, [this] {
+        if (eng::SceneObject* k = FindKeeper()) Lean(k);
+    }, r);
+    // A tested trim had a keeper; one folded too is found again once the trim is active.
+    if (auto* k = static_cast<eng::SceneObject*>(keeper.GetObject())) Lean(k);
+    else if (!due_.value && !IsInvoking(kFindKeeper)) findKeeper_.value = true;
+}
+
+void CornerGFXCheck::Lean(eng::SceneObject* keeper) {
+    if (keeper_.value.Get() == keeper) return;
+    if (eng::SceneObject* old = keeper_.value.Get()) old->RemoveTransformWatcher(this);
+    keeper_.value = keeper;
+    keeper->AddTransformWatcher(this, this);
+}
+
+void CornerGFXCheck::TransformChanged(eng::SceneObject*) { CheckAgain(); }
+
+void CornerGFXCheck::WatchedDestroyed(eng::SceneObject*) { CheckAgain(); }
+
+void CornerGFXCheck::CheckAgain() {
+    // An inactive trim's calls are dropped: OnEnable asks again.
+    due_.value = true;
+    if (IsDestroyPending() || !gameObject()->activeInHierarchy()) return;
+    if (!IsInvoking(kCheck)) Invoke(kCheck, [this] { CheckCorner(); }, 0);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "maze/TileGeometry.h"
 #include "maze/TilePrefab.h"
+#include "platform/core/Fold.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -27,17 +28,44 @@ void WallData::Start() { InvokeRepeating(kCheck, [this] { CheckForDeadEnd(); }, 
 
 void WallData::OnDestroy() { eng::Physics2D::CancelAreaWatch(watch_.value); }
 
-void WallData::Sleep(eng::SceneObject* tile, eng::SceneObject* reference) {
+bool WallData::Watch(eng::SceneObject* tile, eng::SceneObject* reference) {
     if (!watch_.value) {
         eng::Ref<WallData> self(this);
         watch_.value = eng::Physics2D::WatchArea(lastLook_->from, lastLook_->to, [self] {
             if (self) self->Wake();
         });
-        if (!watch_.value) return;
+        if (!watch_.value) return false;
     }
     tile->AddTransformWatcher(this, this);
     reference->AddTransformWatcher(this, this);
-    SuspendInvoke(kCheck);
+    return true;
+}
+
+void WallData::Sleep(eng::SceneObject* tile, eng::SceneObject* reference) {
+    if (Watch(tile, reference)) SuspendInvoke(kCheck);
+}
+
+bool WallData::Foldable(const eng::Behaviour& source) const {
+    const auto* s = dynamic_cast<const WallData*>(&source);
+    return s && isBreakable == s->isBreakable && checkForDeadEnd == s->checkForDeadEnd;
+}
+
+void WallData::SaveFolded(eng::FoldWriter& w) const {
+    w.Put(lastLook_.value);
+    w.Put(bool(watch_.value != 0));
+    SaveInvoke(kCheck, w);
+}
+
+void WallData::RestoreFolded(eng::FoldReader& r) {
+    wallParentTile = OwningTile(gameObject());
+    lastLook_.value = r.Get<Look>();
+    const bool asleep = r.Get<bool>();
+    RestoreInvoke(kCheck, [this] { CheckForDeadEnd(); }, r);
+    if (!asleep || !wallParentTile || !wallParentTile->referenceTile) return;
+    // Its watch would have woken it had a collider come onto the line while it was folded.
+    if (!Watch(wallParentTile->gameObject(), wallParentTile->referenceTile.Get()) ||
+        eng::Physics2D::AdditionsStamp(lastLook_->from, lastLook_->to) != lastLook_->stamp)
+        Wake();
 }
 
 void WallData::Wake() {

@@ -27,9 +27,17 @@ public:
     void OnDestroy() override;
     void CheckForDeadEnd();
 
+    // Folded far away, a wall keeps its last look and its check's schedule; unfolded, it sleeps on as before,
+    // or wakes if something came onto its line meanwhile.
+    bool Foldable(const eng::Behaviour& source) const override;
+    void SaveFolded(eng::FoldWriter& w) const override;
+    void RestoreFolded(eng::FoldReader& r) override;
+
 private:
     void TransformChanged(eng::SceneObject*) override { Wake(); }
     void Sleep(eng::SceneObject* tile, eng::SceneObject* reference);
+    // The watches of a sleeping wall: the line, and the two tiles; false when the line is too long to watch.
+    bool Watch(eng::SceneObject* tile, eng::SceneObject* reference);
     void Wake();
     eng::NoCopy<uint64_t> watch_;  // the physics watch on the line while the check is set aside
 

@@ -34,63 +34,7 @@ void BeginMesh(ConeMesh& m, int rayCount, Vec3 origin) {
     m.boundsSize = {10000, 10000, 10000};
 }
 
-using ConvexWall = ConvexWallData;
-
-bool MakeConvex(const Collider2D& c, ConvexWall& w) {
-    if (c.GetShape() == Collider2D::Shape::Circle) {
-        w.centre = c.WorldCenter();
-        w.radius = c.WorldRadius();
-        w.lo = w.centre - Vec2{w.radius, w.radius};
-        w.hi = w.centre + Vec2{w.radius, w.radius};
-        return true;
-    }
-    if (c.GetShape() != Collider2D::Shape::Box && c.GetShape() != Collider2D::Shape::Polygon) return false;
-    std::vector<Vec2> pts = c.WorldPoints();
-    if (pts.size() < 3 || pts.size() > size_t(ConvexWall::kMaxPlanes)) return false;
-    Vec2 cen;
-    for (auto& p : pts) cen += p;
-    cen = cen / float(pts.size());
-    w.lo = w.hi = pts[0];
-    w.planes = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-        Vec2 e = b - a;
-        Vec2 n = Vec2{e.y, -e.x}.Normalized();
-        if (Vec2::Dot(n, cen - a) > 0) n = -n;
-        w.normals[w.planes] = n;
-        w.offsets[w.planes++] = Vec2::Dot(n, a);
-        w.lo = {std::min(w.lo.x, a.x), std::min(w.lo.y, a.y)};
-        w.hi = {std::max(w.hi.x, a.x), std::max(w.hi.y, a.y)};
-    }
-    // A concave polygon cannot be skipped through analytically.
-    for (auto& p : pts)
-        for (int i = 0; i < w.planes; ++i)
-            if (Vec2::Dot(w.normals[i], p) > w.offsets[i] + 1e-4f) return false;
-    return true;
-}
 }  // namespace
-
-bool ConvexWallData::Contains(Vec2 p) const {
-    if (radius >= 0) return (p - centre).SqrMagnitude() <= radius * radius;
-    for (int i = 0; i < planes; ++i)
-        if (Vec2::Dot(normals[i], p) > offsets[i]) return false;
-    return true;
-}
-
-float ConvexWallData::Exit(Vec2 p, Vec2 d) const {
-    if (radius >= 0) {
-        Vec2 m = p - centre;
-        float b = Vec2::Dot(m, d), c = m.SqrMagnitude() - radius * radius;
-        float disc = b * b - c;
-        return disc > 0 ? -b + std::sqrt(disc) : 0.0f;
-    }
-    float t = 1e30f;
-    for (int i = 0; i < planes; ++i) {
-        float dn = Vec2::Dot(normals[i], d);
-        if (dn > 1e-9f) t = std::min(t, (offsets[i] - Vec2::Dot(normals[i], p)) / dn);
-    }
-    return t == 1e30f ? 0.0f : t;
-}
 
 void FieldOfView::Fields(FieldVisitor& v) {
     v("fov", fov);
@@ -157,104 +101,161 @@ void FieldOfView::BuildReference(ConeMesh& m) const {
     }
 }
 
+namespace {
+constexpr int kSectorRays = 16;       // rays per sector of the filing
+constexpr float kGatherMargin = 2.0f;  // walls gathered beyond viewDistance, for probes walking on through them
+
+// atan2 in degrees within 1e-4 degrees, cheap: the filing pads by more than that.
+float RoughAngle(float y, float x) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float hi = std::max(ax, ay), lo = std::min(ax, ay);
+    if (hi == 0) return 0;
+    const float t = lo / hi, t2 = t * t;
+    float a = t * (0.99997726f + t2 * (-0.33262347f + t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f + t2 * -0.01172120f)))));
+    if (ay > ax) a = 1.57079633f - a;
+    if (x < 0) a = 3.14159265f - a;
+    if (y < 0) a = -a;
+    return a * 57.2957795f;
+}
+}  // namespace
+
+// Files every gathered piece under the rays whose angles its bounds span (padded by more than the angles'
+// rounding), nearest pieces first in each sector.
+void FieldOfView::FileWalls(Scratch& sc, Vec2 o) const {
+    const ColliderSnapshot& w = sc.walls;
+    const int n = w.Count();
+    const float step = fov / float(rayCount);
+    const float top = std::max(std::fabs(fovAngle), std::fabs(fovAngle - fov));
+    // The running angle drifts from fovAngle - k * step by at most half an ulp a ray.
+    const float drift = float(rayCount + 1) * top * 6e-8f;
+    const float pad = 1.5f * std::fabs(step) + drift + 0.05f;
+    const bool sweep = std::isfinite(step) && std::fabs(step) > 1e-6f;
+    const float aLo = std::min(fovAngle, fovAngle - fov), aHi = std::max(fovAngle, fovAngle - fov);
+    sc.spans.clear();
+    sc.near.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 lo = w.Min(i), hi = w.Max(i);
+        const float dx = std::max({lo.x - o.x, 0.0f, o.x - hi.x}), dy = std::max({lo.y - o.y, 0.0f, o.y - hi.y});
+        sc.near[size_t(i)] = std::sqrt(dx * dx + dy * dy);
+        // Around the origin every angle may meet it.
+        if (!sweep || sc.near[size_t(i)] < 1e-3f) {
+            sc.spans.push_back({i, 0, rayCount, 0});
+            continue;
+        }
+        const Vec2 corners[4] = {lo - o, Vec2{hi.x, lo.y} - o, hi - o, Vec2{lo.x, hi.y} - o};
+        const float a0 = RoughAngle(corners[0].y, corners[0].x);
+        float dMin = 0, dMax = 0;
+        for (int c = 1; c < 4; ++c) {
+            float d = RoughAngle(corners[c].y, corners[c].x) - a0;
+            if (d > 180) d -= 360;
+            if (d < -180) d += 360;
+            dMin = std::min(dMin, d);
+            dMax = std::max(dMax, d);
+        }
+        const float from = a0 + dMin - pad, to = a0 + dMax + pad;
+        // Each turn of the fan that the span falls in.
+        for (float turn = std::ceil((aLo - to) / 360.0f); turn * 360.0f + from <= aHi; turn += 1) {
+            const float k0 = (fovAngle - (to + turn * 360.0f)) / step, k1 = (fovAngle - (from + turn * 360.0f)) / step;
+            const int first = std::max(0, int(std::ceil(std::min(k0, k1)))),
+                      last = std::min(rayCount, int(std::floor(std::max(k0, k1))));
+            if (first <= last) sc.spans.push_back({i, first, last, sc.near[size_t(i)]});
+        }
+    }
+    // Nearest first (ties by the order taken: the same for the same world), then filed by sector.
+    std::stable_sort(sc.spans.begin(), sc.spans.end(), [](const Scratch::Entry& a, const Scratch::Entry& b) {
+        return a.near < b.near;
+    });
+    const int sectors = rayCount / kSectorRays + 1;
+    sc.sectorStart.assign(size_t(sectors) + 1, 0);
+    for (const auto& e : sc.spans)
+        for (int s = e.k0 / kSectorRays; s <= e.k1 / kSectorRays; ++s) ++sc.sectorStart[size_t(s) + 1];
+    for (size_t s = 1; s < sc.sectorStart.size(); ++s) sc.sectorStart[s] += sc.sectorStart[s - 1];
+    sc.entries.resize(size_t(sc.sectorStart.back()));
+    sc.order.assign(sc.sectorStart.begin(), sc.sectorStart.end() - 1);
+    for (const auto& e : sc.spans)
+        for (int s = e.k0 / kSectorRays; s <= e.k1 / kSectorRays; ++s) sc.entries[size_t(sc.order[size_t(s)]++)] = e;
+}
+
 void FieldOfView::BuildFast(ConeMesh& m) const {
     BeginMesh(m, rayCount, origin);
     TriggersOff off;
+    Scratch& sc = scratch_.value;
     const Vec2 o{origin.x, origin.y};
-    // Walls within reach of every probe that starts inside viewDistance, with a margin for thick walls.
-    const float reach = viewDistance + 2.0f;
-    auto& walls = scratch_.value.walls;
-    auto& nonConvex = scratch_.value.nonConvex;
-    walls.clear();
-    nonConvex.clear();
-    auto& byCollider = scratch_.value.byCollider;
-    byCollider.clear();
-    for (Collider2D* c : Physics2D::OverlapCircleAll(o, reach, tileMask)) {
-        walls.emplace_back();
-        if (!MakeConvex(*c, walls.back())) {
-            walls.pop_back();
-            nonConvex.push_back(c);
-        } else {
-            byCollider.push_back({c, int(walls.size() - 1)});
+    if (sc.dirsRays != rayCount || sc.dirsFovAngle != fovAngle || sc.dirsFov != fov) {
+        sc.dirs.resize(size_t(rayCount) + 1);
+        float angle = fovAngle;
+        const float step = fov / float(rayCount);
+        for (int k = 0; k <= rayCount; ++k) {
+            sc.dirs[size_t(k)] = {math::Cos(angle * kDegToRad), math::Sin(angle * kDegToRad)};
+            angle -= step;
         }
+        sc.dirsRays = rayCount;
+        sc.dirsFovAngle = fovAngle;
+        sc.dirsFov = fov;
     }
-    std::sort(byCollider.begin(), byCollider.end());
-    auto wallOf = [&](Collider2D* c) -> int {
-        auto it = std::lower_bound(byCollider.begin(), byCollider.end(), std::pair<Collider2D*, int>{c, -1});
-        return it != byCollider.end() && it->first == c ? it->second : -1;
-    };
-    // A coarse grid over the gathered area (cells in one flat array) so that a probe tests only the walls of
-    // its cell.
-    const float cell = 1.0f;
-    const int n = int(std::ceil(2 * reach / cell)) + 1;
-    const Vec2 base = o - Vec2{reach, reach};
-    auto& start = scratch_.value.cellStart;
-    auto& items = scratch_.value.cellItems;
-    start.assign(size_t(n) * size_t(n) + 1, 0);
-    auto cellRange = [&](const ConvexWall& w, int& x0, int& y0, int& x1, int& y1) {
-        x0 = std::max(0, int(std::floor((w.lo.x - base.x) / cell)));
-        y0 = std::max(0, int(std::floor((w.lo.y - base.y) / cell)));
-        x1 = std::min(n - 1, int(std::floor((w.hi.x - base.x) / cell)));
-        y1 = std::min(n - 1, int(std::floor((w.hi.y - base.y) / cell)));
-    };
-    for (auto& w : walls) {
-        int x0, y0, x1, y1;
-        cellRange(w, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) ++start[size_t(y) * n + x + 1];
-    }
-    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    items.assign(size_t(start.back()), 0);
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < walls.size(); ++i) {
-            int x0, y0, x1, y1;
-            cellRange(walls[i], x0, y0, x1, y1);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) items[size_t(fill[size_t(y) * n + x]++)] = int(i);
-        }
-    }
-    // Index of a gathered wall containing p, -1 when none, -2 when p lies where only the physics world knows.
-    auto containing = [&](Vec2 p) -> int {
-        int cx = int(std::floor((p.x - base.x) / cell)), cy = int(std::floor((p.y - base.y) / cell));
-        if (cx < 1 || cy < 1 || cx >= n - 1 || cy >= n - 1 || !nonConvex.empty()) return -2;
-        size_t c = size_t(cy) * n + cx;
-        for (int i = start[c]; i < start[c + 1]; ++i)
-            if (walls[size_t(items[size_t(i)])].Contains(p)) return items[size_t(i)];
-        return -1;
-    };
+    const float gather = viewDistance + kGatherMargin;
+    sc.walls.Take(o - Vec2{gather, gather}, o + Vec2{gather, gather}, tileMask);
+    FileWalls(sc, o);
+    const ColliderSnapshot& walls = sc.walls;
 
-    float angle = fovAngle;
-    const float step = fov / float(rayCount);
+    const float reachable = viewDistance * (1 + 1e-5f) + 1e-4f;
     for (int k = 0; k <= rayCount; ++k) {
-        Vec2 d{math::Cos(angle * kDegToRad), math::Sin(angle * kDegToRad)};
-        RaycastHit2D hit = Physics2D::Raycast(o, d, viewDistance, tileMask);
+        const Vec2 d = sc.dirs[size_t(k)];
+        const int sector = k / kSectorRays;
+        const Scratch::Entry* first = sc.entries.data() + sc.sectorStart[size_t(sector)];
+        const Scratch::Entry* last = sc.entries.data() + sc.sectorStart[size_t(sector) + 1];
+        sc.hitPieces.clear();
+        sc.hitReach.clear();
+        for (const Scratch::Entry* e = first; e != last && e->near <= reachable; ++e)
+            if (k >= e->k0 && k <= e->k1) {
+                sc.hitPieces.push_back(e->piece);
+                // The cast's distances are rounded: a hit may come a hair before the bounds.
+                sc.hitReach.push_back(e->near * (1 - 1e-5f) - 1e-4f);
+            }
+        RaycastHit2D hit = walls.Raycast(o, d, viewDistance, sc.hitPieces.data(), int(sc.hitPieces.size()),
+                                         sc.hitReach.data());
         Vec3 end;
         if (hit) {
-            // Same probe sequence as the literal walk (same float accumulation), skipping the queries of the
-            // probes known to lie inside a convex wall.
+            // The probe sequence of the literal walk, to the bit: probe + d * wallAccuracy, step after step.
+            // Only the steps where it may leave the wall it is in are tested.
             Vec2 probe = hit.point + d * 0.01f;
+            const Vec2 stride = d * wallAccuracy;
             int s = 0;
-            // The first probe normally lies in the wall the ray hit: no lookup needed for it.
-            if (int w = nonConvex.empty() ? wallOf(hit.collider) : -1; w >= 0 && walls[size_t(w)].Contains(probe)) {
-                float exit = walls[size_t(w)].Exit(probe, d);
-                int m = std::max(1, int(std::floor(exit / wallAccuracy)) + 1);
-                probe += d * (wallAccuracy * float(m));
-                s += m;
-            }
-            for (; s < kMaxWalkSteps; ++s) {
-                int w = containing(probe);
-                if (w == -1) break;
-                if (w == -2) {
+            while (s < kMaxWalkSteps) {
+                if (!walls.Covers(probe)) {
+                    // Beyond the gathered walls: ask the world, as the literal walk does.
                     if (!Physics2D::OverlapPoint(probe, tileMask)) break;
-                    probe += d * wallAccuracy;
+                    probe += stride;
+                    ++s;
                     continue;
                 }
-                // Jump straight to the first step past this wall's far side.
-                float exit = walls[size_t(w)].Exit(probe, d);
-                int m = std::max(1, int(std::floor(exit / wallAccuracy)) + 1);
-                probe += d * (wallAccuracy * float(m));
-                s += m;
+                // The piece holding the probe; pieces nearer than their `near` cannot hold it.
+                const float far = Vec2::Distance(probe, o) * (1 + 1e-5f) + 1e-4f;
+                int holder = -1;
+                for (const Scratch::Entry* e = first; e != last && e->near <= far; ++e) {
+                    if (k < e->k0 || k > e->k1) continue;
+                    const Vec2 lo = walls.Min(e->piece), hi = walls.Max(e->piece);
+                    if (probe.x < lo.x || probe.x > hi.x || probe.y < lo.y || probe.y > hi.y) continue;
+                    if (walls.Contains(e->piece, probe)) {
+                        holder = e->piece;
+                        break;
+                    }
+                }
+                if (holder < 0) break;
+                // Steps that surely stay inside (one step short of the exit), then single steps out.
+                const int sure = std::min(kMaxWalkSteps - s,
+                                          std::max(0, int(walls.ExitDistance(holder, probe, d) / wallAccuracy) - 1));
+                const Vec2 before = probe;
+                for (int i = 0; i < sure; ++i) probe += stride;
+                if (sure > 0 && !walls.Contains(holder, probe)) {
+                    probe = before;  // the guess overshot (never seen): walk it step by step
+                } else {
+                    s += sure;
+                }
+                while (s < kMaxWalkSteps && walls.Contains(holder, probe)) {
+                    probe += stride;
+                    ++s;
+                }
             }
             end = {probe.x, probe.y, 0};
         } else {
@@ -266,7 +267,6 @@ void FieldOfView::BuildFast(ConeMesh& m) const {
             m.triangles.push_back(k);
             m.triangles.push_back(k + 1);
         }
-        angle -= step;
     }
 }
 

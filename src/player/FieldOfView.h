@@ -1,9 +1,12 @@
 #pragma once
 // The player's vision cone: a fan of rayCount + 1 rays from `origin` against the wall layers, each ending past
 // the far face of the wall it meets, built as a triangle-fan mesh in world coordinates after every frame's
-// updates. Two builders give the same vertices (within 1e-4): the literal one walks every ray through its wall
-// in `wallAccuracy` steps with point queries; the fast one skips the steps that lie inside a convex wall it
-// already knows, testing containment against the walls gathered around the origin once per frame.
+// updates. Two builders give the same vertices (within 1e-4, in practice to the bit): the literal one casts
+// every ray through the physics world and walks it through its wall in `wallAccuracy` steps with point
+// queries; the fast one copies the wall pieces around the origin once a frame (ColliderSnapshot: the same
+// arithmetic as the world's queries), files them by the rays their bounds span, and gives each ray only the
+// few pieces of its angle, nearest first. It walks the same probe sequence as the literal walk, but tests only
+// the steps where a probe may leave a wall.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,26 +14,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Types.h"
-
-namespace eng {
-class Collider2D;
-}
+#include "platform/physics/ColliderSnapshot.h"
 
 namespace game {
-
-// A convex wall gathered around the cone's origin (internal to the fast builder).
-struct ConvexWallData {
-    static constexpr int kMaxPlanes = 8;
-    eng::Vec2 normals[kMaxPlanes];  // outward
-    float offsets[kMaxPlanes];      // inside when dot(n, p) <= offset for every plane
-    int planes = 0;
-    eng::Vec2 centre;
-    float radius = -1;  // a circle when >= 0
-    eng::Vec2 lo, hi;   // bounds
-    bool Contains(eng::Vec2 p) const;
-    // Distance along d from p (inside) to where the ray leaves the wall.
-    float Exit(eng::Vec2 p, eng::Vec2 d) const;
-};
 
 struct ConeMesh {
     std::vector<eng::Vec3> vertices;
@@ -69,11 +55,23 @@ private:
     eng::NoCopy<ConeMesh> mesh_;
     // Reused from frame to frame by the fast builder.
     struct Scratch {
-        std::vector<struct ConvexWallData> walls;
-        std::vector<eng::Collider2D*> nonConvex;
-        std::vector<int> cellStart, cellItems;
-        std::vector<std::pair<eng::Collider2D*, int>> byCollider;
+        // The rays' directions, as the literal walk computes them, for the fan they were computed for.
+        std::vector<eng::Vec2> dirs;
+        float dirsFovAngle = 0, dirsFov = 0;
+        int dirsRays = -1;
+        eng::ColliderSnapshot walls;
+        // Pieces filed by sectors of kSectorRays rays: each entry spans rays k0..k1, nearest pieces first.
+        struct Entry {
+            int piece, k0, k1;
+            float near;  // no point of the piece lies nearer to the origin
+        };
+        std::vector<Entry> spans, entries;
+        std::vector<int> order, sectorStart;
+        std::vector<float> near;
+        std::vector<int> hitPieces;
+        std::vector<float> hitReach;
     };
+    void FileWalls(Scratch& s, eng::Vec2 o) const;
     mutable eng::NoCopy<Scratch> scratch_;
 };
 

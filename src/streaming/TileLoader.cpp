@@ -57,6 +57,12 @@ void TileLoader::Update() {
         LoadChunks();
         currentChunkComparison = CurrentPlayerChunk();
     }
+    if (foldFarChunks) folder_->Work();
+}
+
+void TileLoader::UnfoldAll(bool stop) {
+    folder_->UnfoldAll();
+    if (stop) foldFarChunks = false;
 }
 
 Vec2 TileLoader::ChunkCentreOf(Vec2 p) const { return ChunkCentre(p, chunkSize); }
@@ -104,6 +110,8 @@ void TileLoader::AddChunk(Vec2 pos) {
     chunk->SetPosition(eng::Vec3(pos.x, pos.y, 0));
     chunks.emplace_back(chunk);
     newChunk = chunk;
+    maybeActive_->push_back(chunks.size() - 1);  // a new chunk starts active
+    if (eng::Vec2::Distance(ChunkCentreOf(pos), pos) >= kCoincide) offGrid_->push_back(chunks.size() - 1);
     eng::RunReport::Get().SetSceneValue("chunks", int(chunks.size()));
     ChunkSpawned.Invoke(int(chunks.size()));
 }
@@ -165,16 +173,51 @@ SceneObject* TileLoader::CurrentPlayerChunk() {
     return newChunk.Get();
 }
 
+void TileLoader::ChunksNear(Vec2 p, float radius, std::vector<size_t>& out) {
+    out.clear();
+    SyncIndex();
+    const int n = int(std::ceil(radius / chunkSize)) + 1;
+    const Vec2 base = ChunkCentreOf(p);
+    for (int i = -n; i <= n; ++i)
+        for (int j = -n; j <= n; ++j) {
+            const Vec2 at = base + Vec2(float(i) * chunkSize, float(j) * chunkSize);
+            if (Vec2::Distance(at, p) > radius + chunkSize) continue;
+            if (int k = FirstChunkAt(at); k >= 0) out.push_back(size_t(k));
+        }
+    out.insert(out.end(), offGrid_->begin(), offGrid_->end());
+}
+
 void TileLoader::LoadChunks() {
     Vec2 p = CurrentPlayerChunk()->position().xy();
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        SceneObject* c = chunks[i].Get();
+    // Only chunks that may be active or lie within reach can change: those, in the order of the list.
+    auto& candidates = candidates_.value;
+    candidates.clear();
+    if (useIndex) {
+        ChunksNear(p, chunkSizeHypotenuse, near_.value);
+        candidates = maybeActive_.value;
+        candidates.insert(candidates.end(), near_->begin(), near_->end());
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    } else {
+        for (size_t i = 0; i < chunks.size(); ++i) candidates.push_back(i);
+    }
+    maybeActive_->clear();
+    for (size_t i : candidates) {
+        SceneObject* c = i < chunks.size() ? chunks[i].Get() : nullptr;
         if (!c) continue;
         float d = Vec2::Distance(c->position().xy(), p);
-        if (d > chunkSizeHypotenuse && c->activeSelf())
+        if (d > chunkSizeHypotenuse && c->activeSelf()) {
             c->SetActive(false);
-        else if (d <= chunkSizeHypotenuse && !c->activeSelf())
+            if (foldFarChunks) folder_->Deactivated(i);
+        } else if (d <= chunkSizeHypotenuse && !c->activeSelf()) {
+            folder_->Unfold(i);
             c->SetActive(true);
+        }
+        if (c->activeSelf()) maybeActive_->push_back(i);
+    }
+    if (foldFarChunks) {
+        ChunksNear(p, chunkSizeHypotenuse + folder_->unfoldMargin, near_.value);
+        folder_->Plan(chunks, p, chunkSizeHypotenuse, near_.value);
     }
 }
 

@@ -6,9 +6,13 @@
 // children. Chunks are never removed and never move. Lookups by centre use a spatial hash of the chunks'
 // positions, read once when a chunk is made; the chunk found is always the one the plain scan of `chunks`
 // finds first (FindChunkLinear, kept for tests and benchmarks).
+//
+// Chunks well beyond the active radius are kept compact (ChunkFolder.h) and made whole before they are active
+// again; chunks are activated only here.
 #include <vector>
 
 #include "maze/PositionHash.h"
+#include "streaming/ChunkFolder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"
@@ -31,8 +35,10 @@ public:
     // After each new chunk: the number of chunks that now exist (1 for the first).
     eng::Event<int> ChunkSpawned;
 
-    // Not an editor field: false makes lookups use the plain scan (tests, benchmarks).
+    // Not editor fields: false makes lookups use the plain scan; false keeps far chunks whole (tests,
+    // benchmarks).
     bool useIndex = true;
+    bool foldFarChunks = true;
 
     void Fields(eng::FieldVisitor& v) override;
     std::string Validate() const override;
@@ -51,6 +57,11 @@ public:
     eng::SceneObject* CurrentPlayerChunk();
     // Activates the chunks within chunkSizeHypotenuse of the player's chunk and deactivates the others.
     void LoadChunks();
+    // Tiles whose floors, walls and trims are folded now, and the folder's settings (tests, benchmarks).
+    size_t FoldedTiles() const { return folder_->FoldedTiles(); }
+    ChunkFolder& Folder() { return folder_.value; }
+    // Makes every folded chunk whole again (and keeps them whole when `stop`).
+    void UnfoldAll(bool stop);
 
     // The first chunk of `chunks` within 0.01 of `centre`, or null.
     eng::SceneObject* FindChunkLinear(eng::Vec2 centre) const;
@@ -59,6 +70,9 @@ public:
     eng::Vec2 ChunkCentreOf(eng::Vec2 p) const;
 
 private:
+    // Indexes of the chunks whose centres lie within `radius` of `p` (found through the index, grid point by
+    // grid point; chunks off the grid always come too), in no particular order.
+    void ChunksNear(eng::Vec2 p, float radius, std::vector<size_t>& out);
     void SyncIndex();
     int FirstChunkAt(eng::Vec2 centre);  // index in `chunks`, -1 when none
     eng::NoCopy<PositionHash> index_;
@@ -73,6 +87,12 @@ private:
     eng::NoCopy<PlayerChunk> playerChunk_;
     eng::NoCopy<std::vector<eng::Vec2>> indexed_;  // position of chunks[i] when indexed
     eng::NoCopy<uint64_t> subscription_;
+    eng::NoCopy<ChunkFolder> folder_;
+    // Chunks that may be active (LoadChunks need look at no others), chunks whose centre is off the grid,
+    // and scratch lists.
+    eng::NoCopy<std::vector<size_t>> maybeActive_;
+    eng::NoCopy<std::vector<size_t>> offGrid_;
+    eng::NoCopy<std::vector<size_t>> near_, candidates_;
     eng::NoCopy<bool> warnedNoPlayer_;
 };
 

@@ -126,6 +126,23 @@ TEST_F(ItemsSpawner, ItemGoesOnARandomCandidateAsARootTurnedAtRandom) {
     EXPECT_EQ(names, (std::set<std::string>{second->name + "(Clone)", "Other Item(Clone)"}));
 }
 
+// On a tile grouped into a chunk, the item goes under the chunk, where the tile is, and sleeps with it.
+TEST_F(ItemsSpawner, ItemOnAChunkedTileSleepsWithTheChunk) {
+    MakePlayer();
+    MakeSpawner();
+    SceneObject* chunk = world.CreateObject("(32.00, 0.00)");
+    chunk->SetPosition({32, 0, 0});
+    game::TilePrefab* tile = AddTile({30, 0});
+    tile->gameObject()->SetParent(chunk, true);
+    spawner->SpawnItem();
+    ASSERT_EQ(Items().size(), 1u);
+    SceneObject* item = Items().front()->gameObject();
+    EXPECT_EQ(item->Parent(), chunk);
+    EXPECT_EQ(item->position(), tile->gameObject()->position());
+    chunk->SetActive(false);
+    EXPECT_FALSE(item->activeInHierarchy());
+}
+
 // Counts the placements the chunk announcements ask for.
 class CountingSpawner : public game::ItemSpawner {
 public:

@@ -3,6 +3,7 @@
 #include "MazeFixture.h"
 #include "MazeIntegrity.h"
 #include "platform/content/Content.h"
+#include "game/LevelHarness.h"
 #include "platform/content/SceneFile.h"
 
 using namespace game;
@@ -23,23 +24,33 @@ protected:
     }
     struct Grown {
         uint64_t hash = 1469598103934665603ull;
-        size_t tiles = 0, open = 0, chunks = 0;
+        uint64_t scene = 1469598103934665603ull;  // every object, active or not, once all is whole again
+        size_t tiles = 0, open = 0, chunks = 0, folded = 0;
     };
-    Grown Grow(uint64_t seed, bool indexes) {
+    // `fold`: far chunks folded as soon as they may be, and unfolded only when they must be active.
+    Grown Grow(uint64_t seed, bool indexes, bool fold = true) {
         eng::Random::InitState(seed);
         eng::Time::Reset();
         eng::Scene* s = world.Scenes().LoadSceneNow("scenes/maze");
         EXPECT_NE(s, nullptr);
         eng::Ref<TileDataManager> tm = eng::FindObjectOfType<TileDataManager>();
         eng::Ref<TileLoader> tl = eng::FindObjectOfType<TileLoader>();
-        tm->useIndex = tl->useIndex = indexes;
+        auto setUp = [&] {
+            tm->useIndex = tl->useIndex = indexes;
+            tl->foldFarChunks = fold;
+            tl->Folder().foldAfter = 0;
+            tl->Folder().foldMargin = tl->Folder().unfoldMargin = 0;
+        };
+        setUp();
+        Grown g;
         // The player stands for 8 s, then walks at 6 units/s towards the newest tile, as an explorer would.
         for (int f = 0; f < 32 * 30; ++f) {
             if (!tm) {  // the maze closed itself and the level started over
                 tm = eng::FindObjectOfType<TileDataManager>();
                 tl = eng::FindObjectOfType<TileLoader>();
-                tm->useIndex = tl->useIndex = indexes;
+                setUp();
             }
+            g.folded = std::max(g.folded, tl->FoldedTiles());
             if (f >= 32 * 8 && !tm->tiles.empty()) {
                 eng::SceneObject* player = tl->player;
                 eng::Vec3 to = tm->tiles.back()->gameObject()->position() - player->position();
@@ -50,10 +61,16 @@ protected:
                 for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
             Step();
         }
-        Grown g;
-        auto mix = [&](const void* p, size_t n) {
-            for (size_t i = 0; i < n; ++i) g.hash = (g.hash ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        auto mixInto = [](uint64_t& h, const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
         };
+        auto mix = [&](const void* p, size_t n) { mixInto(g.hash, p, n); };
+        tl->UnfoldAll(true);
+        if (eng::Scene* active = world.Scenes().GetActiveScene()) g.scene = game::HashScene(*active);
+        for (auto& cp : tm->connectionPoints) {
+            const int32_t q[2] = {int32_t(std::lround(cp->position().x * 1000)), int32_t(std::lround(cp->position().y * 1000))};
+            mixInto(g.scene, q, sizeof q);
+        }
         for (auto& t : tm->tiles) {
             const std::string& name = t->gameObject()->name;
             mix(name.data(), name.size());
@@ -76,6 +93,12 @@ TEST_F(MazeDeterminism, SeedGrowsTheSameMaze) {
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
     Grown b = Grow(7, false);  // the plain scans grow the very same maze
     EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.scene, b.scene);
+    EXPECT_GT(a.folded, 0u);
+    Grown whole = Grow(7, true, false);  // and the maze never folded is the very same again
+    EXPECT_EQ(a.hash, whole.hash);
+    EXPECT_EQ(a.scene, whole.scene);
+    EXPECT_EQ(whole.folded, 0u);
     EXPECT_EQ(a.tiles, b.tiles);
     EXPECT_EQ(a.open, b.open);
     EXPECT_EQ(a.chunks, b.chunks);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "maze/CornerGFXCheck.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/core/World.h"
 #include "platform/physics/Physics2D.h"
 
 namespace mazetest {
@@ -48,6 +50,31 @@ inline std::vector<std::string> MazeProblems(const game::TileDataManager& tm, fl
             for (eng::Vec2 o : open) waiting = waiting || eng::Vec2::Distance(o, next) < 0.01f;
             if (!waiting) problems.push_back(t->gameObject()->name + " at " + where(p) + " opens into the void towards " + where(next));
         }
+    }
+    eng::Physics2D::queriesHitTriggers = saved;
+    return problems;
+}
+
+// Corner trims that dress no joint: an active corner whose four short rays along its own axes meet nothing but
+// other corners (the test a corner makes of itself, made again once the maze has settled).
+inline std::vector<std::string> LoneCorners(eng::World& world) {
+    std::vector<std::string> problems;
+    const bool saved = eng::Physics2D::queriesHitTriggers;
+    eng::Physics2D::queriesHitTriggers = false;
+    for (game::CornerGFXCheck* c : world.FindObjectsOfType<game::CornerGFXCheck>()) {
+        eng::SceneObject* self = c->gameObject();
+        if (self->IsDestroyPending()) continue;
+        const eng::Vec2 o = self->position().xy(), up = self->up().xy(), right = self->right().xy();
+        bool touches = false;
+        for (eng::Vec2 d : {up, right, -up, -right})
+            for (auto& hit : eng::Physics2D::RaycastAll(o, d, game::CornerGFXCheck::kRayLength, c->tileMask))
+                touches = touches || (hit.collider->gameObject() != self &&
+                                      !hit.collider->gameObject()->GetComponent<game::CornerGFXCheck>());
+        if (touches) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " at (%.3f, %.3f)", double(o.x), double(o.y));
+        problems.push_back(self->name + " of " + (self->Parent() ? self->Parent()->name : std::string("-")) + buf +
+                           " dresses no wall");
     }
     eng::Physics2D::queriesHitTriggers = saved;
     return problems;

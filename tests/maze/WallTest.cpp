@@ -111,4 +111,62 @@ TEST_F(MazeWalls, LooseCornersGo) {
     }
 }
 
+// A trim that stayed leans on the wall its rays met: once that wall goes or moves away, the trim tests itself
+// again in the next frame (and stays when another wall is still there). A first test that fell due while the
+// trim was inactive runs once it is active again.
+TEST_F(MazeWalls, CornersThatLoseTheirWallGoToo) {
+    struct Case {
+        const char* what;
+        const char* change;  // "destroy", "move", "move back", "away", "none"
+        bool second;         // a second wall touches the trim too
+        bool stays;
+    };
+    for (Case k : {Case{"its wall is destroyed", "destroy", false, false},
+                   Case{"its wall is destroyed, another is there", "destroy", true, true},
+                   Case{"its wall's tile turns away", "move", false, false},
+                   Case{"its wall's tile turns and comes back", "move back", false, true},
+                   Case{"inactive when the test fell due, alone", "away", false, false},
+                   Case{"nothing changes", "none", false, true}}) {
+        SCOPED_TRACE(k.what);
+        SceneObject* chunk = world.CreateObject("Chunk");
+        SceneObject* corner = world.CreateObject("Corner", chunk);
+        corner->layer = mazetest::kCorners;
+        corner->AddComponent<CornerGFXCheck>()->tileMask = eng::LayerMask::Only(mazetest::kWalls);
+        corner->AddComponent<eng::BoxCollider2D>()->size = {1, 1};
+        // The wall's tile stands 2 units off: turned half a turn, it takes the wall away.
+        auto wallAt = [&](Vec2 at) {
+            SceneObject* tile = world.CreateObject("Wall's tile");
+            tile->SetPosition(Vec3(2, 0, 0));
+            SceneObject* w = world.CreateObject("Wall", tile);
+            w->layer = mazetest::kWalls;
+            w->SetPosition(Vec3(at.x, at.y, 0));
+            w->AddComponent<eng::BoxCollider2D>()->size = {1, 1};
+            return w;
+        };
+        SceneObject* wall = wallAt({0.6f, 0});
+        if (k.second) wallAt({0, 0.6f});
+        std::string change = k.change;
+        eng::Ref<SceneObject> ref = corner;
+        Step();  // started
+        if (change == "away") {
+            chunk->SetActive(false);
+            wall->SetActive(false);
+        }
+        Step(25);  // the first test at 0.75 s
+        if (change == "away") {
+            EXPECT_TRUE(ref) << "inactive: not tested";
+            chunk->SetActive(true);
+        } else {
+            ASSERT_TRUE(ref);
+        }
+        if (change == "destroy") eng::Destroy(wall);
+        if (change == "move" || change == "move back") wall->Parent()->SetEulerAngles(Vec3(0, 0, 180));
+        if (change == "move back") wall->Parent()->SetEulerAngles(Vec3(0, 0, 0));
+        Step(2);
+        EXPECT_EQ(bool(ref), k.stays);
+        for (auto* r : scene->GetRootObjects()) eng::Destroy(r);
+        Step();
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// The first level's own tile set, from the built content: it grows a sound maze without errors, and every
-// tile it places makes the tile sound.
+// The first level's own tile set, from the built content: it grows a sound maze without errors and without
+// corner trims left standing alone, and every tile it places makes the tile sound.
 #include "MazeIntegrity.h"
 #include "SpawnerFixture.h"
 #include "maze/TileSpawnerGraphics.h"
@@ -25,6 +25,10 @@ TEST_F(MazeYellowHalls, GrowsASoundMazeWithoutErrors) {
         Step(32 * 40);
         EXPECT_GT(tm->tiles.size(), 100u);
         for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
+        // Growth stops; the checks still due (corners, dead ends) run.
+        sp->gameObject()->SetActive(false);
+        Step(32 * 2);
+        for (auto& p : mazetest::LoneCorners(world)) ADD_FAILURE() << p;
         for (auto& e : log.entries)
             if (e.level != eng::LogLevel::Info) ADD_FAILURE() << e.text;
         Reset();

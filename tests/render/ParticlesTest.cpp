@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
@@ -125,3 +126,27 @@ TEST_F(PlatformParticles, MovesWithSpeedDirectionAndGravity) {
 }
 
 }  // namespace
+
+// A looping system far outside the main camera's view is not simulated, and is run ahead once it is near; a
+// one-off effect out there still runs and ends on time.
+TEST_F(PlatformParticles, FarLoopingSystemsDozeAndCatchUp) {
+    auto* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 7;
+    auto* far = Make(true, 32, 0, 0.5f);
+    far->gameObject()->SetPosition({500, 0, 0});
+    far->Play();
+    auto* oneOff = Make(false, 0, 8, 0.25f);
+    oneOff->gameObject()->SetPosition({500, 10, 0});
+    oneOff->destroyWhenDone = true;
+    oneOff->Play();
+    Ref<SceneObject> effect = oneOff->gameObject();
+    Step(64);
+    EXPECT_EQ(far->particleCount(), 0u);
+    EXPECT_TRUE(far->isPlaying());
+    EXPECT_FALSE(effect);  // ended after its second, as anywhere
+    cam->SetPosition({498, 0, -10});
+    Step();
+    // A particle life (0.5 s at 32 a second) run ahead, then this frame.
+    EXPECT_NEAR(double(far->particleCount()), 16.0, 2.0);
+}

@@ -287,6 +287,24 @@ TEST_F(PlatformAnimator, ClipTracksWriteAlphaColourActiveAndPosition) {
     EXPECT_EQ(label->color, (Color{0, 0, 1, 1}));
 }
 
+// A fade that runs to its end and leaves for a state without a clip ends on its last key, not on the pose of
+// the frame before (the level's fade-in stayed at a few hundredths of black for good).
+TEST_F(PlatformAnimator, StateLeftAtItsEndShowsItsLastKey) {
+    auto* ctrl = Parse<AnimatorController>(R"({"type": "AnimatorController",
+      "states": [{"name": "Clear"},
+                 {"name": "Fade", "clip": {"type": "AnimationClip", "length": 1.5, "tracks": [
+                   {"path": "Fade", "property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 1.5, "value": 0}]}]}}],
+      "transitions": [{"from": "Fade", "to": "Clear", "hasExitTime": true, "exitTime": 1}],
+      "defaultState": "Fade"})");
+    ASSERT_NE(ctrl, nullptr);
+    SceneObject* root = world.CreateObject("Transition");
+    auto* fade = world.CreateObject("Fade", root)->AddComponent<Image>();
+    Animator* a = Make(ctrl, root);
+    for (int f = 0; f < 64 && a->CurrentStateName() != "Clear"; ++f) world.Frame(1.0f / 30.0f);  // not a divisor
+    EXPECT_EQ(a->CurrentStateName(), "Clear");
+    EXPECT_NEAR(fade->color.a, 0.0f, 1e-5f);
+}
+
 TEST_F(PlatformAnimator, MissingTargetsAreReportedOnceAndEnablingStartsOver) {
     Animator* a = Make(Parse<AnimatorController>(kFlash));
     a->SetFloat("Speed", 3);

@@ -223,6 +223,9 @@ void Animator::Step(float dt) {
             break;
         }
     if (fired) {
+        // The state being left shows where it got to (its last key, when it ran to its end), not the pose of the
+        // frame before: a fade that ends a state would otherwise stay a little short of its end for good.
+        Apply();
         for (auto& c : fired->conditions) {
             int i = controller->ParameterIndex(c.parameter);
             if (i >= 0 && controller->parameters[size_t(i)].kind == K::Trigger) values_.value[size_t(i)].b = false;

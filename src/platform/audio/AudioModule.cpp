@@ -178,9 +178,16 @@ void AudioModule::Sync() {
     const bool hasListener = ListenerPosition(listener);
     for (AudioSource* s : impl_->sources) {
         auto& r = s->rt_.value;
-        s->Advance();
-        for (auto& p : r.playbacks)
-            if (p.main) p.loop = s->loop;
+        // Positions are read against the clock (AudioSource::Pending), so they are brought up to it only when
+        // the pitch or the loop flag changes, for the new value to count from this frame on: a level's many
+        // steady hums then cost next to nothing.
+        bool loopChanged = false;
+        for (const auto& p : r.playbacks) loopChanged = loopChanged || (p.main && p.loop != s->loop);
+        if (loopChanged || s->ClampedPitch() != r.sincePitch) {
+            s->Advance();
+            for (auto& p : r.playbacks)
+                if (p.main) p.loop = s->loop;
+        }
         if (!r.mixed || output_ == Output::None) continue;
         for (auto& p : r.playbacks) {
             const SpatialGains g = PlaceGains(*s, p, hasListener, listener);

@@ -1,5 +1,6 @@
 #include "platform/core/Behaviour.h"
 
+#include "platform/core/Fold.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schedulers.h"
 #include "platform/core/Time.h"
@@ -53,5 +54,18 @@ void Behaviour::CancelInvoke() { World::Current()->Invokes().Cancel(this, nullpt
 bool Behaviour::IsInvoking(const std::string& name) const { return World::Current()->Invokes().Has(this, name); }
 bool Behaviour::SuspendInvoke(const std::string& name) { return World::Current()->Invokes().Suspend(this, name); }
 void Behaviour::ResumeInvoke(const std::string& name) { World::Current()->Invokes().Resume(this, name); }
+
+void Behaviour::SaveInvoke(const std::string& name, FoldWriter& w) const {
+    InvokeScheduler::CallState s;
+    const bool has = World::Current()->Invokes().Capture(this, name, s);
+    w.Put(has);
+    if (has) w.Put(s);
+}
+
+void Behaviour::RestoreInvoke(const std::string& name, std::function<void()> fn, FoldReader& r) {
+    if (!r.Get<bool>()) return;
+    const auto s = r.Get<InvokeScheduler::CallState>();
+    World::Current()->Invokes().Restore(this, name, std::move(fn), s);
+}
 
 }  // namespace eng

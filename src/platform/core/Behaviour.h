@@ -16,6 +16,8 @@ namespace eng {
 class Behaviour;
 class Collider2D;
 struct Collision2D;
+class FoldReader;
+class FoldWriter;
 
 namespace detail {
 uint32_t NewComponentKind();
@@ -66,6 +68,18 @@ public:
     // so it must be harmless to run. False when the call is faster than the frames and stays as it is.
     bool SuspendInvoke(const std::string& name);
     void ResumeInvoke(const std::string& name);
+
+    // Folding (World::FoldChildren): whether this behaviour may be freed with its inactive object and made
+    // again as a copy of `source`, the template behaviour it was copied from, plus what SaveFolded keeps. The
+    // copy is not woken or started again (the engine restores those steps as they were): RestoreFolded puts
+    // back the run-time state, delayed calls included. No by default.
+    virtual bool Foldable(const Behaviour& source) const { (void)source; return false; }
+    virtual void SaveFolded(FoldWriter& w) const { (void)w; }
+    virtual void RestoreFolded(FoldReader& r) { (void)r; }
+    // A delayed call's schedule, for SaveFolded and RestoreFolded (a call that is not there is written as
+    // such and not restored).
+    void SaveInvoke(const std::string& name, FoldWriter& w) const;
+    void RestoreInvoke(const std::string& name, std::function<void()> fn, FoldReader& r);
 
     // Shortcuts onto the owning object.
     template <class T>

@@ -44,13 +44,15 @@ SceneObject* SceneObject::Find(const std::string& path) const {
 }
 
 int SceneObject::SiblingIndex() const {
-    if (parent_) {
-        for (size_t i = 0; i < parent_->children_.size(); ++i)
-            if (parent_->children_[i].get() == this) return int(i);
-    } else if (scene_) {
-        for (size_t i = 0; i < scene_->roots_.size(); ++i)
-            if (scene_->roots_[i].get() == this) return int(i);
-    }
+    const std::vector<std::unique_ptr<SceneObject>>* list =
+        parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+    if (!list) return 0;
+    // Siblings seldom move: the last place, or the one before it (an earlier sibling went), is usually right.
+    const size_t hint = siblingHint_;
+    if (hint < list->size() && (*list)[hint].get() == this) return int(hint);
+    if (hint > 0 && hint - 1 < list->size() && (*list)[hint - 1].get() == this) return int(siblingHint_ = hint - 1);
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == this) return int(siblingHint_ = uint32_t(i));
     return 0;
 }
 
@@ -135,6 +137,8 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::AddTransformWatcher(TransformWatcher* watcher, const Object* owner) {
     if (!watches_) watches_ = std::make_unique<std::vector<Watch>>();
+    // Watchers that went without a word leave their entries; nodes that are watched for long collect them.
+    std::erase_if(*watches_, [](const Watch& w) { return !w.owner.GetObject(); });
     for (auto& w : *watches_)
         if (w.watcher == watcher) {
             w.owner.SetObject(const_cast<Object*>(owner));  // its earlier owner may be gone
@@ -152,6 +156,15 @@ void SceneObject::RemoveTransformWatcher(const TransformWatcher* watcher) {
 void SceneObject::TellWatchers() {
     std::erase_if(*watches_, [](const Watch& w) { return !w.owner.GetObject(); });
     for (auto& w : *watches_) w.watcher->TransformChanged(this);
+}
+
+void SceneObject::TellWatchersDestroyed() {
+    if (!watches_) return;
+    std::vector<Watch> told = *watches_;  // a watcher may stop watching from its call
+    for (auto& w : told) {
+        const Object* owner = w.owner.GetObject();
+        if (owner && !owner->IsDestroyPending()) w.watcher->WatchedDestroyed(this);
+    }
 }
 
 void SceneObject::MarkDirty() {

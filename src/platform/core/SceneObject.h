@@ -136,6 +136,8 @@ public:
 
     // Adds a child to an object that is not in a scene yet (building templates and clones).
     void AdoptChild(std::unique_ptr<SceneObject> child);
+    // The template node this one was copied from (null when it was not made by cloning).
+    const SceneObject* Source() const { return source_; }
 
     // Watchers hear of every change of this node's world transform until they are removed or their owner is
     // destroyed. A watcher added twice hears once.
@@ -161,12 +163,14 @@ private:
     }
     void MarkDirty();
     void TellWatchers();
+    void TellWatchersDestroyed();
     void SetSceneRecursive(Scene* s);
     void UpdateActiveInHierarchy();
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    const SceneObject* source_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     struct Watch {
@@ -184,6 +188,7 @@ private:
     bool notifyTransform_ = false;
     bool queuedMoved_ = false;
     uint32_t transformVersion_ = 0;
+    mutable uint32_t siblingHint_ = 0;  // where SiblingIndex last found this node (a scene has thousands of roots)
 };
 
 }  // namespace eng

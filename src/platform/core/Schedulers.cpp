@@ -222,6 +222,8 @@ bool InvokeScheduler::MayPark(const Call& c) const {
     return c.rate > 0 && c.at - kDueSlack > Time::time + kParkMargin && Time::deltaTime + kParkMargin < c.rate;
 }
 
+bool InvokeScheduler::MayParkAt(double rate) const { return rate > 0 && Time::deltaTime + kParkMargin < rate; }
+
 void InvokeScheduler::Park(uint32_t slot) {
     Call& c = calls_[slot];
     if (c.parked) return;
@@ -284,6 +286,40 @@ void InvokeScheduler::Resume(const Behaviour* owner, const std::string& name) {
     ForEachOfOwner(owner, [&](uint32_t slot) {
         if (calls_[slot].suspended && calls_[slot].name == name) Unpark(slot);
     });
+}
+
+bool InvokeScheduler::Capture(const Behaviour* owner, const std::string& name, CallState& out) const {
+    for (uint32_t s = owner->invokes_; s; s = calls_[s - 1].nextOfOwner) {
+        const Call& c = calls_[s - 1];
+        if (c.name != name) continue;
+        out = {c.at, c.rate, c.seq, c.parked, c.suspended};
+        return true;
+    }
+    return false;
+}
+
+void InvokeScheduler::Restore(Behaviour* owner, const std::string& name, std::function<void()> fn,
+                              const CallState& s) {
+    // What the runs meanwhile would have done with it, had its inactive owner stayed: a call that fell due was
+    // dropped (once), set aside (repeating), or moved on a rate at a time (faster than the frames).
+    const bool inactive = !owner->gameObject() || !owner->gameObject()->activeInHierarchy();
+    const bool due = Time::time >= s.at - kDueSlack;
+    if (inactive && s.rate < 0 && due) return;
+    Add(owner, name, std::move(fn), s.at, s.rate);
+    const uint32_t slot = owner->invokes_ - 1;
+    Call& c = calls_[slot];
+    c.seq = s.seq;
+    ++c.gen;  // the place Add queued is stale: queue it again with its old order, or set it aside
+    const bool park = s.parked || (inactive && s.rate > 0 && MayParkAt(c.rate));
+    if (park) {
+        shortestRate_ = parked_++ == 0 ? c.rate : std::min(shortestRate_, c.rate);
+        c.parked = true;
+        c.suspended = s.parked && s.suspended;
+    } else {
+        if (inactive && s.rate > 0)
+            while (lastRun_ >= c.at - kDueSlack) c.at += c.rate;
+        Schedule(slot);
+    }
 }
 
 void InvokeScheduler::RunDue() {

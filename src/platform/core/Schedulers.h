@@ -65,6 +65,15 @@ public:
     // Sets the owner's repeating calls of that name aside until Resume; false when one is too fast for that.
     bool Suspend(const Behaviour* owner, const std::string& name);
     void Resume(const Behaviour* owner, const std::string& name);
+    // A call's whole schedule (for folding): false when the owner has no call of that name.
+    struct CallState {
+        double at = 0, rate = 0;
+        uint64_t seq = 0;
+        bool parked = false, suspended = false;
+    };
+    bool Capture(const Behaviour* owner, const std::string& name, CallState& out) const;
+    // Adds the call back with that schedule, in its old place among calls due at the same time.
+    void Restore(Behaviour* owner, const std::string& name, std::function<void()> fn, const CallState& s);
 
 private:
     struct Call {
@@ -99,6 +108,7 @@ private:
     void ForEachOfOwner(const Behaviour* owner, F&& fn);
     // Whether a call may be set aside: it is ahead of the clock and slower than this frame.
     bool MayPark(const Call& c) const;
+    bool MayParkAt(double rate) const;
     void Park(uint32_t slot);
     void Unpark(uint32_t slot);
     void WakeAll();

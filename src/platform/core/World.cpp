@@ -115,6 +115,7 @@ SceneObject* World::AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* pa
 
 std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& map, std::vector<Behaviour*>& made) {
     auto o = std::make_unique<SceneObject>(src->name);
+    o->source_ = src;
     o->tag = src->tag;
     o->layer = src->layer;
     o->SetActive(src->activeSelf());
@@ -262,6 +263,8 @@ void World::DestroyNow(SceneObject* o) {
                 c->OnDestroy();
             }
         }
+    if (!self.GetObject()) return;
+    for (SceneObject* x : tree) x->TellWatchersDestroyed();
     if (!self.GetObject()) return;
     for (auto& m : moved_)
         if (m.GetObject() && static_cast<SceneObject*>(m.GetObject())->IsChildOf(o)) m.SetObject(nullptr);

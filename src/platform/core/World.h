@@ -17,6 +17,8 @@ namespace eng {
 
 class TaskScheduler;
 class InvokeScheduler;
+class FoldedChildren;
+class FoldWriter;
 
 class World {
 public:
@@ -75,6 +77,14 @@ public:
     // Destroys an object (with its children) or a behaviour at the end of the frame, or after a delay in scaled
     // seconds.
     void Destroy(Object* o, float delay = 0);
+
+    // Folding (Fold.h): frees the children of the inactive `parent` that can be made again exactly as they
+    // are (leaves that are copies of template nodes, whose behaviours are all Foldable) and appends what that
+    // takes to `out`. Returns how many it folded. Nobody is told: to the game the children merely sleep.
+    int FoldChildren(SceneObject* parent, FoldedChildren& out);  // `out` must be empty
+    // Makes the folded children again in their places among `parent`'s children (which must be as the fold
+    // left them) and empties `folded`. `parent` must still be inactive; its activation wakes them as usual.
+    void UnfoldChildren(SceneObject* parent, FoldedChildren& folded);
 
     // The first in the order of FindObjectsOfType; the walk stops there.
     template <class T>
@@ -143,6 +153,8 @@ private:
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void DestroyNow(SceneObject* o);
+    bool CanFold(const SceneObject* o) const;
+    void FoldNode(SceneObject* o, uint32_t index, FoldWriter& w);
     void DestroyBehaviourNow(Behaviour* b);
     void CompactPhases();
     friend class SceneManager;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Fold.h"
 #include "platform/physics/ConvexPieces.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -149,6 +150,16 @@ void Collider2D::OnDisable() {
 void Collider2D::OnDestroy() {
     if (impl()->world) impl()->world->DisableCollider(*impl());
 }
+
+bool Collider2D::Foldable(const Behaviour& source) const {
+    const auto* s = dynamic_cast<const Collider2D*>(&source);
+    return s && s->GetShape() == GetShape() && isTrigger == s->isTrigger && offset == s->offset && SameShape(*s) &&
+           !impl()->world && !attachedRigidbody();
+}
+
+void Collider2D::SaveFolded(FoldWriter& w) const { w.Put(impl()->serial); }
+
+void Collider2D::RestoreFolded(FoldReader& r) { impl()->serial = r.Get<uint64_t>(); }
 
 void Collider2D::Refresh() {
     if (impl()->world) impl()->world->RebuildCollider(*impl());

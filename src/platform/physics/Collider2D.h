@@ -47,6 +47,11 @@ public:
     // True when the world point lies inside or on the outline (box, circle, polygon; an edge has no inside).
     bool OverlapPoint(Vec2 p) const;
 
+    // Folding: a static collider with its template's shape keeps its place in the creation order.
+    bool Foldable(const Behaviour& source) const override;
+    void SaveFolded(FoldWriter& w) const override;
+    void RestoreFolded(FoldReader& r) override;
+
     // Engine internals (implementation detail of the physics module).
     struct Impl;
     Collider2D();
@@ -61,6 +66,8 @@ public:
     void Refresh();
 
 protected:
+    // Whether `other` (of the same type) has the same shape fields.
+    virtual bool SameShape(const Collider2D& other) const = 0;
     NoCopy<Impl*> impl_;
 };
 
@@ -71,6 +78,9 @@ public:
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Box; }
     std::vector<Vec2> WorldPoints() const override;
+
+protected:
+    bool SameShape(const Collider2D& o) const override { return size == static_cast<const BoxCollider2D&>(o).size; }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -82,6 +92,11 @@ public:
     std::vector<Vec2> WorldPoints() const override { return {}; }
     Vec2 WorldCenter() const override;
     float WorldRadius() const override;
+
+protected:
+    bool SameShape(const Collider2D& o) const override {
+        return radius == static_cast<const CircleCollider2D&>(o).radius;
+    }
 };
 
 class PolygonCollider2D : public Collider2D {
@@ -91,6 +106,11 @@ public:
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Polygon; }
     std::vector<Vec2> WorldPoints() const override;
+
+protected:
+    bool SameShape(const Collider2D& o) const override {
+        return points == static_cast<const PolygonCollider2D&>(o).points;
+    }
 };
 
 class EdgeCollider2D : public Collider2D {
@@ -100,6 +120,11 @@ public:
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Edge; }
     std::vector<Vec2> WorldPoints() const override;
+
+protected:
+    bool SameShape(const Collider2D& o) const override {
+        return points == static_cast<const EdgeCollider2D&>(o).points;
+    }
 };
 
 // A solid contact that began, passed to OnCollisionEnter2D of both objects' behaviours, each seen from its own

@@ -5,6 +5,7 @@
 #include "platform/physics/ExactOverlap.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/QueryFilter.h"
 
 namespace eng {
 
@@ -19,38 +20,6 @@ constexpr float kOverlapSlop = 1e-3f;
 constexpr float kTinyLength = 1e-6f;
 // An infinite ray is cast in growing stages so that near hits keep their precision.
 constexpr float kInfiniteStages[] = {1e3f, 1e4f, 1e5f, 1e6f};
-
-Collider2D::Impl* ImplOf(const b2Fixture& f) {
-    return reinterpret_cast<Collider2D::Impl*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
-}
-
-bool Accept(const b2Fixture& f, const Collider2D::Impl& c, LayerMask mask) {
-    if (!Physics2D::queriesHitTriggers && f.IsSensor()) return false;
-    if (c.owner->IsDestroyPending()) return false;
-    return mask.Contains(c.owner->gameObject()->layer);
-}
-
-PhysicsWorld* Ready() {
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (w) w->SyncTransforms();
-    return w;
-}
-
-// Every proxy whose bounds may touch `box`, from the grid, or from Box2D's tree (fattened bounds) when the box
-// is too large for the grid.
-template <class F>
-void QueryProxies(PhysicsWorld& w, const b2AABB& box, F& fn) {
-    if (w.Grid().Query(box, fn)) return;
-    struct Callback {
-        const b2BroadPhase* bp;
-        F* fn;
-        bool QueryCallback(int32 id) {
-            (*fn)(*static_cast<b2FixtureProxy*>(bp->GetUserData(id)));
-            return true;
-        }
-    } cb{&w.BroadPhase(), &fn};
-    w.BroadPhase().Query(&cb, box);
-}
 
 // The accepted colliders that have a child passing `test`, each once, in creation order.
 template <class Test>
@@ -198,7 +167,7 @@ struct Cast {
 };
 
 std::vector<RaycastHit2D> RunCast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool all) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     Vec2 d = direction.Normalized();
     if (!w || d.SqrMagnitude() == 0) return {};
     Cast cast{*w, {origin.x, origin.y}, {d.x, d.y}, mask, all, w->NextStamp(), {}};
@@ -258,63 +227,63 @@ std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, LayerMask mask) {
 }
 
 std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, float angleDeg, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return {};
     WorldShape box = RotatedBox(point, size, angleDeg);
     return CollectAll(*w, box.Bounds(), mask, ShapeTest(box));
 }
 
 Collider2D* OverlapBox(Vec2 point, Vec2 size, float angleDeg, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return nullptr;
     WorldShape box = RotatedBox(point, size, angleDeg);
     return CollectFirst(*w, box.Bounds(), mask, ShapeTest(box));
 }
 
 std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return {};
     WorldShape circle = CircleShape({point.x, point.y}, std::fabs(radius));
     return CollectAll(*w, circle.Bounds(), mask, ShapeTest(circle));
 }
 
 Collider2D* OverlapCircle(Vec2 point, float radius, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return nullptr;
     WorldShape circle = CircleShape({point.x, point.y}, std::fabs(radius));
     return CollectFirst(*w, circle.Bounds(), mask, ShapeTest(circle));
 }
 
 std::vector<Collider2D*> OverlapAreaAll(Vec2 a, Vec2 b, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return {};
     WorldShape area = AreaShape(a, b);
     return CollectAll(*w, area.Bounds(), mask, ShapeTest(area));
 }
 
 Collider2D* OverlapArea(Vec2 a, Vec2 b, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return nullptr;
     WorldShape area = AreaShape(a, b);
     return CollectFirst(*w, area.Bounds(), mask, ShapeTest(area));
 }
 
 std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return {};
     b2Vec2 p{point.x, point.y};
     return CollectAll(*w, PointBox(p), mask, PointTest(p));
 }
 
 Collider2D* OverlapPoint(Vec2 point, LayerMask mask) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return nullptr;
     b2Vec2 p{point.x, point.y};
     return CollectFirst(*w, PointBox(p), mask, PointTest(p));
 }
 
 void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::function<void(Collider2D&)>& fn) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return;
     b2AABB area;
     area.lowerBound = {std::min(min.x, max.x), std::min(min.y, max.y)};
@@ -329,7 +298,7 @@ void SyncTransforms() {
 }
 
 uint64_t AdditionsStamp(Vec2 min, Vec2 max) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return 0;
     b2AABB area;
     area.lowerBound = {std::min(min.x, max.x), std::min(min.y, max.y)};
@@ -338,7 +307,7 @@ uint64_t AdditionsStamp(Vec2 min, Vec2 max) {
 }
 
 uint64_t WatchArea(Vec2 min, Vec2 max, std::function<void()> fn) {
-    PhysicsWorld* w = Ready();
+    PhysicsWorld* w = ReadyWorld();
     if (!w) return 0;
     b2AABB area;
     area.lowerBound = {std::min(min.x, max.x), std::min(min.y, max.y)};

@@ -95,5 +95,9 @@ void WindowSizeForDisplay(int usableW, int usableH, int& w, int& h);
 
 // The SDL backend for a window or offscreen; null (with the reason logged) when it cannot start.
 std::unique_ptr<RenderBackend> CreateSdlBackend(const EngineConfig& config);
+// Our own software renderer (render/soft): offscreen, or shown in a window through any SDL renderer.
+std::unique_ptr<RenderBackend> CreateSoftBackend(const EngineConfig& config);
+// Whether SDL has a renderer that draws on a GPU (else a window is drawn by the software renderer).
+bool HasAcceleratedRenderer();
 
 }  // namespace eng

@@ -21,6 +21,11 @@ public:
     // Appends to out.cut, out.solid and out.soft.
     void Append(const std::vector<Vertex2D>& verts, const std::vector<int>& tris, float edgePx,
                 DarknessDraw& out);
+    // The triangles of the reduced fan (valid until the next call), or `tris` itself when it is no fan: for
+    // drawing a cone's own colour with a few dozen triangles instead of hundreds of slivers.
+    const std::vector<int>& Reduced(const std::vector<Vertex2D>& verts, const std::vector<int>& tris) {
+        return ReduceFan(verts, tris) ? reduced_ : tris;
+    }
 
     // Largest distance, in pixels, by which a dropped fan point may lie off the reduced outline.
     static constexpr float kTolerance = 0.6f;

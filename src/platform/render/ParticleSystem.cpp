@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
@@ -62,9 +63,35 @@ void ParticleSystem::Start() {
     autoPlay_.value = false;
 }
 
+bool ParticleSystem::OutOfSight() const {
+    // Only looping effects doze: a one-off effect's end (destroyWhenDone) stays on time.
+    if (!loop || destroyWhenDone || !playing_.value) return false;
+    const Camera* cam = Camera::main();
+    const SceneObject* go = gameObject();
+    if (!cam || !go) return false;
+    const Vec2 half = cam->HalfExtents();
+    const float reach = std::max(half.x, half.y) * 1.5f + std::max(startSpeed.max, 0.0f) * lifetime.max +
+                        std::max(startSize, endSize) + 2;
+    const Vec3 c = cam->gameObject()->position(), p = go->position();
+    return std::fabs(p.x - c.x) > reach || std::fabs(p.y - c.y) > reach;
+}
+
 void ParticleSystem::Update() {
     if (autoPlay_.value && playOnAwake) Play();
     autoPlay_.value = false;
+    // A looping effect far from the camera is not simulated (particles have their own random generator, so
+    // this changes nothing else); back in sight it is run ahead by up to a particle's life to look as if it
+    // had run all along.
+    if (OutOfSight()) {
+        dozed_.value += std::max(Time::deltaTime, 0.0f);
+        return;
+    }
+    if (dozed_.value > 0) {
+        particles_.value.clear();
+        for (float ahead = std::min(dozed_.value, lifetime.max); ahead > 0; ahead -= kCatchUpStep)
+            Simulate(std::min(ahead, kCatchUpStep));
+        dozed_.value = 0;
+    }
     Simulate(Time::deltaTime);
 }
 

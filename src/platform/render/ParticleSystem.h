@@ -12,6 +12,9 @@
 // right after AddComponent still count. isPlaying() is true from Play() until the system stops emitting
 // (Stop(), or the end of a non-looping cycle); particles already out live on. isAlive() is also true while
 // particles remain.
+//
+// A playing looping system far outside the main camera's view is not simulated (a maze holds hundreds of
+// sparkling items); when it comes near again it is run ahead by up to one particle life.
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -71,6 +74,8 @@ public:
     Vec2 WorldPosition(const Particle& p) const;
 
 private:
+    static constexpr float kCatchUpStep = 0.05f;
+    bool OutOfSight() const;
     void EmitOne();
     NoCopy<std::vector<Particle>> particles_;
     NoCopy<bool> playing_;
@@ -79,6 +84,7 @@ private:
     NoCopy<float> emitAccumulator_;
     NoCopy<bool> destroyAsked_;
     NoCopy<bool> autoPlay_;
+    NoCopy<float> dozed_;  // seconds not simulated while out of sight
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/app/Comfort.h"
@@ -101,6 +102,7 @@ struct RenderModule::Impl {
     int pixelW = 0, pixelH = 0;
     std::vector<std::string> requestedShots;
     size_t drawCalls = 0;
+    double frameMs = 0;
     bool warnedNoCamera = false;
     bool warnedShots = false;
     int failedShots = 0;
@@ -111,6 +113,7 @@ struct RenderModule::Impl {
     std::vector<int> indices;
     DarknessDraw dark;
     DarknessMesh darkMesh;
+    DarknessMesh fanMesh;  // reduces the fans of meshes drawn in their colour
 
     DrawItem Item(Renderer2D* r) const {
         bool ys = r->UsesYSort();
@@ -146,7 +149,10 @@ RenderModule::RenderModule(const EngineConfig& config) : impl_(std::make_unique<
     Screen::SetSize(config.PixelWidth(), config.PixelHeight());
     Screen::SetPixelRatio(config.pixelRatio);
     if (config.video != EngineConfig::Video::None) {
-        impl_->backend = CreateSdlBackend(config);
+        // Offscreen frames, and windows without a GPU renderer, are drawn by our own software renderer.
+        impl_->backend = config.video == EngineConfig::Video::Offscreen || !HasAcceleratedRenderer()
+                             ? CreateSoftBackend(config)
+                             : CreateSdlBackend(config);
         if (impl_->backend) {
             impl_->name = impl_->backend->Name();
             Screen::SetSize(impl_->backend->Width(), impl_->backend->Height());
@@ -174,6 +180,9 @@ int64_t RenderModule::RenderedFrames() const {
 }
 size_t RenderModule::LastFrameDrawCalls() const {
     return impl_->drawCalls;
+}
+double RenderModule::LastFrameMs() const {
+    return impl_->frameMs;
 }
 
 void RenderModule::Add(Renderer2D* r) {
@@ -277,6 +286,7 @@ void RenderModule::Impl::Frame() {
         return;
     }
     drawCalls = 0;
+    const auto started = std::chrono::steady_clock::now();
     Camera* cam = Camera::main();
     Color clear = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     PostDraw post = GatherPost();
@@ -341,6 +351,8 @@ void RenderModule::Impl::Frame() {
             if (Overlays::Contains(d.first)) d.first->DrawOverlay(*ctx);
     }
 
+    // The frame's time leaves out reading its pixels back (tests, screenshots, benchmarks keeping frames).
+    const auto drawn = std::chrono::steady_clock::now();
     if (keepPixels || !shots.empty()) {
         if (backend->ReadPixels(pixels, pixelW, pixelH)) {
             for (auto& s : shots) WriteShot(s);
@@ -349,7 +361,10 @@ void RenderModule::Impl::Frame() {
             Log::Error("render: cannot read the frame's pixels");
         }
     }
+    const auto read = std::chrono::steady_clock::now();
     backend->Present();
+    frameMs = std::chrono::duration<double, std::milli>((drawn - started) + (std::chrono::steady_clock::now() - read))
+                  .count();
 }
 
 void RenderModule::Impl::WriteShot(const std::string& path) {
@@ -423,7 +438,7 @@ void RenderModule::Impl::DrawMesh(MeshRenderer2D* mr, const View& v) {
         Vec2 s = v.ToScreen(w.x, w.y);
         verts.push_back({s.x, s.y, mr->color, 0, 0});
     }
-    backend->DrawGeometry(verts, mr->triangles(), nullptr);
+    backend->DrawGeometry(verts, fanMesh.Reduced(verts, mr->triangles()), nullptr);
     ++drawCalls;
 }
 

@@ -54,6 +54,8 @@ public:
     // The enabled renderers back to front, as the next frame will draw them (before culling).
     std::vector<Renderer2D*> DrawOrder() const;
     size_t LastFrameDrawCalls() const;  // world sprites and meshes drawn in the last frame, after culling
+    // Wall time the last drawn frame took, from the clear to the present (reading back kept pixels left out).
+    double LastFrameMs() const;
 
     // Keeps a copy of each rendered frame's pixels (RGBA, top row first), read before present.
     void KeepFramePixels(bool on);

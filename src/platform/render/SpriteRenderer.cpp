@@ -13,6 +13,13 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
     v("ySort", ySort);
 }
 
+bool SpriteRenderer::Foldable(const Behaviour& source) const {
+    const auto* s = dynamic_cast<const SpriteRenderer*>(&source);
+    return s && !instance_.value && sprite == s->sprite && color == s->color && flipX == s->flipX &&
+           flipY == s->flipY && sharedMaterial == s->sharedMaterial && size == s->size && ySort == s->ySort &&
+           sortingLayer == s->sortingLayer && sortingOrder == s->sortingOrder;
+}
+
 Material* SpriteRenderer::material() {
     if (!instance_.value) {
         instance_.value = std::make_unique<Material>();

@@ -32,6 +32,9 @@ public:
     // The size drawn in world units before the transform's scale.
     Vec2 DrawSize() const;
 
+    // Folding: foldable while it is as its template made it (no material of its own).
+    bool Foldable(const Behaviour& source) const override;
+
 private:
     NoCopy<std::unique_ptr<Material>> instance_;
 };

@@ -882,6 +882,14 @@ void WindowSizeForDisplay(int usableW, int usableH, int& w, int& h) {
     h = tall ? l : s;
 }
 
+bool HasAcceleratedRenderer() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) return true;
+    }
+    return false;
+}
+
 std::unique_ptr<RenderBackend> CreateSdlBackend(const EngineConfig& config) {
     auto b = std::make_unique<SdlBackend>();
     if (!b->Start(config)) return nullptr;
