@@ -8,7 +8,7 @@
 #include "flow/PlayerSettings.h"
 #include "flow/SettingsKeeper.h"
 #include "flow/SettingsPanel.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/app/Comfort.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioMixer.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "monsters/DeathManager.h"
