@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/app/EngineConfig.h"

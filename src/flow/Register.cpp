@@ -4,10 +4,14 @@
 
 #include "flow/ActiveToggle.h"
 #include "flow/AdsInitializer.h"
+#include "flow/BestTimeUI.h"
 #include "flow/DemoInput.h"
 #include "flow/EndingMenu.h"
 #include "flow/EndingTrigger.h"
 #include "flow/EpilepsyWarning.h"
+#include "flow/ExitDoor.h"
+#include "flow/ExitDoorArrow.h"
+#include "flow/ExitDoorSpawner.h"
 #include "flow/FinalTimeUI.h"
 #include "flow/FrameRateLimiter.h"
 #include "flow/LevelTransition.h"
@@ -15,6 +19,7 @@
 #include "flow/RewardedAdsMenuManager.h"
 #include "flow/SceneLoader.h"
 #include "flow/SceneSwitcherMenu.h"
+#include "flow/SettingsPanel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
@@ -37,8 +42,24 @@ void RegisterFlowTypes() {
     r.Register<EndingMenu>("EndingMenu");
     r.Register<ActiveToggle>("ActiveToggle");
     r.Register<DemoInput>("DemoInput");
-    void RegisterExitDoorTypes(); RegisterExitDoorTypes();  // the exit door's types, flow/ExitDoorTypes.h
-    void RegisterSettingsTypes(); RegisterSettingsTypes();  // the player's settings, flow/SettingsTypes.h
+    // The exit door: its spawner, the door, the guide arrow.
+    r.Register<ExitDoorSpawner>("ExitDoorSpawner");
+    r.Register<ExitDoor>("ExitDoor");
+    r.Register<ExitDoorArrow>("ExitDoorArrow");
+    // The player's settings: the settings panel and its methods, the best-time label.
+    r.Register<SettingsPanel>("SettingsPanel");
+    r.Register<BestTimeUI>("BestTimeUI");
+    r.RegisterMethod<SettingsPanel>("Open", [](SettingsPanel& p, const MethodArg&) { p.Open(); });
+    r.RegisterMethod<SettingsPanel>("Close", [](SettingsPanel& p, const MethodArg&) { p.Close(); });
+    r.RegisterMethod<SettingsPanel>("SetShakeStrength",
+                                    [](SettingsPanel& p, const MethodArg& a) { p.SetShakeStrength(float(a.number)); });
+    r.RegisterMethod<SettingsPanel>("ToggleFlashes", [](SettingsPanel& p, const MethodArg&) { p.ToggleFlashes(); });
+    r.RegisterMethod<SettingsPanel>("ToggleChaseEffect",
+                                    [](SettingsPanel& p, const MethodArg&) { p.ToggleChaseEffect(); });
+    r.RegisterMethod<SettingsPanel>("ToggleJoystickSide",
+                                    [](SettingsPanel& p, const MethodArg&) { p.ToggleJoystickSide(); });
+    r.RegisterMethod<SettingsPanel>("NextJoystickSize", [](SettingsPanel& p, const MethodArg&) { p.NextJoystickSize(); });
+    r.RegisterMethod<SettingsPanel>("ToggleHaptics", [](SettingsPanel& p, const MethodArg&) { p.ToggleHaptics(); });
 
     // Operations that content buttons and sliders call by name.
     // A scene name ("argumentText") or a build index ("argument").

@@ -6,7 +6,7 @@
 #include "flow/ExitDoorArrow.h"
 #include "flow/ExitDoorSpawner.h"
 #include "flow/PauseMenu.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "maze/TileSpawner.h"

@@ -1,7 +1,5 @@
 #include "game/RunFaults.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/app/RunReport.h"
 #include "platform/app/StopSignal.h"
 #include "platform/core/Log.h"
@@ -19,8 +17,8 @@ RunFaults::RunFaults(World& world, const CommandLine& cl) : world_(world), cl_(c
     notice_ = std::make_unique<LoadErrorNotice>(world);
     failedId_ = world.Scenes().sceneLoadFailed.Subscribe([this](const SceneLoadFailure& f) {
         ++refused_;
-        loadErrors_.push_back({{"name", f.name}, {"path", f.path}, {"errors", f.errors}});
-        RunReport::Get().SetTop("loadErrors", loadErrors_);
+        // The report's "loadErrors": one per refusal.
+        RunReport::Get().AppendTop("loadErrors", {{"name", f.name}, {"path", f.path}, {"errors", f.errors}});
     });
 }
 

@@ -9,7 +9,6 @@
 // A refused scene is shown on screen (LoadErrorNotice) and logged; a headless run, which nobody watches, ends
 // at the end of that frame with "exit": "loadError". Runs with a picture go on where the refusal left them.
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,6 @@ private:
     std::unique_ptr<eng::LoadErrorNotice> notice_;
     uint64_t failedId_ = 0;
     int refused_ = 0;
-    nlohmann::json loadErrors_ = nlohmann::json::array();  // the report's "loadErrors": one per refusal
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "flow/PlayerSettings.h"
 #include "game/Autoplay.h"
 #include "game/AutoplayGoals.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "game/RunFaults.h"
 #include "game/ScriptedScreen.h"
 #include "platform/app/Application.h"

@@ -1,11 +1,10 @@
 #include "levels/Register.h"
 
-#include "levels/electrical/ElectricalTypes.h"
-#include "levels/fun/FunTypes.h"
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
-#include "levels/rfyl/RfylTypes.h"
-#include "levels/theend/TheEndTypes.h"
-#include "platform/core/TypeInfo.h"
+#include "levels/electrical/Register.h"
+#include "levels/fun/Register.h"
+#include "levels/poolrooms/Register.h"
+#include "levels/rfyl/Register.h"
+#include "levels/theend/Register.h"
 
 namespace game {
 void RegisterLevelsTypes() {
@@ -13,7 +12,6 @@ void RegisterLevelsTypes() {
     RegisterRfylTypes();
     RegisterElectricalTypes();
     RegisterTheEndTypes();
-    auto& r = eng::TypeRegistry::Get();
-    r.Register<LVLPoolroomPoolSpeed>("LVLPoolroomPoolSpeed");
+    RegisterPoolroomsTypes();
 }
 }  // namespace game

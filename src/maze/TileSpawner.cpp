@@ -4,6 +4,7 @@
 #include <string>
 
 #include "maze/CPData.h"
+#include "maze/SpawnReach.h"
 #include "maze/TileDataManager.h"
 #include "maze/TileRestarter.h"
 #include "maze/WallData.h"
@@ -12,8 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "streaming/ChunkGrid.h"
-#include "streaming/TileLoader.h"
 
 namespace game {
 
@@ -43,7 +42,7 @@ std::string TileSpawner::Validate() const {
 
 void TileSpawner::Awake() {
     tm = eng::FindObjectOfType<TileDataManager>();
-    tl = eng::FindObjectOfType<TileLoader>();
+    tl = eng::FindObjectOfType<SpawnReach>();
     if (tl && !tl->enabled()) tl = nullptr;
 }
 
@@ -147,12 +146,7 @@ eng::Task TileSpawner::ChoosePoint(Ref<SceneObject>& out, bool& endTask) {
         for (size_t i = 0; i < tm->connectionPoints.size(); ++i) {
             SceneObject* cp = tm->connectionPoints[i].Get();
             if (!cp) continue;
-            Vec2 c = ChunkCentre(cp->position().xy(), tl->chunkSize);
-            Vec2 p = tl->CurrentPlayerChunk()->position().xy();
-            if (Vec2::Distance(c, p) < tl->chunkSizeHypotenuse)
-                validConnectionPoints.emplace_back(cp);
-            else
-                tl->AddChunk(c);
+            if (tl->InReach(cp->position().xy())) validConnectionPoints.emplace_back(cp);
         }
         if (!validConnectionPoints.empty()) break;
         if (canSpawnTilesEvent) {

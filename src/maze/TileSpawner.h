@@ -26,13 +26,13 @@
 
 namespace game {
 
+class SpawnReach;
 class TileDataManager;
-class TileLoader;
 
 class TileSpawner : public eng::Behaviour {
 public:
     eng::Ref<TileDataManager> tm;  // found by type at creation
-    eng::Ref<TileLoader> tl;       // found by type at creation; none when absent or disabled then
+    eng::Ref<SpawnReach> tl;       // the streamer, found by type at creation; none when absent or disabled
     TileCollection* tileCollection = nullptr;
     float timeBtwnSpawns = 0.001f;  // seconds of scaled time at the start of an attempt
     eng::LayerMask tileMask;        // tile layers (group placement)

@@ -1,7 +1,6 @@
 #include "monsters/MonsterGraphics.h"
 
 #include "audio/AudioManager.h"
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "monsters/MonsterMovement.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -74,13 +73,13 @@ void MonsterGraphics::Update() {
 }
 
 void MonsterGraphics::OnEnable() {
-    LVLPoolroomPoolSpeed::SlowDown.Subscribe([this](eng::SceneObject* o) { SlowDown(o); }, this);
-    LVLPoolroomPoolSpeed::SpeedUp.Subscribe([this](eng::SceneObject* o) { SpeedUp(o); }, this);
+    WaterSignals::SlowDown.Subscribe([this](eng::SceneObject* o) { SlowDown(o); }, this);
+    WaterSignals::SpeedUp.Subscribe([this](eng::SceneObject* o) { SpeedUp(o); }, this);
 }
 
 void MonsterGraphics::OnDisable() {
-    LVLPoolroomPoolSpeed::SlowDown.UnsubscribeOwner(this);
-    LVLPoolroomPoolSpeed::SpeedUp.UnsubscribeOwner(this);
+    WaterSignals::SlowDown.UnsubscribeOwner(this);
+    WaterSignals::SpeedUp.UnsubscribeOwner(this);
     // Exits are not heard while disabled: start counting afresh, out of the water.
     if (water_.value.InWater() && mm) mm->monsterIsInPool = false;
     water_.value = {};

@@ -9,7 +9,6 @@
 // pool (with a splash as it comes in) from entering its first water area until it leaves its last.
 #include <vector>
 
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Curve.h"
@@ -18,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "signals/WaterSignals.h"
 
 namespace game {
 

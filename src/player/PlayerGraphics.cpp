@@ -1,7 +1,6 @@
 #include "player/PlayerGraphics.h"
 
 #include "audio/AudioManager.h"
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
@@ -30,13 +29,13 @@ void PlayerGraphics::Awake() {
 }
 
 void PlayerGraphics::OnEnable() {
-    LVLPoolroomPoolSpeed::SlowDown.Subscribe([this](SceneObject* o) { SlowDown(o); }, this);
-    LVLPoolroomPoolSpeed::SpeedUp.Subscribe([this](SceneObject* o) { SpeedUp(o); }, this);
+    WaterSignals::SlowDown.Subscribe([this](SceneObject* o) { SlowDown(o); }, this);
+    WaterSignals::SpeedUp.Subscribe([this](SceneObject* o) { SpeedUp(o); }, this);
 }
 
 void PlayerGraphics::OnDisable() {
-    LVLPoolroomPoolSpeed::SlowDown.UnsubscribeOwner(this);
-    LVLPoolroomPoolSpeed::SpeedUp.UnsubscribeOwner(this);
+    WaterSignals::SlowDown.UnsubscribeOwner(this);
+    WaterSignals::SpeedUp.UnsubscribeOwner(this);
     // Exits are not heard while disabled: start counting afresh, at full speed.
     if (water_.value.InWater() && pm) pm->ChangeSpeed(originalSpeed);
     water_.value = {};

@@ -6,9 +6,9 @@
 //
 // The player walks, for footsteps, while the steering input's squared length and the speed it moved at in the
 // last physics step (units per second) are both above `velocityThreshold`.
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Types.h"
+#include "signals/WaterSignals.h"
 
 namespace eng {
 class Animator;

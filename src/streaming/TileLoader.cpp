@@ -147,6 +147,14 @@ void TileLoader::AddTileToChunk(TilePrefab* tile) {
     }
 }
 
+bool TileLoader::InReach(Vec2 point) {
+    Vec2 c = ChunkCentreOf(point);
+    Vec2 p = CurrentPlayerChunk()->position().xy();
+    if (Vec2::Distance(c, p) < chunkSizeHypotenuse) return true;
+    AddChunk(c);
+    return false;
+}
+
 SceneObject* TileLoader::CurrentPlayerChunk() {
     Vec2 at;
     if (player)

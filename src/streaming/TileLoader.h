@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "maze/PositionHash.h"
+#include "maze/SpawnReach.h"
 #include "streaming/ChunkFolder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -22,7 +23,7 @@ namespace game {
 class TilePrefab;
 class TileSpawner;
 
-class TileLoader : public eng::Behaviour {
+class TileLoader : public SpawnReach {
 public:
     eng::Ref<TileSpawner> ts;                       // found by type at creation
     std::vector<eng::Ref<eng::SceneObject>> chunks;  // every chunk, in creation order
@@ -57,6 +58,8 @@ public:
     eng::SceneObject* CurrentPlayerChunk();
     // Activates the chunks within chunkSizeHypotenuse of the player's chunk and deactivates the others.
     void LoadChunks();
+    // Whether the chunk of `point` lies within chunkSizeHypotenuse of the player's chunk; else makes it.
+    bool InReach(eng::Vec2 point) override;
     // Tiles whose floors, walls and trims are folded now, and the folder's settings (tests, benchmarks).
     size_t FoldedTiles() const { return folder_->FoldedTiles(); }
     ChunkFolder& Folder() { return folder_.value; }

@@ -195,11 +195,11 @@ TEST_F(AudioCatalogue, PlaysAreCountedByNameInTheSceneEntryOfTheReport) {
     m->PlayOneShot("Door");
     m->Play("Step");
     m->Play("door");
-    EXPECT_EQ(report.SceneValue("sounds"), (nlohmann::json{{"Door", 2}, {"Step", 1}}));
+    EXPECT_EQ(report.SceneValue("sounds"), R"({"Door":2,"Step":1})");
     EXPECT_EQ(log.entries.size(), 1u);  // the warning for "door"
     report.BeginScene(1, "Yellow Halls");
-    EXPECT_TRUE(report.SceneValue("sounds").is_null());
+    EXPECT_EQ(report.SceneValue("sounds"), "null");
     m->Play("Step");
-    EXPECT_EQ(report.SceneValue("sounds"), (nlohmann::json{{"Step", 1}}));
+    EXPECT_EQ(report.SceneValue("sounds"), R"({"Step":1})");
     report.Reset();
 }

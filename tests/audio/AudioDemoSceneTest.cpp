@@ -5,7 +5,7 @@
 
 #include "audio/AudioDataResetter.h"
 #include "audio/AudioManager.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"

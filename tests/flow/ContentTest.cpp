@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "flow/BestTimeUI.h"
 #include "flow/EndingMenu.h"
@@ -167,7 +168,7 @@ TEST_F(FlowContent, WalkingIntoTheEndingShowsTheFinalTimeAndTheMenu) {
     EXPECT_EQ(best->bestTimeText->text.rfind("Best Time: 00m:", 0), 0u) << best->bestTimeText->text;
     EXPECT_NE(FindObjectOfType<EndingMenu>(), nullptr);
     EXPECT_FALSE(FindObjectOfType<OnScreenJoystick>(true)->gameObject()->activeSelf());
-    EXPECT_EQ(RunReport::Get().Build(0, 0, 0, 0, "frames")["endingReached"], true);
+    EXPECT_EQ(nlohmann::json::parse(RunReport::Get().Build(0, 0, 0, 0, "frames"))["endingReached"], true);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

@@ -1,6 +1,8 @@
 // The run timer's label, the ending trigger and the ending menu's restart.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "FlowFixture.h"
 #include "flow/EndingMenu.h"
 #include "flow/EndingTrigger.h"
@@ -41,9 +43,9 @@ TEST_F(FlowEnding, TheFinalTimeIsWrittenAsMinutesSecondsAndRoundedMilliseconds) 
     for (auto [seconds, expected] : cases) {
         FinalTimeUI::ResetTimerAt(7.0);
         EXPECT_EQ(ShowFinalTime(seconds), expected) << seconds << " s";
-        EXPECT_EQ(RunReport::Get().Build(0, 0, 0, 0, "frames")["finalTime"], expected);
+        EXPECT_EQ(nlohmann::json::parse(RunReport::Get().Build(0, 0, 0, 0, "frames"))["finalTime"], expected);
     }
-    EXPECT_EQ(RunReport::Get().Build(0, 0, 0, 0, "frames")["endingReached"], true);
+    EXPECT_EQ(nlohmann::json::parse(RunReport::Get().Build(0, 0, 0, 0, "frames"))["endingReached"], true);
 }
 
 TEST_F(FlowEnding, SkippedLevelsHideTheTimeUntilARestart) {

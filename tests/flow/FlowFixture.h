@@ -15,7 +15,7 @@
 #include "flow/FinalTimeUI.h"
 #include "flow/PauseMenu.h"
 #include "flow/SceneSwitcherMenu.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/ads/AdService.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/Application.h"

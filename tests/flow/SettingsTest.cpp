@@ -8,7 +8,7 @@
 #include "flow/PlayerSettings.h"
 #include "flow/SettingsKeeper.h"
 #include "flow/SettingsPanel.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/app/Comfort.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioMixer.h"
@@ -232,7 +232,7 @@ TEST_F(FlowBestTime, TheEndingLabelShowsTheBestAfterTheFinalTime) {
     EXPECT_EQ(finalText->text.rfind("Final Time: 02m:30s:", 0), 0u) << finalText->text;
     EXPECT_EQ(bestText->text.rfind("Best Time: 02m:30s:", 0), 0u) << bestText->text;
     EXPECT_NE(bestText->text.find("a new best! (was 03m:20s:0ms)"), std::string::npos) << bestText->text;
-    EXPECT_EQ(RunReport::Get().Build(0, 0, 0, 0, "ending")["newBestTime"], true);
+    EXPECT_EQ(nlohmann::json::parse(RunReport::Get().Build(0, 0, 0, 0, "ending"))["newBestTime"], true);
     EXPECT_NEAR(File()["bestTimeSeconds"].get<double>(), 150.0, 0.1);
 }
 

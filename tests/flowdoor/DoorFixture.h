@@ -12,7 +12,7 @@
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorArrow.h"
 #include "flow/ExitDoorSpawner.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "maze/TileCollection.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"

@@ -237,7 +237,7 @@ TEST_F(FlowExitDoor, WithoutATransitionTheNextSceneLoadsAtOnce) {
     Step(2);
     EXPECT_EQ(logs.Count(eng::LogLevel::Warning), 1);
     EXPECT_EQ(world.Scenes().GetActiveScene()->buildIndex, 4);
-    EXPECT_EQ(eng::RunReport::Get().Scenes()[0]["endedBy"], "exitDoor");
+    EXPECT_EQ(eng::RunReport::Get().EntryValue(0, "endedBy"), R"("exitDoor")");
 }
 
 }  // namespace

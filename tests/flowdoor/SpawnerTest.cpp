@@ -36,7 +36,7 @@ TEST_P(FlowDoorThreshold, FirstTileAtOrAboveTheThresholdGetsTheDoor) {
     Grow(c.firstDoorTile + 3);
     EXPECT_EQ(heard, std::vector<int>{c.firstDoorTile});
     ASSERT_EQ(Doors().size(), 1u);
-    EXPECT_EQ(eng::RunReport::Get().SceneValue("doorAtTile"), c.firstDoorTile);
+    EXPECT_EQ(eng::RunReport::Get().SceneValue("doorAtTile"), std::to_string(c.firstDoorTile));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowDoorThreshold,
@@ -113,7 +113,7 @@ TEST_F(FlowDoorSpawner, OneDoorPerLevelAndALateListenerNeverHears) {
     EXPECT_EQ(late, 0);
     EXPECT_EQ(heard, std::vector<int>{5});
     EXPECT_EQ(Doors().size(), 1u);
-    EXPECT_EQ(eng::RunReport::Get().SceneValue("doorAtTile"), 5);
+    EXPECT_EQ(eng::RunReport::Get().SceneValue("doorAtTile"), "5");
 }
 
 TEST_F(FlowDoorSpawner, ADisabledSpawnerPlacesNothing) {

@@ -33,7 +33,7 @@ TEST_F(ItemsAlmondWater, BoostsAlongTheCurveThenGivesTheBaseSpeedBack) {
     PickUp(item);
     EXPECT_TRUE(item->itemUsed);
     EXPECT_EQ(movement->CurrentSpeed(), 10.0f);
-    EXPECT_EQ(eng::RunReport::Get().SceneValue("itemsUsed"), 1);
+    EXPECT_EQ(eng::RunReport::Get().SceneValue("itemsUsed"), "1");
     StepSeconds(0.9f);
     EXPECT_EQ(movement->CurrentSpeed(), 10.0f);
     StepSeconds(0.2f);
@@ -89,7 +89,7 @@ TEST_F(ItemsAlmondWater, SecondContactAndOthersDoNothing) {
     item->EquipItem(player);  // used: ignored
     PickUp(item);             // its collider is off anyway
     EXPECT_EQ(movement->CurrentSpeed(), 10.0f);
-    EXPECT_EQ(eng::RunReport::Get().SceneValue("itemsUsed"), 1);
+    EXPECT_EQ(eng::RunReport::Get().SceneValue("itemsUsed"), "1");
 }
 
 TEST_F(ItemsAlmondWater, ASecondBoostStartsFromTheBoostedSpeed) {
@@ -101,7 +101,7 @@ TEST_F(ItemsAlmondWater, ASecondBoostStartsFromTheBoostedSpeed) {
     PickUp(second);
     Step();  // both tasks have run a pass: the later one writes last
     EXPECT_EQ(movement->CurrentSpeed(), 20.0f);
-    EXPECT_EQ(eng::RunReport::Get().SceneValue("itemsUsed"), 2);
+    EXPECT_EQ(eng::RunReport::Get().SceneValue("itemsUsed"), "2");
 }
 
 TEST_F(ItemsAlmondWater, HumFadesInToTheLevelTheContentGave) {

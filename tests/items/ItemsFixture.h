@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "items/ItemAlmondWater.h"
 #include "items/ItemSpawner.h"
 #include "maze/TilePrefab.h"

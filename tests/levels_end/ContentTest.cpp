@@ -58,8 +58,8 @@ protected:
         eng::Input::Reset();
         eng::Time::Reset();
         game::LVLTheEndPasswordGenerator::password = 0;
-        game::LVLPoolroomPoolSpeed::SlowDown.Clear();
-        game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
+        game::WaterSignals::SlowDown.Clear();
+        game::WaterSignals::SpeedUp.Clear();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Frame(kDt);
@@ -211,8 +211,8 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
 class LevelsContentMaze : public mazetest::ContentSpawnerTest {
 protected:
     void TearDown() override {
-        game::LVLPoolroomPoolSpeed::SlowDown.Clear();
-        game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
+        game::WaterSignals::SlowDown.Clear();
+        game::WaterSignals::SpeedUp.Clear();
         ContentSpawnerTest::TearDown();
     }
 };

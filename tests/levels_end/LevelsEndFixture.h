@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "monsters/DeathManager.h"
@@ -28,6 +28,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "signals/WaterSignals.h"
 
 namespace endtest {
 
@@ -95,8 +96,8 @@ protected:
     // The build index the test's level is loaded at.
     virtual int LevelIndex() const { return 8; }
     static void ClearPoolEvents() {
-        game::LVLPoolroomPoolSpeed::SlowDown.Clear();
-        game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
+        game::WaterSignals::SlowDown.Clear();
+        game::WaterSignals::SpeedUp.Clear();
     }
 
     void Step(int frames = 1) {

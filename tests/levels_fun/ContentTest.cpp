@@ -6,7 +6,7 @@
 #include <set>
 
 #include "audio/SeparatedSFX.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "levels/fun/LVLFunSpawner.h"
 #include "levels/fun/LVLFunWallColor.h"
 #include "levels/fun/PartypooperAttack.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "maze/CPData.h"
 #include "maze/CornerGFXCheck.h"
 #include "maze/TileCollection.h"

@@ -1,7 +1,7 @@
 // The authored monsters: templates and the jumpscare overlay load without errors and are wired together, and
 // each monster's stats keep it escapable when close and quick when far.
 #include "MonstersFixture.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "monsters/JumpscareManager.h"
 #include "monsters/MonsterAttack.h"
 #include "monsters/MonsterGraphics.h"

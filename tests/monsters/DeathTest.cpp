@@ -100,10 +100,10 @@ TEST_P(MonstersDeathTiming, TwoTouchesInOneFrameGiveOneJumpscareAndOneReload) {
     EXPECT_GE(eng::Time::time, touched + 1);
     EXPECT_FALSE(DeathManager::jumpscareIsPlaying);
     EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "Jumpscare already playing!"), 1);
-    const auto& report = eng::RunReport::Get().Scenes();
-    ASSERT_EQ(report.size(), 1u);
-    EXPECT_EQ(report[0]["endedBy"], "death");
-    EXPECT_EQ(report[0]["deaths"], 1);
+    const auto& report = eng::RunReport::Get();
+    ASSERT_EQ(report.SceneCount(), 1u);
+    EXPECT_EQ(report.EntryValue(0, "endedBy"), R"("death")");
+    EXPECT_EQ(report.EntryValue(0, "deaths"), "1");
     Step(40);
     EXPECT_EQ(loads, 1);
 }

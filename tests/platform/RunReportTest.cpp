@@ -19,18 +19,18 @@ TEST(PlatformRunReport, CountsNoteWhenTheyFirstRoseWithinTheirSceneEntry) {
     report.AddSceneCount("monstersSpawned");
     report.AddSceneTally("sounds", "Door");
     report.AddSceneTally("sounds", "Door");
-    EXPECT_EQ(report.SceneValue("monstersSpawned"), 2);
-    EXPECT_EQ(report.SceneValue("firstAt"), (nlohmann::json{{"monstersSpawned", 22.5}}));
-    EXPECT_EQ(report.SceneValue("sounds"), (nlohmann::json{{"Door", 2}}));
+    EXPECT_EQ(report.SceneValue("monstersSpawned"), "2");
+    EXPECT_EQ(report.SceneValue("firstAt"), R"({"monstersSpawned":22.5})");
+    EXPECT_EQ(report.SceneValue("sounds"), R"({"Door":2})");
     EXPECT_DOUBLE_EQ(report.SceneSeconds(), 30);
 
     // A reload is an entry of its own: its counts and times start over.
     report.BeginScene(1, "Yellow Halls");
     Time::unscaledTime = 131;
     report.AddSceneCount("deaths");
-    EXPECT_EQ(report.SceneValue("firstAt"), (nlohmann::json{{"deaths", 1.0}}));
-    EXPECT_TRUE(report.SceneValue("monstersSpawned").is_null());
-    EXPECT_TRUE(report.SceneValue("sounds").is_null());
+    EXPECT_EQ(report.SceneValue("firstAt"), R"({"deaths":1.0})");
+    EXPECT_EQ(report.SceneValue("monstersSpawned"), "null");
+    EXPECT_EQ(report.SceneValue("sounds"), "null");
     report.Reset();
     Time::Reset();
 }

@@ -1,7 +1,7 @@
 #include "PlayerFixture.h"
 #include "audio/AudioManager.h"
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "player/PlayerGraphics.h"
+#include "signals/WaterSignals.h"
 
 using namespace eng;
 using namespace playertest;
@@ -83,17 +83,17 @@ TEST_F(PlayerFootsteps, NoImmediateStepWithinTheCooldown) {
 
 TEST_F(PlayerPool, SlowsOnlyItsOwnObject) {
     auto* monster = world.CreateObject("Monster");
-    game::LVLPoolroomPoolSpeed::SlowDown.Invoke(monster);
+    game::WaterSignals::SlowDown.Invoke(monster);
     EXPECT_EQ(movement->CurrentSpeed(), 5);
-    game::LVLPoolroomPoolSpeed::SlowDown.Invoke(player);
+    game::WaterSignals::SlowDown.Invoke(player);
     EXPECT_EQ(movement->CurrentSpeed(), 2.5f);
     EXPECT_TRUE(logs.Has("Sound: LVLPoolrooms_Splash not found!"));
-    game::LVLPoolroomPoolSpeed::SpeedUp.Invoke(monster);
+    game::WaterSignals::SpeedUp.Invoke(monster);
     EXPECT_EQ(movement->CurrentSpeed(), 2.5f);
-    game::LVLPoolroomPoolSpeed::SpeedUp.Invoke(player);
+    game::WaterSignals::SpeedUp.Invoke(player);
     EXPECT_EQ(movement->CurrentSpeed(), 5);
     // Disabled graphics hear nothing.
     graphics->SetEnabled(false);
-    game::LVLPoolroomPoolSpeed::SlowDown.Invoke(player);
+    game::WaterSignals::SlowDown.Invoke(player);
     EXPECT_EQ(movement->CurrentSpeed(), 5);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
 #include "platform/content/Content.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ProcessWide.h"
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
 #include "platform/content/Content.h"

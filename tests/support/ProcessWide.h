@@ -8,7 +8,6 @@
 #include "flow/PauseMenu.h"
 #include "flow/PlayerSettings.h"
 #include "flow/SceneSwitcherMenu.h"
-#include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "monsters/DeathManager.h"
 #include "platform/ads/AdService.h"
@@ -18,6 +17,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "signals/WaterSignals.h"
 
 namespace testsupport {
 
@@ -44,8 +44,8 @@ inline void ResetProcessWide() {
     game::LVLTheEndPasswordGenerator::password = 0;
     game::AudioDataResetter::startingLowpassFrequencies.clear();
     game::AudioDataResetter::lowpassFrequenciesAssigned = false;
-    game::LVLPoolroomPoolSpeed::SlowDown.Clear();
-    game::LVLPoolroomPoolSpeed::SpeedUp.Clear();
+    game::WaterSignals::SlowDown.Clear();
+    game::WaterSignals::SpeedUp.Clear();
 }
 
 }  // namespace testsupport

@@ -1,15 +1,16 @@
 #include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
 
 #include "platform/physics/Collider2D.h"
+#include "signals/WaterSignals.h"
 
 namespace game {
 
 void LVLPoolroomPoolSpeed::OnTriggerEnter2D(eng::Collider2D* other) {
-    if (other && SlowDown.ListenerCount() > 0) SlowDown.Invoke(other->gameObject());
+    if (other && WaterSignals::SlowDown.ListenerCount() > 0) WaterSignals::SlowDown.Invoke(other->gameObject());
 }
 
 void LVLPoolroomPoolSpeed::OnTriggerExit2D(eng::Collider2D* other) {
-    if (other && SpeedUp.ListenerCount() > 0) SpeedUp.Invoke(other->gameObject());
+    if (other && WaterSignals::SpeedUp.ListenerCount() > 0) WaterSignals::SpeedUp.Invoke(other->gameObject());
 }
 
 }  // namespace game

@@ -1,60 +1,103 @@
 #include "platform/app/RunReport.h"
 
-#include <cstdio>
-
-#include "platform/app/FrameLoop.h"
-
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
+#include "platform/app/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/WriteFile.h"
 
 namespace eng {
 
+struct RunReport::Document {
+    nlohmann::json scenes = nlohmann::json::array();
+    nlohmann::json top = nlohmann::json::object();
+    std::vector<float> frameMs;
+    // Per scene entry (same order as scenes): its frame times and the resident memory when it began.
+    struct SceneFrames {
+        std::vector<float> ms;
+        double rssMbAtStart = 0;
+        double startSeconds = 0;  // unscaled time when the entry began
+    };
+    std::vector<SceneFrames> sceneFrames;
+};
+
+namespace {
+nlohmann::json ToJson(const ReportValue& v) {
+    return std::visit([](const auto& x) { return nlohmann::json(x); }, v.value);
+}
+nlohmann::json ToJson(const ReportRecord& record) {
+    nlohmann::json o = nlohmann::json::object();
+    for (const auto& [key, value] : record) o[key] = ToJson(value);
+    return o;
+}
+}  // namespace
+
 RunReport& RunReport::Get() {
     static RunReport r;
     return r;
 }
 
+RunReport::RunReport() : doc_(std::make_unique<Document>()) {}
+RunReport::~RunReport() = default;
+
 void RunReport::BeginScene(int index, const std::string& name) {
-    if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = "restart";
+    auto& scenes = doc_->scenes;
+    if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = "restart";
     nlohmann::json e = {{"index", index}, {"name", name}, {"frames", 0}, {"endedBy", nullptr}};
-    scenes_.push_back(e);
-    sceneFrames_.push_back({{}, CurrentRssMb(), Time::unscaledTime});
+    scenes.push_back(e);
+    doc_->sceneFrames.push_back({{}, CurrentRssMb(), Time::unscaledTime});
 }
 
-void RunReport::SetSceneValue(const std::string& key, nlohmann::json value) {
-    if (!scenes_.empty()) scenes_.back()[key] = std::move(value);
+void RunReport::SetSceneValue(const std::string& key, ReportValue value) {
+    if (!doc_->scenes.empty()) doc_->scenes.back()[key] = ToJson(value);
 }
 void RunReport::AddSceneCount(const std::string& key, int delta) {
-    if (scenes_.empty()) return;
-    auto& e = scenes_.back();
+    if (doc_->scenes.empty()) return;
+    auto& e = doc_->scenes.back();
     if (!e.contains(key)) e["firstAt"][key] = SceneSeconds();
     e[key] = (e.contains(key) && e[key].is_number_integer() ? e[key].get<int>() : 0) + delta;
 }
 void RunReport::AddSceneTally(const std::string& group, const std::string& name) {
-    if (scenes_.empty()) return;
-    auto& g = scenes_.back()[group];
+    if (doc_->scenes.empty()) return;
+    auto& g = doc_->scenes.back()[group];
     g[name] = (g.contains(name) && g[name].is_number_integer() ? g[name].get<int>() : 0) + 1;
 }
 double RunReport::SceneSeconds() const {
-    return sceneFrames_.empty() ? 0.0 : Time::unscaledTime - sceneFrames_.back().startSeconds;
+    const auto& frames = doc_->sceneFrames;
+    return frames.empty() ? 0.0 : Time::unscaledTime - frames.back().startSeconds;
 }
-nlohmann::json RunReport::SceneValue(const std::string& key) const {
-    if (scenes_.empty() || !scenes_.back().contains(key)) return nullptr;
-    return scenes_.back()[key];
+std::string RunReport::SceneValue(const std::string& key) const {
+    return doc_->scenes.empty() ? "null" : EntryValue(doc_->scenes.size() - 1, key);
 }
+std::string RunReport::EntryValue(size_t entry, const std::string& key) const {
+    const auto& scenes = doc_->scenes;
+    if (entry >= scenes.size() || !scenes[entry].contains(key)) return "null";
+    return scenes[entry][key].dump();
+}
+size_t RunReport::SceneCount() const { return doc_->scenes.size(); }
 void RunReport::SetEndedBy(const std::string& how) {
-    if (!scenes_.empty() && scenes_.back()["endedBy"].is_null()) scenes_.back()["endedBy"] = how;
+    auto& scenes = doc_->scenes;
+    if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = how;
+}
+void RunReport::SetTop(const std::string& key, ReportValue value) { doc_->top[key] = ToJson(value); }
+void RunReport::AppendTop(const std::string& key, const ReportRecord& record) {
+    auto& list = doc_->top[key];
+    if (!list.is_array()) list = nlohmann::json::array();
+    list.push_back(ToJson(record));
 }
 void RunReport::RecordFrame(double ms) {
-    frameMs_.push_back(float(ms));
-    if (!sceneFrames_.empty()) sceneFrames_.back().ms.push_back(float(ms));
+    doc_->frameMs.push_back(float(ms));
+    if (!doc_->sceneFrames.empty()) doc_->sceneFrames.back().ms.push_back(float(ms));
+}
+void RunReport::CountFrame() {
+    auto& scenes = doc_->scenes;
+    if (!scenes.empty()) scenes.back()["frames"] = scenes.back()["frames"].get<int>() + 1;
 }
 
 namespace {
@@ -94,29 +137,32 @@ double RunReport::HeapMb() {
 #endif
 }
 
-void RunReport::EndRun(nlohmann::json run) {
-    if (!top_.contains("runs")) top_["runs"] = nlohmann::json::array();
-    run["sceneEntries"] = scenes_.size();
+void RunReport::EndRun(const ReportRecord& record) {
+    auto& top = doc_->top;
+    if (!top.contains("runs")) top["runs"] = nlohmann::json::array();
+    nlohmann::json run = ToJson(record);
+    run["sceneEntries"] = doc_->scenes.size();
     run["rssMb"] = CurrentRssMb();
     run["heapMb"] = HeapMb();
-    top_["runs"].push_back(std::move(run));
+    top["runs"].push_back(std::move(run));
 }
 
-nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t seed, const std::string& exit) const {
-    nlohmann::json r = top_;
+std::string RunReport::Build(long frames, double sim, double wall, uint64_t seed, const std::string& exit) const {
+    const auto& sceneFrames = doc_->sceneFrames;
+    nlohmann::json r = doc_->top;
     r["frames"] = frames;
     r["simulatedSeconds"] = sim;
     r["wallSeconds"] = wall;
-    r["frameMs"] = FrameStats(frameMs_);
+    r["frameMs"] = FrameStats(doc_->frameMs);
     r["peakRssMb"] = PeakRssMb();
     r["seed"] = seed;
-    nlohmann::json scenes = scenes_;
+    nlohmann::json scenes = doc_->scenes;
     if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = exit == "quit" ? "quit" : "runEnd";
     // Memory at each entry's end is read when the next one began (or now, for the last).
-    for (size_t i = 0; i < scenes.size() && i < sceneFrames_.size(); ++i) {
-        scenes[i]["frameMs"] = FrameStats(sceneFrames_[i].ms);
-        const double atEnd = i + 1 < sceneFrames_.size() ? sceneFrames_[i + 1].rssMbAtStart : CurrentRssMb();
-        scenes[i]["rssMb"] = {{"atStart", sceneFrames_[i].rssMbAtStart}, {"atEnd", atEnd}};
+    for (size_t i = 0; i < scenes.size() && i < sceneFrames.size(); ++i) {
+        scenes[i]["frameMs"] = FrameStats(sceneFrames[i].ms);
+        const double atEnd = i + 1 < sceneFrames.size() ? sceneFrames[i + 1].rssMbAtStart : CurrentRssMb();
+        scenes[i]["rssMb"] = {{"atStart", sceneFrames[i].rssMbAtStart}, {"atEnd", atEnd}};
     }
     r["scenes"] = scenes;
     r["logs"] = {{"info", Log::Count(LogLevel::Info)},
@@ -125,23 +171,18 @@ nlohmann::json RunReport::Build(long frames, double sim, double wall, uint64_t s
     r["messages"] = Log::FirstProblems();
     if (!r.contains("finalTime")) r["finalTime"] = nullptr;
     r["exit"] = exit;
-    return r;
+    return r.dump(2);
 }
 
-bool RunReport::Write(const std::string& path, const nlohmann::json& report, std::string* error) const {
-    // In the browser the file lives in the page's memory: the console line is how a test reads it.
-    if (FramesDrivenByBrowser()) std::printf("GAME_REPORT %s\n", report.dump().c_str());
+bool RunReport::Write(const std::string& path, const std::string& report, std::string* error) const {
+    // In the browser the file lives in the page's memory: the console line (one line) is how a test reads it.
+    if (FramesDrivenByBrowser()) std::printf("GAME_REPORT %s\n", nlohmann::json::parse(report).dump().c_str());
     std::string why;
-    if (WriteWholeFile(path, report.dump(2) + "\n", why)) return true;
+    if (WriteWholeFile(path, report + "\n", why)) return true;
     if (error) *error = why;
     return false;
 }
 
-void RunReport::Reset() {
-    scenes_ = nlohmann::json::array();
-    top_ = nlohmann::json::object();
-    frameMs_.clear();
-    sceneFrames_.clear();
-}
+void RunReport::Reset() { *doc_ = Document(); }
 
 }  // namespace eng

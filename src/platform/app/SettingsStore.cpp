@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/app/PersistentStorage.h"
@@ -39,15 +40,31 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
 }
 }  // namespace
 
+struct SettingsStore::Document {
+    nlohmann::json json = nlohmann::json::object();
+};
+
 SettingsStore::SettingsStore(std::string folder, std::string fileName)
-    : folder_(std::move(folder)), fileName_(std::move(fileName)) {
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), doc_(std::make_unique<Document>()) {
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
+SettingsStore::SettingsStore(const SettingsStore& other)
+    : folder_(other.folder_), fileName_(other.fileName_), doc_(std::make_unique<Document>(*other.doc_)),
+      warned_(other.warned_) {}
+SettingsStore& SettingsStore::operator=(const SettingsStore& other) {
+    if (this == &other) return *this;
+    folder_ = other.folder_;
+    fileName_ = other.fileName_;
+    *doc_ = *other.doc_;
+    warned_ = other.warned_;
+    return *this;
+}
+SettingsStore::~SettingsStore() = default;
 
 std::string SettingsStore::Path() const { return folder_.empty() ? std::string() : folder_ + fileName_; }
 
 bool SettingsStore::Load() {
-    doc_ = nlohmann::json::object();
+    doc_->json = nlohmann::json::object();
     warned_.clear();
     if (folder_.empty()) return false;
     const std::string path = Path();
@@ -67,7 +84,7 @@ bool SettingsStore::Load() {
         Log::Warning("Settings: " + path + " does not hold a JSON object; using the defaults");
         return false;
     }
-    doc_ = std::move(j);
+    doc_->json = std::move(j);
     return true;
 }
 
@@ -77,7 +94,7 @@ bool SettingsStore::Save() {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);  // a folder given on the command line may be new
-    if (!WriteWhole(temp, doc_.dump(2) + "\n", error)) {
+    if (!WriteWhole(temp, doc_->json.dump(2) + "\n", error)) {
         Log::Warning("Settings: cannot write " + temp + " (" + error + "); " + path + " is left as it was");
         std::remove(temp.c_str());
         return false;
@@ -105,12 +122,13 @@ void SettingsStore::WrongKind(const std::string& key, const char* expected) cons
                  "\" should be " + expected + "; using the default");
 }
 
-bool SettingsStore::Has(const std::string& key) const { return doc_.contains(key); }
+bool SettingsStore::Has(const std::string& key) const { return doc_->json.contains(key); }
 
 template <class T, class Fits>
 T SettingsStore::Read(const std::string& key, T fallback, Fits fits, const char* expected) const {
-    auto it = doc_.find(key);
-    if (it == doc_.end()) return fallback;
+    const nlohmann::json& doc = doc_->json;
+    auto it = doc.find(key);
+    if (it == doc.end()) return fallback;
     if (!fits(*it)) {
         WrongKind(key, expected);
         return fallback;
@@ -131,10 +149,10 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return Read(key, fallback, [](const nlohmann::json& j) { return j.is_string(); }, "a text");
 }
 
-void SettingsStore::Set(const std::string& key, double value) { doc_[key] = value; }
-void SettingsStore::Set(const std::string& key, int value) { doc_[key] = value; }
-void SettingsStore::Set(const std::string& key, bool value) { doc_[key] = value; }
-void SettingsStore::Set(const std::string& key, const std::string& value) { doc_[key] = value; }
-void SettingsStore::Remove(const std::string& key) { doc_.erase(key); }
+void SettingsStore::Set(const std::string& key, double value) { doc_->json[key] = value; }
+void SettingsStore::Set(const std::string& key, int value) { doc_->json[key] = value; }
+void SettingsStore::Set(const std::string& key, bool value) { doc_->json[key] = value; }
+void SettingsStore::Set(const std::string& key, const std::string& value) { doc_->json[key] = value; }
+void SettingsStore::Remove(const std::string& key) { doc_->json.erase(key); }
 
 }  // namespace eng

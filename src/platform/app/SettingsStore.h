@@ -14,16 +14,18 @@
 // so a crash or a full disk mid-write leaves the last complete file in place; a leftover ".tmp" is ignored and
 // overwritten by the next save. Every successful save calls PersistentStorage::Sync().
 // A store without a folder keeps its values in memory only: Load and Save do nothing and say nothing.
+#include <memory>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
 class SettingsStore {
 public:
     explicit SettingsStore(std::string folder = {}, std::string fileName = "settings.json");
+    SettingsStore(const SettingsStore& other);
+    SettingsStore& operator=(const SettingsStore& other);
+    ~SettingsStore();
 
     // True when a whole file was read (false: defaults, and a warning unless the store has no folder).
     bool Load();
@@ -43,7 +45,6 @@ public:
     void Set(const std::string& key, const std::string& value);
     void Set(const std::string& key, const char* value) { Set(key, std::string(value)); }
     void Remove(const std::string& key);
-    const nlohmann::json& Document() const { return doc_; }
 
 private:
     // The value at `key` when `fits` it, else `fallback` (with the warning when it is there but does not fit).
@@ -51,7 +52,8 @@ private:
     T Read(const std::string& key, T fallback, Fits fits, const char* expected) const;
     void WrongKind(const std::string& key, const char* expected) const;
     std::string folder_, fileName_;
-    nlohmann::json doc_ = nlohmann::json::object();
+    struct Document;  // the JSON object, kept in the source file
+    std::unique_ptr<Document> doc_;
     mutable std::set<std::string> warned_;
 };
 

@@ -1,4 +1,4 @@
-#include "levels/fun/FunTypes.h"
+#include "levels/fun/Register.h"
 
 #include "levels/fun/LVLFunSpawner.h"
 #include "levels/fun/LVLFunWallColor.h"

@@ -1,4 +1,4 @@
-#include "levels/theend/TheEndTypes.h"
+#include "levels/theend/Register.h"
 
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"

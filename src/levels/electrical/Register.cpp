@@ -1,4 +1,4 @@
-#include "levels/electrical/ElectricalTypes.h"
+#include "levels/electrical/Register.h"
 
 #include "levels/electrical/LVLElectricalStationGate.h"
 #include "platform/core/TypeInfo.h"

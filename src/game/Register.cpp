@@ -1,6 +1,7 @@
+#include "game/Register.h"
+
 #include "audio/Register.h"
 #include "flow/Register.h"
-#include "game/GameTypes.h"
 #include "items/Register.h"
 #include "levels/Register.h"
 #include "maze/Register.h"

@@ -1,4 +1,4 @@
-#include "levels/rfyl/RfylTypes.h"
+#include "levels/rfyl/Register.h"
 
 #include "levels/rfyl/LVLRFYLObstacle.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawner.h"

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the poolrooms' behaviour types (the water area) with the content loader; called from
+// RegisterLevelsTypes().
+namespace game {
+void RegisterPoolroomsTypes();
+}  // namespace game
