@@ -183,8 +183,16 @@ SceneObject* TileLoader::CurrentPlayerChunk() {
 
 void TileLoader::ChunksNear(Vec2 p, float radius, std::vector<size_t>& out) {
     out.clear();
+    const double side = std::ceil(double(radius) / double(chunkSize)) + 1;
+    // A reach wider than the maze (the whole maze is near): the list itself is shorter than the grid around.
+    if (!(side < 4096) || (2 * side + 1) * (2 * side + 1) > double(chunks.size())) {
+        for (size_t i = 0; i < chunks.size(); ++i)
+            if (SceneObject* c = chunks[i].Get(); c && Vec2::Distance(c->position().xy(), p) <= radius + chunkSize)
+                out.push_back(i);
+        return;
+    }
     SyncIndex();
-    const int n = int(std::ceil(radius / chunkSize)) + 1;
+    const int n = int(side);
     const Vec2 base = ChunkCentreOf(p);
     for (int i = -n; i <= n; ++i)
         for (int j = -n; j <= n; ++j) {

@@ -1,4 +1,6 @@
 // Chunk streaming: the grid, the start block, grouping tiles, the player's chunk and the active disc.
+#include <cmath>
+
 #include "../maze/MazeFixture.h"
 #include "streaming/ChunkGrid.h"
 
@@ -142,6 +144,30 @@ TEST_F(StreamingChunks, ActiveChunksFormADiscOf101) {
     EXPECT_FALSE(active(-5, 3, 1));
     EXPECT_TRUE(active(5, 2, 1));
     EXPECT_EQ(ActiveCount(), 101);
+}
+
+// The active set follows the rule at every reach, from none to wider than the maze, with chunks off the grid
+// too; the streamer looks only at chunks near or active, and finds what the plain rule finds.
+TEST_F(StreamingChunks, ReachOfAnySizeActivatesTheChunksWithinIt) {
+    Loader();
+    Step();
+    for (int i = -9; i <= 9; ++i)
+        for (int j = -9; j <= 9; ++j) loader->AddChunk({float(i) * 16, float(j) * 16});
+    loader->AddChunk({37.5f, -21.25f});  // off the grid
+    for (float reach : {0.0f, 0.5f, 4.0f, 7.5f, 1e6f}) {
+        SCOPED_TRACE(testing::Message() << "reach " << reach);
+        loader->renderDistance = reach;
+        loader->chunkSizeHypotenuse = reach * std::sqrt(2.0f * 16 * 16) + 0.01f;
+        for (Vec2 at : {Vec2(0, 0), Vec2(100, 60), Vec2(-150, 20), Vec2(0, 0)}) {
+            player->SetPosition(Vec3(at.x, at.y, 0));
+            Step();
+            loader->LoadChunks();
+            const Vec2 p = loader->CurrentPlayerChunk()->position().xy();
+            for (auto& c : loader->chunks)
+                ASSERT_EQ(c->activeSelf(), Vec2::Distance(c->position().xy(), p) <= loader->chunkSizeHypotenuse)
+                    << c->name << " with the player at " << at.x << ", " << at.y;
+        }
+    }
 }
 
 TEST_F(StreamingChunks, DeactivatedChunksSwitchTheirTilesOff) {
