@@ -18,8 +18,11 @@ public:
     int step = 1;  // editor field
     int* ticks = nullptr;
     int kept = 0;  // run-time state, kept through folding
-    bool sleep = false;
-    void Fields(FieldVisitor& v) override { v("step", step); }
+    bool sleep = false;  // editor field
+    void Fields(FieldVisitor& v) override {
+        v("step", step);
+        v("sleep", sleep);
+    }
     void Start() override {
         InvokeRepeating("Tick", [this] { *ticks += step; }, 0.5f, 1.0f);
         if (sleep) SuspendInvoke("Tick");

@@ -1,7 +1,8 @@
 #pragma once
 // Base of every behaviour and component. The engine calls, in order: Awake (when the object is first active),
 // OnEnable, Start (before its first Update), FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy, and the
-// physics callbacks. Copying a behaviour (cloning) copies its fields, never its runtime state.
+// physics callbacks. Cloning makes a new behaviour of the type and copies the fields it declares (CopyFields):
+// runtime state is never copied, it starts as the constructor makes it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +52,9 @@ public:
     virtual void OnTriggerEnter2D(Collider2D* other) {}
     virtual void OnTriggerExit2D(Collider2D* other) {}
     virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    // Called on a clone once its declared fields were copied from `source` (references remapped), before its
+    // lifecycle starts: for a value a copy needs that content does not set. Nothing by default.
+    virtual void OnCloned(const Behaviour& source) { (void)source; }
 
     // Timed tasks owned by this behaviour. Starting one on an inactive object logs a warning and does nothing.
     TaskHandle StartCoroutine(Task task);

@@ -1,5 +1,6 @@
 #pragma once
-// Run-time type records of behaviours and data assets: a name for content files, a factory and a cloner.
+// Run-time type records of behaviours and data assets: a name for content files and a factory (cloning makes a
+// new behaviour with it and copies the declared fields).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,6 @@ struct TypeInfo {
     std::unordered_map<std::string, Method> methods;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Behaviour>()> create;
-    std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
     uint8_t phases = kAllFramePhases;
     // Whether behaviours of this type are of a kind asked for by GetComponent and the finds, by kind id:
     // 0 not asked yet, 1 yes, -1 no (see ComponentAs in Behaviour.h).
@@ -121,8 +121,6 @@ private:
         t->name = typeid(T).name();
         t->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T>) t->create = [] { return std::unique_ptr<Behaviour>(new T()); };
-        if constexpr (std::is_copy_constructible_v<T>)
-            t->clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
         if constexpr (std::is_base_of_v<Behaviour, T>) t->phases = detail::FramePhasesOf<T>();
         TypeInfo* raw = t.get();
         byType_[typeid(T)] = raw;

@@ -30,25 +30,6 @@ private:
     std::vector<T>& spare_;
 };
 
-// Points references that lead into a cloned template at the clone's counterparts.
-class RemapVisitor final : public FieldVisitor {
-public:
-    explicit RemapVisitor(const World::CloneMap& m) : map_(m) {}
-    void VisitRef(const char*, RefBase& r, const RefKind&) override {
-        Object* o = r.GetObject();
-        if (!o) return;
-        auto it = std::lower_bound(map_.begin(), map_.end(), o, [](auto& e, const Object* k) { return e.first < k; });
-        if (it != map_.end() && it->first == o) r.SetObject(it->second);
-    }
-    void VisitList(const char*, ListAccess& list) override {
-        for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(*this, i);
-    }
-    void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& f) override { f(*this); }
-
-private:
-    const World::CloneMap& map_;
-};
-
 }  // namespace
 
 World::World() : scenes_(*this), tasks_(std::make_unique<TaskScheduler>()), invokes_(std::make_unique<InvokeScheduler>()) {
@@ -113,7 +94,8 @@ SceneObject* World::AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* pa
     return raw;
 }
 
-std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& map, std::vector<Behaviour*>& made) {
+std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& map,
+                                             std::vector<std::pair<const Behaviour*, Behaviour*>>& made) {
     auto o = std::make_unique<SceneObject>(src->name);
     o->source_ = src;
     o->tag = src->tag;
@@ -127,13 +109,17 @@ std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& 
     map.emplace_back(src, o.get());
     for (auto& c : src->components_) {
         const TypeInfo* t = c->Type();
-        if (!t || !t->clone) {
+        if (!t || !t->create) {
             Log::Error("Cannot clone a behaviour of type " + (t ? t->name : std::string("?")) + " on " + src->name);
             continue;
         }
-        Behaviour* b = o->AttachComponent(t->clone(*c), t);
+        // A new behaviour of the type: its runtime state is the constructor's; the fields come once the whole
+        // copy exists, so that references to any part of it can be remapped.
+        std::unique_ptr<Behaviour> fresh = t->create();
+        fresh->enabled_ = c->enabled_;
+        Behaviour* b = o->AttachComponent(std::move(fresh), t);
         map.emplace_back(c.get(), b);
-        made.push_back(b);
+        made.emplace_back(c.get(), b);
     }
     for (auto& child : src->children_) o->AdoptChild(CloneNode(child.get(), map, made));
     return o;
@@ -142,13 +128,15 @@ std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& 
 std::unique_ptr<SceneObject> World::CloneTree(const SceneObject* original) {
     // A large allocation for each tile would cost the allocator a sweep of its free chunks.
     static CloneMap spareMap;
-    static std::vector<Behaviour*> spareMade;
+    static std::vector<std::pair<const Behaviour*, Behaviour*>> spareMade;
     SpareVector<CloneMap::value_type> map(spareMap);
-    SpareVector<Behaviour*> made(spareMade);
+    SpareVector<std::pair<const Behaviour*, Behaviour*>> made(spareMade);
     auto root = CloneNode(original, map.list, made.list);
     std::sort(map.list.begin(), map.list.end());
-    RemapVisitor remap(map.list);
-    for (Behaviour* b : made.list) b->Fields(remap);
+    for (auto [from, to] : made.list) {
+        CopyFields(*from, *to, &map.list);
+        to->OnCloned(*from);
+    }
     return root;
 }
 

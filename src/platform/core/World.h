@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FieldCopy.h"
 #include "platform/core/Module.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -64,15 +65,15 @@ public:
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr, Scene* scene = nullptr);
     // Puts a detached object tree into a scene and runs its lifecycle.
     SceneObject* AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* parent = nullptr, Scene* scene = nullptr);
-    // Deep copy of a template: every behaviour's fields, references into the template remapped to the
-    // copy, the root named "<name>(Clone)". Placed at a world position and rotation.
+    // Deep copy of a template: every behaviour's declared fields (CopyFields), references into the template
+    // remapped to the copy, the root named "<name>(Clone)". Placed at a world position and rotation.
     SceneObject* Instantiate(const SceneObject* original, Vec3 position, Vec3 euler, SceneObject* parent = nullptr);
     // Keeps the template's local transform under `parent` (or the scene root).
     SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
     // A detached deep copy (no lifecycle yet); used by Instantiate and the content loader.
     static std::unique_ptr<SceneObject> CloneTree(const SceneObject* original);
     // Template parts and their copies, sorted by template part once a copy is made.
-    using CloneMap = std::vector<std::pair<const Object*, Object*>>;
+    using CloneMap = eng::CloneMap;
 
     // Destroys an object (with its children) or a behaviour at the end of the frame, or after a delay in scaled
     // seconds.
@@ -146,8 +147,9 @@ private:
             fn(c.get());
         for (auto& ch : o->children_) VisitTree(ch.get(), includeInactive, fn);
     }
+    // The copy's nodes and new behaviours (fields not copied yet), each behaviour beside its original in `made`.
     static std::unique_ptr<SceneObject> CloneNode(const SceneObject* src, CloneMap& map,
-                                                  std::vector<Behaviour*>& made);
+                                                  std::vector<std::pair<const Behaviour*, Behaviour*>>& made);
     void Activate(SceneObject* root);
     void Deactivate(SceneObject* root);
     void EnableBehaviour(Behaviour* b);
