@@ -80,7 +80,7 @@ struct MonsterLevel {
     }
     int Paths() const {
         int n = 0;
-        for (SceneObject* m : monsters) n += m->GetComponent<game::MonsterMovement>()->path.value.has_value();
+        for (SceneObject* m : monsters) n += m->GetComponent<game::MonsterMovement>()->path.has_value();
         return n;
     }
 };

@@ -28,23 +28,23 @@ void DemoInput::Fields(FieldVisitor& v) {
 }
 
 void DemoInput::Update() {
-    elapsed_.value += Time::unscaledDeltaTime;
-    const double now = elapsed_.value + 1e-6;
-    while (next_.value < clicks.size() && clicks[next_.value].at <= now) {
-        Click& c = clicks[next_.value++];
+    elapsed_ += Time::unscaledDeltaTime;
+    const double now = elapsed_ + 1e-6;
+    while (next_ < clicks.size() && clicks[next_].at <= now) {
+        Click& c = clicks[next_++];
         if (c.button) c.button->Click();
-        else Log::Warning("DemoInput: click " + std::to_string(next_.value - 1) + " has no button", gameObject());
+        else Log::Warning("DemoInput: click " + std::to_string(next_ - 1) + " has no button", gameObject());
     }
     OnScreenJoystick* stick = joystick ? joystick.Get() : FindObjectOfType<OnScreenJoystick>(true);
     if (!stick) return;
     for (const Steer& s : steering)
         if (s.from <= now && now < s.to) {
             stick->SetBotInput(s.direction);
-            steered_.value = true;
+            steered_ = true;
             return;
         }
-    if (steered_.value) stick->ClearBotInput();
-    steered_.value = false;
+    if (steered_) stick->ClearBotInput();
+    steered_ = false;
 }
 
 }  // namespace game

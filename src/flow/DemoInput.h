@@ -35,9 +35,9 @@ public:
     void Update() override;
 
 private:
-    eng::NoCopy<double> elapsed_;
-    eng::NoCopy<size_t> next_;
-    eng::NoCopy<bool> steered_;
+    double elapsed_ = 0;
+    size_t next_ = 0;
+    bool steered_ = false;
 };
 
 }  // namespace game

@@ -88,17 +88,17 @@ void ExitDoor::CorrectRotation() {
 
 void ExitDoor::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
-    if (endingStarted_.value) return;
+    if (endingStarted_) return;
     isInDoor = true;
     ExecuteEndingSequence();
 }
 
 void ExitDoor::ExecuteEndingSequence() {
-    endingStarted_.value = true;
+    endingStarted_ = true;
     if (fourthWall) fourthWall->SetActive(true);
     if (elevatorSFX) elevatorSFX->Play();
     Haptics::Rumble(kLiftRumbleStrength, kLiftRumbleSeconds);
-    muffle_.value = StartCoroutine(MuffleSounds());
+    muffle_ = StartCoroutine(MuffleSounds());
     if (auto* t = FindObjectOfType<LevelTransition>()) {
         StartCoroutine(LeaveLevel(t));
         return;
@@ -123,15 +123,15 @@ Task ExitDoor::LeaveLevel(LevelTransition* transition) {
 
 void ExitDoor::Reopen(LevelTransition* transition) {
     if (transition) transition->CancelTransition();
-    StopCoroutine(muffle_.value);
+    StopCoroutine(muffle_);
     SetMuffling(1);
     if (fourthWall) fourthWall->SetActive(false);
     // The player is still inside: the door keeps still until they walk out (it would turn its walls onto them).
-    endingStarted_.value = false;
+    endingStarted_ = false;
 }
 
 void ExitDoor::OnTriggerExit2D(Collider2D* other) {
-    if (!endingStarted_.value && other && other->gameObject()->CompareTag("Player")) isInDoor = false;
+    if (!endingStarted_ && other && other->gameObject()->CompareTag("Player")) isInDoor = false;
 }
 
 void ExitDoor::SetMuffling(float w) {

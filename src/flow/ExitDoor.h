@@ -77,8 +77,8 @@ private:
     eng::AudioMixer& Mixer() const;
     // The door's own angles, read without a matrix round trip when it has no parent, so 45 stays 45.
     eng::Vec3 ReadEuler() const;
-    eng::NoCopy<bool> endingStarted_;
-    eng::NoCopy<eng::TaskHandle> muffle_;
+    bool endingStarted_ = false;
+    eng::TaskHandle muffle_;
 };
 
 }  // namespace game

@@ -107,7 +107,7 @@ Task ExitDoorArrow::GeneratePathCoroutine() {
 }
 
 void ExitDoorArrow::OnPathComplete(const PathResult& p) {
-    if (!p.hasError) path.value = p;
+    if (!p.hasError) path = p;
 }
 
 Vec2 ExitDoorArrow::PlayerPosition() const { return player ? player->position().xy() : Vec2{}; }
@@ -120,13 +120,13 @@ bool ExitDoorArrow::WayPointInCameraView(Vec2 point) const {
 }
 
 bool ExitDoorArrow::HasUsablePath() const {
-    if (!path.value || path.value->waypoints.empty() || !exitDoor) return false;
-    return Vec2::Distance(path.value->waypoints.back(), exitDoor->position().xy()) < kUsablePathDistance;
+    if (!path || path->waypoints.empty() || !exitDoor) return false;
+    return Vec2::Distance(path->waypoints.back(), exitDoor->position().xy()) < kUsablePathDistance;
 }
 
 Vec2 ExitDoorArrow::TargetPoint() const {
     if (!HasUsablePath()) return exitDoor ? exitDoor->position().xy() : Vec2{};
-    const std::vector<Vec2>& w = path.value->waypoints;
+    const std::vector<Vec2>& w = path->waypoints;
     // Never the last waypoint: the walk stops at the second-to-last (the first of a path of one or two).
     const size_t last = w.size() >= 2 ? w.size() - 2 : 0;
     size_t i = 0;

@@ -47,7 +47,7 @@ public:
     eng::Ref<eng::SceneObject> player;
     eng::Ref<eng::PathRequester> playerSeeker;  // on `player`, at creation
     eng::Ref<eng::PathFinder> pathfinding;      // by type, at creation
-    eng::NoCopy<std::optional<eng::PathResult>> path;  // the last path that completed without error
+    std::optional<eng::PathResult> path;  // the last path that completed without error
     float screenBoundsIndent = 8;
     eng::Vec2 screenSize;
     float timeBeforeGenerateNextPath = 0.1f;

@@ -61,7 +61,7 @@ void ExitDoorSpawner::SpawnDoor(TilePrefab* tile) {
     }
     SceneObject* node = tile->gameObject();
     SceneObject* door = World::Current()->Instantiate(exitDoor.Get(), node->position(), node->eulerAngles(), nullptr);
-    spawned_.value = door;
+    spawned_ = door;
     RunReport::Get().SetSceneValue("doorAtTile", tdm ? int(tdm->tiles.size()) : 0);
     if (ExitDoorSpawned.ListenerCount() > 0) ExitDoorSpawned.Invoke(door);
     SetEnabled(false);

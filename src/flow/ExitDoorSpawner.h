@@ -35,10 +35,10 @@ public:
     // Clones the door at the tile's position and rotation (no parent), announces it and disables the spawner.
     void SpawnDoor(TilePrefab* tile);
     // The door placed by this spawner, or null.
-    eng::SceneObject* SpawnedDoor() const { return spawned_.value.Get(); }
+    eng::SceneObject* SpawnedDoor() const { return spawned_.Get(); }
 
 private:
-    eng::NoCopy<eng::Ref<eng::SceneObject>> spawned_;
+    eng::Ref<eng::SceneObject> spawned_;
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ void PauseMenu::Fields(FieldVisitor& v) {
 
 void PauseMenu::Start() {
     Time::timeScale = unpausedTimeScale;
-    hadFocus_.value = true;  // a level that starts out of sight opens the menu at once
+    hadFocus_ = true;  // a level that starts out of sight opens the menu at once
     ShowMixerLevel();
 }
 
@@ -49,8 +49,8 @@ bool PauseMenu::AnyOpen() {
 
 void PauseMenu::LateUpdate() {
     const bool focus = Input::HasFocus();
-    const bool lostSight = (hadFocus_.value && !focus) || Input::FocusLostThisFrame();
-    hadFocus_.value = focus;
+    const bool lostSight = (hadFocus_ && !focus) || Input::FocusLostThisFrame();
+    hadFocus_ = focus;
     if (AdService::Get().IsShowing()) return;
     // Both read, so that Escape is used up here even when Start came with it.
     const bool start = Input::GetGamepadButtonDown(GamepadButton::Start);

@@ -67,7 +67,7 @@ public:
 
 private:
     eng::AudioMixer& Mixer() const;
-    eng::NoCopy<bool> hadFocus_;
+    bool hadFocus_ = false;
 };
 
 }  // namespace game

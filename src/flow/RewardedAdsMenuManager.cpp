@@ -29,8 +29,8 @@ void RewardedAdsMenuManager::Fields(FieldVisitor& v) {
 void RewardedAdsMenuManager::Awake() { SetUp(); }
 
 void RewardedAdsMenuManager::SetUp() {
-    if (setUp_.value) return;
-    setUp_.value = true;
+    if (setUp_) return;
+    setUp_ = true;
     _adUnitId = _androidAdUnitId;
     SetButtonsInteractable(false);
 }
@@ -48,7 +48,7 @@ void RewardedAdsMenuManager::LoadAd() {
 void RewardedAdsMenuManager::ShowAd(std::function<void()> rewardAction) {
     SetUp();
     // While an advert already runs, this request fails in the service; the running one keeps its reward.
-    if (!AdService::Get().IsShowing()) CurrentRewardAction.value = std::move(rewardAction);
+    if (!AdService::Get().IsShowing()) CurrentRewardAction = std::move(rewardAction);
     SetButtonsInteractable(false);
     AdService::Get().Show(_adUnitId, this);
 }
@@ -69,7 +69,7 @@ void RewardedAdsMenuManager::OnShowFailure(const std::string& adUnitId, AdShowEr
 void RewardedAdsMenuManager::OnShowComplete(const std::string& adUnitId, AdShowCompletionState state) {
     if (adUnitId != _adUnitId || state != AdShowCompletionState::Completed) return;
     // The reward may load a scene; this manager still lives until the end of the frame.
-    auto reward = CurrentRewardAction.value;
+    auto reward = CurrentRewardAction;
     if (reward) reward();
     AdService::Get().Load(_adUnitId, this);
 }

@@ -25,7 +25,7 @@ public:
     std::string _androidAdUnitId;
     std::string _iOSAdUnitId;
     std::string _adUnitId;
-    eng::NoCopy<std::function<void()>> CurrentRewardAction;
+    std::function<void()> CurrentRewardAction;
 
     RewardedAdsMenuManager();
     RewardedAdsMenuManager(const RewardedAdsMenuManager& o);
@@ -49,7 +49,7 @@ private:
     // that comes first (an advert manager on an object that is not active in the hierarchy).
     void SetUp();
     void SetButtonsInteractable(bool on);
-    eng::NoCopy<bool> setUp_;
+    bool setUp_ = false;
 };
 
 }  // namespace game

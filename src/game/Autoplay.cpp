@@ -79,7 +79,7 @@ void AutoplayBot::AddGoal(Goal goal) {
 void AutoplayBot::ClearGoals() { Goals().clear(); }
 
 SceneObject* AutoplayBot::Player() const {
-    PlayerMovement* p = player_.value.Get();
+    PlayerMovement* p = player_.Get();
     return p ? p->gameObject() : nullptr;
 }
 
@@ -104,11 +104,11 @@ void AutoplayBot::Debug(const char* what) const {
         if (nearest < 0 || Vec2::Distance(m, me) < nearest) nearest = Vec2::Distance(m, me);
     Scene* scene = World::Current()->Scenes().GetActiveScene();
     std::fprintf(stderr, "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
-                 scene ? scene->name.c_str() : "", what, Time::time, me.x, me.y, plan_.value.name.c_str(),
-                 plan_.value.target.x, plan_.value.target.y, nearest, tdm_.value ? tdm_.value->tiles.size() : size_t(0));
+                 scene ? scene->name.c_str() : "", what, Time::time, me.x, me.y, plan_.name.c_str(),
+                 plan_.target.x, plan_.target.y, nearest, tdm_ ? tdm_->tiles.size() : size_t(0));
     if (std::string(level) != "2") return;
     // What it knows of the monsters, where they really are, its way, and the maze it knows around it.
-    for (const auto& m : senses_.value.Monsters())
+    for (const auto& m : senses_.Monsters())
         std::fprintf(stderr, "    knows %llx at (%.1f, %.1f) seen %.2f s ago, heard %d from (%.2f, %.2f)\n",
                      static_cast<unsigned long long>(m.id), m.at.x, m.at.y, m.age, int(m.heard), m.heardDir.x,
                      m.heardDir.y);
@@ -116,19 +116,19 @@ void AutoplayBot::Debug(const char* what) const {
         std::fprintf(stderr, "    monster at (%.1f, %.1f), %.1f away\n", m->position().x, m->position().y,
                      Vec2::Distance(m->position().xy(), me));
     std::fprintf(stderr, "    way");
-    for (Vec2 w : plan_.value.waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
+    for (Vec2 w : plan_.waypoints) std::fprintf(stderr, " (%.1f, %.1f)", w.x, w.y);
     std::fprintf(stderr, "\n");
-    for (const std::string& line : maze_.value.Sketch(me, 5)) std::fprintf(stderr, "    |%s\n", line.c_str());
+    for (const std::string& line : maze_.Sketch(me, 5)) std::fprintf(stderr, "    |%s\n", line.c_str());
 }
 
 bool AutoplayBot::FindRefs() {
-    if (!player_.value) player_.value = FindObjectOfType<PlayerMovement>();
-    if (!joystick_.value) joystick_.value = FindObjectOfType<OnScreenJoystick>(true);
-    if (!tdm_.value) tdm_.value = FindObjectOfType<TileDataManager>();
-    if (!finder_.value) finder_.value = FindObjectOfType<PathFinder>();
-    PlayerMovement* pm = player_.value.Get();
-    OnScreenJoystick* js = joystick_.value.Get();
-    if (!pm || !js || !tdm_.value) return false;
+    if (!player_) player_ = FindObjectOfType<PlayerMovement>();
+    if (!joystick_) joystick_ = FindObjectOfType<OnScreenJoystick>(true);
+    if (!tdm_) tdm_ = FindObjectOfType<TileDataManager>();
+    if (!finder_) finder_ = FindObjectOfType<PathFinder>();
+    PlayerMovement* pm = player_.Get();
+    OnScreenJoystick* js = joystick_.Get();
+    if (!pm || !js || !tdm_) return false;
     // A level started with --scene loads its companion scene (with the joystick) only after the player's Start
     // looked for it.
     if (!pm->joystick) pm->joystick = js;
@@ -136,7 +136,7 @@ bool AutoplayBot::FindRefs() {
 }
 
 std::vector<Vec2> AutoplayBot::MonsterPositions() const {
-    return senses_.value.MonsterPositions(Player()->position().xy(), kDangerRange);
+    return senses_.MonsterPositions(Player()->position().xy(), kDangerRange);
 }
 
 float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
@@ -144,7 +144,7 @@ float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
     float worst = 1e9f;
     // A monster heard loud but not seen counts as standing somewhere that way.
     std::vector<Vec2> monsters = MonsterPositions();
-    for (const auto& h : senses_.value.HeardOnly())
+    for (const auto& h : senses_.HeardOnly())
         if (h.loudness >= kLoud) monsters.push_back(me + h.dir * kHeardGuess);
     for (Vec2 m : monsters) {
         const float d0 = Vec2::Distance(me, m);
@@ -168,27 +168,27 @@ float AutoplayBot::Clearance(const std::vector<Vec2>& w) const {
 }
 
 PathFinder* AutoplayBot::PreparedGrid(Ground ground) {
-    PathFinder* f = finder_.value.Get();
+    PathFinder* f = finder_.Get();
     SceneObject* p = Player();
     if (!f || !p) return nullptr;
     GridGraph& g = f->graph();
     const Vec2 from = p->position().xy();
     // One rescan serves every way asked for in this frame: nothing else moves the grid in between.
     const Vec2 centre{math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
-    GridState& st = grid_.value;
+    GridState& st = grid_;
     if (st.frame != Time::frameCount || !(st.at == centre)) {
         f->gridCenter = centre;
         f->Rescan();
         st.frame = Time::frameCount;
         st.at = centre;
         st.ground = Ground::AsScanned;
-        if (!senses_.value.Omniscient()) {
+        if (!senses_.Omniscient()) {
             st.scanned = g.Cells();
             st.seen.resize(st.scanned.size());
-            for (int i = 0; i < g.NodeCount(); ++i) st.seen[size_t(i)] = senses_.value.Seen(g.NodePosition(g.Coord(i)));
+            for (int i = 0; i < g.NodeCount(); ++i) st.seen[size_t(i)] = senses_.Seen(g.NodePosition(g.Coord(i)));
         }
     }
-    if (senses_.value.Omniscient() || st.ground == ground) return f;
+    if (senses_.Omniscient() || st.ground == ground) return f;
     // Playing fair, ground never lit is either closed (ways it knows) or open (ways it guesses: walls show
     // only where it has looked).
     for (int i = 0; i < g.NodeCount(); ++i) {
@@ -206,7 +206,7 @@ std::vector<Vec2> AutoplayBot::PathTo(Vec2 target, Ground ground) {
     PathResult r = f->FindPath(from, target);
     if (r.hasError || r.waypoints.empty()) return {};
     // Beside a wall the start snaps to the nearest open node, which may lie behind it: no way from here.
-    if (!senses_.value.Omniscient() && !ClearLine(from, r.waypoints.front())) return {};
+    if (!senses_.Omniscient() && !ClearLine(from, r.waypoints.front())) return {};
     return r.waypoints;
 }
 
@@ -216,7 +216,7 @@ std::vector<Vec2> AutoplayBot::WayThrough(Key cell, const std::unordered_map<Key
     // From the cell back towards the player, the first centre the grid covers with room to spare.
     for (Key k = cell;;) {
         if (k == start) return {};
-        const Vec2 at = maze_.value.Centre(k);
+        const Vec2 at = maze_.Centre(k);
         if (InGrid(at, me, 3)) return PathTo(at);
         auto it = parent.find(k);
         if (it == parent.end()) return {};
@@ -230,7 +230,7 @@ std::vector<Vec2> AutoplayBot::WayAlong(Vec2 goal) {
         std::vector<Vec2> w = PathTo(goal);
         if (!w.empty()) return w;
     }
-    std::vector<Vec2> route = maze_.value.Route(AutoplayMaze::KeyOf(me), AutoplayMaze::KeyOf(goal));
+    std::vector<Vec2> route = maze_.Route(AutoplayMaze::KeyOf(me), AutoplayMaze::KeyOf(goal));
     for (size_t i = route.size(); i-- > 0;) {
         if (!InGrid(route[i], me, 3)) continue;
         std::vector<Vec2> w = PathTo(route[i]);
@@ -240,17 +240,17 @@ std::vector<Vec2> AutoplayBot::WayAlong(Vec2 goal) {
 }
 
 void AutoplayBot::AimHeading() {
-    headingAge_.value = 0;
-    if (!senses_.value.Omniscient()) {
+    headingAge_ = 0;
+    if (!senses_.Omniscient()) {
         // A way of its own, kept for a while: the maze grows wherever the player goes.
-        heading_.value = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
+        heading_ = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
         return;
     }
     // Towards the nearest open connection point: the edge of the maze that lies closest, where it grows.
     const Vec2 me = Player()->position().xy();
     Vec2 best;
     float bestD = 1e9f;
-    for (auto& cp : tdm_.value->connectionPoints)
+    for (auto& cp : tdm_->connectionPoints)
         if (SceneObject* o = cp.Get()) {
             const float d = Vec2::Distance(o->position().xy(), me);
             if (d > 4 && d < bestD) {
@@ -258,19 +258,19 @@ void AutoplayBot::AimHeading() {
                 best = o->position().xy() - me;
             }
         }
-    heading_.value = bestD < 1e9f ? best.Normalized() : math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
+    heading_ = bestD < 1e9f ? best.Normalized() : math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
     // One boost at a time: a second one would compound on the first.
-    PlayerMovement* pm = player_.value.Get();
+    PlayerMovement* pm = player_.Get();
     if (pm->CurrentSpeed() > pm->StartSpeed() * 1.01f) return std::nullopt;
     const Vec2 me = Player()->position().xy();
     for (Vec2 m : MonsterPositions())
         if (Vec2::Distance(m, me) < kCloseDanger) return std::nullopt;
     ItemAlmondWater* nearest = nullptr;
     float best = kItemSight;
-    const AutoplaySenses& senses = senses_.value;
+    const AutoplaySenses& senses = senses_;
     for (ItemAlmondWater* item : FindObjectsOfType<ItemAlmondWater>()) {
         if (item->itemUsed || !senses.Noticed(item->gameObject())) continue;
         const Vec2 at = item->position().xy();
@@ -288,13 +288,13 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::KeptWay(const char* name, double commit) const {
-    const Plan& before = plan_.value;
+    const Plan& before = plan_;
     const Vec2 me = Player()->position().xy();
-    if (before.name != name || Time::time - before.since >= commit || next_.value >= before.waypoints.size() ||
-        !ClearLine(me, before.waypoints[next_.value]))
+    if (before.name != name || Time::time - before.since >= commit || next_ >= before.waypoints.size() ||
+        !ClearLine(me, before.waypoints[next_]))
         return std::nullopt;
     Plan kept = before;
-    kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_.value));
+    kept.waypoints.erase(kept.waypoints.begin(), kept.waypoints.begin() + long(next_));
     if (!Safe(kept.waypoints)) return std::nullopt;
     return kept;
 }
@@ -335,13 +335,13 @@ std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan(Vec2 away) {
 
 std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     const Vec2 me = Player()->position().xy();
-    AutoplayMaze& maze = maze_.value;
+    AutoplayMaze& maze = maze_;
     std::unordered_map<Key, Key> parent;
     const auto mine = maze.DistancesFrom(me, kRoamReach, &parent);
 
     // Monsters about, and how soon each reaches every cell through the maze.
     // Playing fair, a monster may come along sides not yet seen, and one heard is only a direction.
-    const AutoplaySenses& senses = senses_.value;
+    const AutoplaySenses& senses = senses_;
     std::vector<std::unordered_map<Key, float>> theirs;
     bool close = false;
     for (Vec2 m : MonsterPositions()) {
@@ -364,23 +364,23 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     if (door && (door->isInDoor || !senses.Noticed(door->gameObject()))) door = nullptr;
     const Vec2 doorAt = door ? door->position().xy() : Vec2{};
     const Key doorCell = AutoplayMaze::KeyOf(doorAt);
-    if (door && (doorDistanceAge_.value <= 0 || doorDistance_.value.empty())) {
-        doorDistance_.value = maze.DistancesFrom(doorAt, 1200);
-        doorDistanceAge_.value = 2;
+    if (door && (doorDistanceAge_ <= 0 || doorDistance_.empty())) {
+        doorDistance_ = maze.DistancesFrom(doorAt, 1200);
+        doorDistanceAge_ = 2;
     }
-    const auto& toDoor = doorDistance_.value;
+    const auto& toDoor = doorDistance_;
     float doorFromMe = 1e9f;
     if (door)
         for (const auto& [cell, d] : mine)
             if (auto it = toDoor.find(cell); it != toDoor.end()) doorFromMe = std::min(doorFromMe, it->second + d);
     const bool doorKnown = door && doorFromMe < 1e9f;
     if (door && !doorKnown) {
-        heading_.value = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
-        headingAge_.value = 0;
+        heading_ = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
+        headingAge_ = 0;
     } else if (!door && senses.ArrowShown()) {
-        heading_.value = senses.ArrowShown()->dir;  // the door not yet seen: where the arrow leads
-        headingAge_.value = 0;
-    } else if (!door && (headingAge_.value > 20 || heading_.value == Vec2{})) {
+        heading_ = senses.ArrowShown()->dir;  // the door not yet seen: where the arrow leads
+        headingAge_ = 0;
+    } else if (!door && (headingAge_ > 20 || heading_ == Vec2{})) {
         AimHeading();
     }
 
@@ -404,8 +404,8 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         float score;
     };
     std::vector<Candidate> cs;
-    const Key kept = AutoplayMaze::KeyOf(plan_.value.target);
-    const bool keeping = !plan_.value.name.empty();
+    const Key kept = AutoplayMaze::KeyOf(plan_.target);
+    const bool keeping = !plan_.name.empty();
     // By cell, not in the map's own order: that differs between standard libraries, and each candidate
     // draws a random tie-break.
     std::vector<std::pair<Key, float>> byCell(mine.begin(), mine.end());
@@ -415,7 +415,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
         // chosen before counts until it is reached, since what lies beyond it shows only from there.
         const bool isDoor = door && cell == doorCell;
         const bool isKept = keeping && cell == kept && walk >= 1.5f;
-        if (!isDoor && !isKept && (walk < 6 || unreachable_.value.count(cell))) continue;
+        if (!isDoor && !isKept && (walk < 6 || unreachable_.count(cell))) continue;
         const Vec2 centre = maze.Centre(cell);
         float score = 0;
         if (doorKnown) {
@@ -424,16 +424,16 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             score += 1.5f * (doorFromMe - it->second);
             if (isDoor) score += 100;
         } else {
-            score += visited_.value.count(cell) ? 0.0f : 12.0f;
+            score += visited_.count(cell) ? 0.0f : 12.0f;
             if (senses.Omniscient()) {
-                score += Vec2::Dot(centre - me, heading_.value);
+                score += Vec2::Dot(centre - me, heading_);
             } else {
                 // Playing fair: the nearest edge of what it knows, going on rather than back, its heading
                 // breaking ties; so it searches the ground around before it wanders off.
-                score += kHeadingWeight * Vec2::Dot(centre - me, heading_.value) - kNearWeight * walk -
-                         kHomeWeight * Vec2::Distance(centre, home_.value);
+                score += kHeadingWeight * Vec2::Dot(centre - me, heading_) - kNearWeight * walk -
+                         kHomeWeight * Vec2::Distance(centre, home_);
                 if (maze.Frontier(cell) || maze.Unlooked(cell, senses)) score += kFrontierBonus;
-                score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_.value);
+                score += kMomentum * Vec2::Dot((centre - me).Normalized(), moving_);
             }
         }
         for (const auto& h : heard)
@@ -477,7 +477,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     for (size_t i = 0; i < cs.size() && i < 8; ++i) {
         std::vector<Vec2> w = wayTo(cs[i].cell);
         if (w.empty()) {
-            unreachable_.value.insert(cs[i].cell);
+            unreachable_.insert(cs[i].cell);
             continue;
         }
         const Vec2 target = door && cs[i].cell == doorCell ? doorAt : maze.Centre(cs[i].cell);
@@ -531,15 +531,15 @@ std::optional<AutoplayBot::Plan> AutoplayBot::Replan() {
 }
 
 void AutoplayBot::Steer() {
-    OnScreenJoystick* js = joystick_.value.Get();
+    OnScreenJoystick* js = joystick_.Get();
     const Vec2 me = Player()->position().xy();
-    if (nudgeTime_.value > 0) {
-        js->SetBotInput(nudge_.value);
+    if (nudgeTime_ > 0) {
+        js->SetBotInput(nudge_);
         return;
     }
-    Plan& p = plan_.value;
+    Plan& p = plan_;
     auto& w = p.waypoints;
-    size_t& i = next_.value;
+    size_t& i = next_;
     while (i < w.size() && Vec2::Distance(w[i], me) < kWaypointReached) ++i;
     // Cut a corner that lies in plain view.
     if (i + 1 < w.size() && Vec2::Distance(w[i], me) < 2.5f && ClearLine(me, w[i + 1])) ++i;
@@ -553,35 +553,35 @@ void AutoplayBot::Steer() {
         return;
     }
     js->SetBotInput({0, 0});
-    if (!w.empty()) replanIn_.value = 0;  // arrived: choose the next goal now
+    if (!w.empty()) replanIn_ = 0;  // arrived: choose the next goal now
 }
 
 void AutoplayBot::UpdateStuck(float dt) {
     const Vec2 me = Player()->position().xy();
-    if (nudgeTime_.value > 0) {
-        nudgeTime_.value -= dt;
-        if (nudgeTime_.value <= 0) replanIn_.value = 0;
+    if (nudgeTime_ > 0) {
+        nudgeTime_ -= dt;
+        if (nudgeTime_ <= 0) replanIn_ = 0;
         return;
     }
-    stuckTime_.value += dt;
-    if (Vec2::Distance(me, stuckFrom_.value) > 1.0f) {
-        stuckFrom_.value = me;
-        stuckTime_.value = 0;
+    stuckTime_ += dt;
+    if (Vec2::Distance(me, stuckFrom_) > 1.0f) {
+        stuckFrom_ = me;
+        stuckTime_ = 0;
         return;
     }
-    if (stuckTime_.value < 2.0f || plan_.value.name.empty()) return;
+    if (stuckTime_ < 2.0f || plan_.name.empty()) return;
     // Not getting anywhere: give up on this goal, step aside for a moment and think again.
-    unreachable_.value.insert(AutoplayMaze::KeyOf(plan_.value.target));
-    plan_.value = Plan{};
-    nudge_.value = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
-    nudgeTime_.value = 0.6f;
-    stuckTime_.value = 0;
+    unreachable_.insert(AutoplayMaze::KeyOf(plan_.target));
+    plan_ = Plan{};
+    nudge_ = math::Rotate({1, 0}, Random::Range(0.0f, 360.0f));
+    nudgeTime_ = 0.6f;
+    stuckTime_ = 0;
     Debug("stuck");
 }
 
 void AutoplayBot::Awake() {
-    started_.value = false;
-    senses_.value = AutoplaySenses(omniscientBots);
+    started_ = false;
+    senses_ = AutoplaySenses(omniscientBots);
 }
 
 void AutoplayBot::Update() {
@@ -589,48 +589,48 @@ void AutoplayBot::Update() {
     if (!FindRefs()) return;
     const float dt = Time::deltaTime;
     const Vec2 me = Player()->position().xy();
-    if (!started_.value) {
-        started_.value = true;
-        home_.value = me;
+    if (!started_) {
+        started_ = true;
+        home_ = me;
     }
-    AutoplaySenses& senses = senses_.value;
+    AutoplaySenses& senses = senses_;
     senses.Update(me);
-    if (senses.TakeNewSighting()) replanIn_.value = std::min(replanIn_.value, 0.0f);  // react to it now
-    if (DeathManager::jumpscareIsPlaying && !reportedDeath_.value) {
-        reportedDeath_.value = true;
+    if (senses.TakeNewSighting()) replanIn_ = std::min(replanIn_, 0.0f);  // react to it now
+    if (DeathManager::jumpscareIsPlaying && !reportedDeath_) {
+        reportedDeath_ = true;
         Debug("died");
     }
     // New tiles are taken in every frame; those and the sides in sight are looked at every few.
-    maze_.value.Update(*tdm_.value, senses);
-    if (!senses.Omniscient() && --observeIn_.value <= 0) {
-        maze_.value.Observe(senses, me);
-        observeIn_.value = kObserveEvery;
+    maze_.Update(*tdm_, senses);
+    if (!senses.Omniscient() && --observeIn_ <= 0) {
+        maze_.Observe(senses, me);
+        observeIn_ = kObserveEvery;
     }
-    visited_.value.insert(AutoplayMaze::KeyOf(me));
+    visited_.insert(AutoplayMaze::KeyOf(me));
     // Which way the player has been going, over about a second.
     if (dt > 0) {
-        const Vec2 v = (me - lastAt_.value) / dt;
-        if (v.Magnitude() < 20) moving_.value = moving_.value + (v - moving_.value) * std::min(1.0f, dt);
-        lastAt_.value = me;
+        const Vec2 v = (me - lastAt_) / dt;
+        if (v.Magnitude() < 20) moving_ = moving_ + (v - moving_) * std::min(1.0f, dt);
+        lastAt_ = me;
     }
-    moving_.value = moving_.value.Magnitude() > 1 ? moving_.value.Normalized() : moving_.value;
-    headingAge_.value += dt;
-    doorDistanceAge_.value -= dt;
-    forgetIn_.value -= dt;
-    if (forgetIn_.value <= 0) {
+    moving_ = moving_.Magnitude() > 1 ? moving_.Normalized() : moving_;
+    headingAge_ += dt;
+    doorDistanceAge_ -= dt;
+    forgetIn_ -= dt;
+    if (forgetIn_ <= 0) {
         // Walls open and close as the maze grows: look again now and then.
-        maze_.value.ForgetWalls();
-        unreachable_.value.clear();
-        forgetIn_.value = 15;
+        maze_.ForgetWalls();
+        unreachable_.clear();
+        forgetIn_ = 15;
     }
-    replanIn_.value -= dt;
-    if (replanIn_.value <= 0 && nudgeTime_.value <= 0) {
-        const std::string before = plan_.value.name;
+    replanIn_ -= dt;
+    if (replanIn_ <= 0 && nudgeTime_ <= 0) {
+        const std::string before = plan_.name;
         std::optional<Plan> p = Replan();
-        plan_.value = p ? std::move(*p) : Plan{};
-        next_.value = 0;
-        const std::string& g = plan_.value.name;
-        replanIn_.value = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : g == "arrow" ? 0.3f : 0.5f;
+        plan_ = p ? std::move(*p) : Plan{};
+        next_ = 0;
+        const std::string& g = plan_.name;
+        replanIn_ = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : g == "arrow" ? 0.3f : 0.5f;
         if (g != before) Debug("plan");
     }
     Steer();

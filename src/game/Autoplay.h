@@ -81,8 +81,8 @@ public:
     float Clearance(const std::vector<eng::Vec2>& waypoints) const;
     bool Safe(const std::vector<eng::Vec2>& waypoints) const { return Clearance(waypoints) >= 0; }
     // The name of the goal followed now ("" when none).
-    const std::string& CurrentGoal() const { return plan_.value.name; }
-    const AutoplaySenses& Senses() const { return senses_.value; }
+    const std::string& CurrentGoal() const { return plan_.name; }
+    const AutoplaySenses& Senses() const { return senses_; }
 
 private:
     struct Plan {
@@ -112,39 +112,39 @@ private:
     void UpdateStuck(float dt);
     void Debug(const char* what) const;
 
-    eng::NoCopy<eng::Ref<PlayerMovement>> player_;
-    eng::NoCopy<eng::Ref<eng::OnScreenJoystick>> joystick_;
-    eng::NoCopy<eng::Ref<TileDataManager>> tdm_;
-    eng::NoCopy<eng::Ref<eng::PathFinder>> finder_;
-    eng::NoCopy<AutoplaySenses> senses_;
-    eng::NoCopy<bool> started_;
-    eng::NoCopy<eng::Vec2> home_;  // where the player stood when the bot first looked
-    eng::NoCopy<int> observeIn_;
+    eng::Ref<PlayerMovement> player_;
+    eng::Ref<eng::OnScreenJoystick> joystick_;
+    eng::Ref<TileDataManager> tdm_;
+    eng::Ref<eng::PathFinder> finder_;
+    AutoplaySenses senses_{};
+    bool started_ = false;
+    eng::Vec2 home_;  // where the player stood when the bot first looked
+    int observeIn_ = 0;
     struct GridState {
         int64_t frame = -1;
         eng::Vec2 at;
         Ground ground = Ground::AsScanned;
         std::vector<uint8_t> scanned, seen;  // the rescanned grid, and which of its nodes lie on lit ground
     };
-    eng::NoCopy<GridState> grid_;
-    eng::NoCopy<AutoplayMaze> maze_;
-    eng::NoCopy<Plan> plan_;
-    eng::NoCopy<size_t> next_;
-    eng::NoCopy<float> replanIn_;
-    eng::NoCopy<eng::Vec2> heading_;
-    eng::NoCopy<eng::Vec2> moving_;  // the player's recent direction (length up to 1)
-    eng::NoCopy<eng::Vec2> lastAt_;
-    eng::NoCopy<float> headingAge_;
-    eng::NoCopy<std::unordered_map<AutoplayMaze::Key, float>> doorDistance_;
-    eng::NoCopy<float> doorDistanceAge_;
-    eng::NoCopy<std::unordered_set<AutoplayMaze::Key>> visited_;
-    eng::NoCopy<std::unordered_set<AutoplayMaze::Key>> unreachable_;
-    eng::NoCopy<float> forgetIn_;
-    eng::NoCopy<eng::Vec2> stuckFrom_;
-    eng::NoCopy<float> stuckTime_;
-    eng::NoCopy<float> nudgeTime_;
-    eng::NoCopy<eng::Vec2> nudge_;
-    eng::NoCopy<bool> reportedDeath_;
+    GridState grid_{};
+    AutoplayMaze maze_{};
+    Plan plan_{};
+    size_t next_ = 0;
+    float replanIn_ = 0;
+    eng::Vec2 heading_;
+    eng::Vec2 moving_;  // the player's recent direction (length up to 1)
+    eng::Vec2 lastAt_;
+    float headingAge_ = 0;
+    std::unordered_map<AutoplayMaze::Key, float> doorDistance_;
+    float doorDistanceAge_ = 0;
+    std::unordered_set<AutoplayMaze::Key> visited_;
+    std::unordered_set<AutoplayMaze::Key> unreachable_;
+    float forgetIn_ = 0;
+    eng::Vec2 stuckFrom_;
+    float stuckTime_ = 0;
+    float nudgeTime_ = 0;
+    eng::Vec2 nudge_;
+    bool reportedDeath_ = false;
 };
 
 // Called after every single-mode scene load while autoplay is on: adds the bot to the active scene.

@@ -135,13 +135,13 @@ int restartsLeft = 0;
 class AutoplayWalker : public Behaviour {
 public:
     void Update() override {
-        if (restartsLeft > 0 && !pressed_.value) {
+        if (restartsLeft > 0 && !pressed_) {
             auto* menu = FindObjectOfType<EndingMenu>();
             SceneObject* b = menu ? menu->gameObject()->Find("Restart") : nullptr;
             Button* button = b ? b->GetComponent<Button>() : nullptr;
             if (button && button->interactable && b->activeInHierarchy()) {
                 button->Click();
-                pressed_.value = true;
+                pressed_ = true;
                 --restartsLeft;
             }
         }
@@ -159,7 +159,7 @@ public:
     }
 
 private:
-    NoCopy<bool> pressed_;
+    bool pressed_ = false;
 };
 }  // namespace
 

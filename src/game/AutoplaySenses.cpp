@@ -48,7 +48,7 @@ float Loudness(const SceneObject& monster, Vec2 listener) {
 // and past the waypoints at the player's feet.
 Vec2 ArrowAim(const ExitDoorArrow& arrow, Vec2 me) {
     if (!arrow.HasUsablePath()) return arrow.exitDoor->position().xy();
-    const std::vector<Vec2>& w = arrow.path.value->waypoints;
+    const std::vector<Vec2>& w = arrow.path->waypoints;
     const size_t last = w.size() >= 2 ? w.size() - 2 : 0;
     const Vec2 half = arrow.screenSize / 2;
     size_t i = 0;

@@ -31,8 +31,8 @@ std::string ItemAlmondWater::Validate() const {
 }
 
 void ItemAlmondWater::Awake() {
-    audio_.value = GetComponent<AudioSource>();
-    if (audio_.value) startingAudioLevel = audio_.value->volume;  // before the fade-in changes it
+    audio_ = GetComponent<AudioSource>();
+    if (audio_) startingAudioLevel = audio_->volume;  // before the fade-in changes it
 }
 
 void ItemAlmondWater::Start() { StartCoroutine(AudioFadeIn()); }
@@ -41,12 +41,12 @@ Task ItemAlmondWater::AudioFadeIn() {
     t = 0;
     for (;;) {
         if (t >= audioFadeInCurve.Duration()) {
-            if (AudioSource* a = audio_.value.Get()) a->volume = startingAudioLevel;
+            if (AudioSource* a = audio_.Get()) a->volume = startingAudioLevel;
             co_return;
         }
         t += Time::deltaTime;
         // Goes on after a pick-up: the source is off by then, so nothing is heard.
-        if (AudioSource* a = audio_.value.Get()) a->volume = audioFadeInCurve.Evaluate(t) * startingAudioLevel;
+        if (AudioSource* a = audio_.Get()) a->volume = audioFadeInCurve.Evaluate(t) * startingAudioLevel;
         co_await NextFrame();
     }
 }
@@ -72,7 +72,7 @@ void ItemAlmondWater::DisableItem() {
     SceneObject* go = gameObject();
     for (size_t i = 0; i < go->ChildCount(); ++i) go->GetChild(i)->SetActive(false);
     if (auto* l = GetComponent<Light2D>()) l->SetEnabled(false);
-    if (AudioSource* a = audio_.value.Get()) a->SetEnabled(false);
+    if (AudioSource* a = audio_.Get()) a->SetEnabled(false);
     if (auto* sr = GetComponent<SpriteRenderer>()) sr->SetEnabled(false);
     for (Collider2D* c : go->GetComponents<Collider2D>()) c->SetEnabled(false);
     Destroy(go, speedMultiplierCurve.Duration() + kDestroyAfterBoost);

@@ -41,7 +41,7 @@ public:
     eng::Task AudioFadeIn();
 
 private:
-    eng::NoCopy<eng::Ref<eng::AudioSource>> audio_;
+    eng::Ref<eng::AudioSource> audio_;
 };
 
 }  // namespace game

@@ -37,13 +37,13 @@ void ItemSpawner::Awake() {
 
 void ItemSpawner::OnEnable() {
     if (!tl) return;
-    subscribedTo_.value = tl;
-    subscription_.value = tl->ChunkSpawned.Subscribe([this](int n) { AttemptToSpawnItem(n); }, this);
+    subscribedTo_ = tl;
+    subscription_ = tl->ChunkSpawned.Subscribe([this](int n) { AttemptToSpawnItem(n); }, this);
 }
 
 void ItemSpawner::OnDisable() {
-    if (TileLoader* t = subscribedTo_.value.Get()) t->ChunkSpawned.Unsubscribe(subscription_.value);
-    subscribedTo_.value = nullptr;
+    if (TileLoader* t = subscribedTo_.Get()) t->ChunkSpawned.Unsubscribe(subscription_);
+    subscribedTo_ = nullptr;
 }
 
 void ItemSpawner::AttemptToSpawnItem(int chunksSpawned) {

@@ -43,8 +43,8 @@ public:
     std::vector<eng::Collider2D*> CandidateTiles() const;
 
 private:
-    eng::NoCopy<uint64_t> subscription_;
-    eng::NoCopy<eng::Ref<TileLoader>> subscribedTo_;
+    uint64_t subscription_ = 0;
+    eng::Ref<TileLoader> subscribedTo_;
 };
 
 }  // namespace game

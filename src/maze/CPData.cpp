@@ -62,10 +62,10 @@ eng::Task CPData::CheckIfCPIsIllegal() {
         const eng::Vec2 reach = boxSize * 0.5f + eng::Vec2(kStampMargin, kStampMargin);
         look.stamp = eng::Physics2D::AdditionsStamp(look.at - reach, look.at + reach);
         look.done = true;
-        if (!(look == emptyLook_.value)) {
+        if (!(look == emptyLook_)) {
             for (eng::Collider2D* c : eng::Physics2D::OverlapBoxAll(look.at, boxSize, 0, tileMask))
                 if (c && c->gameObject()->GetComponent<TilePrefab>()) collidersCheck.Value.emplace_back(c);
-            emptyLook_.value = collidersCheck.Value.empty() ? look : Look{};
+            emptyLook_ = collidersCheck.Value.empty() ? look : Look{};
         }
         const auto& tiles = collidersCheck.Value;
         bool buildWall = true;
@@ -100,7 +100,7 @@ bool CPData::Foldable(const eng::Behaviour& source) const {
 void CPData::SaveFolded(eng::FoldWriter& w) const {
     w.Put(static_cast<const eng::RefBase&>(tm));
     w.Put(static_cast<const eng::RefBase&>(thisTilePrefab));
-    w.Put(emptyLook_.value);
+    w.Put(emptyLook_);
 }
 
 void CPData::RestoreFolded(eng::FoldReader& r) {
@@ -108,7 +108,7 @@ void CPData::RestoreFolded(eng::FoldReader& r) {
     const auto tile = r.Get<eng::RefBase>();
     tm = static_cast<TileDataManager*>(registry.GetObject());
     thisTilePrefab = static_cast<TilePrefab*>(tile.GetObject());
-    emptyLook_.value = r.Get<Look>();
+    emptyLook_ = r.Get<Look>();
 }
 
 void CPData::DestroyCP(bool buildWall) {

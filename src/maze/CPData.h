@@ -59,7 +59,7 @@ private:
         bool done = false;
         bool operator==(const Look&) const = default;
     };
-    eng::NoCopy<Look> emptyLook_;
+    Look emptyLook_{};
 };
 
 }  // namespace game

@@ -20,15 +20,15 @@ void CornerGFXCheck::Fields(eng::FieldVisitor& v) {
 }
 
 void CornerGFXCheck::Start() {
-    due_.value = true;
+    due_ = true;
     Invoke(kCheck, [this] { CheckCorner(); }, 0.75f);
 }
 
 void CornerGFXCheck::OnEnable() {
-    if (due_.value) {
+    if (due_) {
         CheckAgain();
-    } else if (findKeeper_.value) {
-        findKeeper_.value = false;
+    } else if (findKeeper_) {
+        findKeeper_ = false;
         if (!IsInvoking(kFindKeeper))
             Invoke(kFindKeeper, [this] {
                 if (eng::SceneObject* k = FindKeeper()) Lean(k);
@@ -51,7 +51,7 @@ eng::SceneObject* CornerGFXCheck::FindKeeper() const {
 }
 
 void CornerGFXCheck::CheckCorner() {
-    due_.value = false;
+    due_ = false;
     eng::SceneObject* keeper = FindKeeper();
     if (!keeper) {
         eng::Destroy(gameObject());
@@ -66,30 +66,30 @@ bool CornerGFXCheck::Foldable(const eng::Behaviour& source) const {
 }
 
 void CornerGFXCheck::SaveFolded(eng::FoldWriter& w) const {
-    w.Put(static_cast<const eng::RefBase&>(keeper_.value));
-    w.Put(due_.value);
-    w.Put(findKeeper_.value);
+    w.Put(static_cast<const eng::RefBase&>(keeper_));
+    w.Put(due_);
+    w.Put(findKeeper_);
     SaveInvoke(kCheck, w);
     SaveInvoke(kFindKeeper, w);
 }
 
 void CornerGFXCheck::RestoreFolded(eng::FoldReader& r) {
     const auto keeper = r.Get<eng::RefBase>();
-    due_.value = r.Get<bool>();
-    findKeeper_.value = r.Get<bool>();
+    due_ = r.Get<bool>();
+    findKeeper_ = r.Get<bool>();
     RestoreInvoke(kCheck, [this] { CheckCorner(); }, r);
     RestoreInvoke(kFindKeeper, [this] {
         if (eng::SceneObject* k = FindKeeper()) Lean(k);
     }, r);
     // A tested trim had a keeper; one folded too is found again once the trim is active.
     if (auto* k = static_cast<eng::SceneObject*>(keeper.GetObject())) Lean(k);
-    else if (!due_.value && !IsInvoking(kFindKeeper)) findKeeper_.value = true;
+    else if (!due_ && !IsInvoking(kFindKeeper)) findKeeper_ = true;
 }
 
 void CornerGFXCheck::Lean(eng::SceneObject* keeper) {
-    if (keeper_.value.Get() == keeper) return;
-    if (eng::SceneObject* old = keeper_.value.Get()) old->RemoveTransformWatcher(this);
-    keeper_.value = keeper;
+    if (keeper_.Get() == keeper) return;
+    if (eng::SceneObject* old = keeper_.Get()) old->RemoveTransformWatcher(this);
+    keeper_ = keeper;
     keeper->AddTransformWatcher(this, this);
 }
 
@@ -99,7 +99,7 @@ void CornerGFXCheck::WatchedDestroyed(eng::SceneObject*) { CheckAgain(); }
 
 void CornerGFXCheck::CheckAgain() {
     // An inactive trim's calls are dropped: OnEnable asks again.
-    due_.value = true;
+    due_ = true;
     if (IsDestroyPending() || !gameObject()->activeInHierarchy()) return;
     if (!IsInvoking(kCheck)) Invoke(kCheck, [this] { CheckCorner(); }, 0);
 }

@@ -40,9 +40,9 @@ private:
     // The collider its rays meet first (other than trims), or null.
     eng::SceneObject* FindKeeper() const;
 
-    eng::NoCopy<eng::Ref<eng::SceneObject>> keeper_;
-    eng::NoCopy<bool> due_;       // a test is wanted and has not run yet
-    eng::NoCopy<bool> findKeeper_;  // unfolded without its keeper: find it again once active
+    eng::Ref<eng::SceneObject> keeper_;
+    bool due_ = false;       // a test is wanted and has not run yet
+    bool findKeeper_ = false;  // unfolded without its keeper: find it again once active
 };
 
 }  // namespace game

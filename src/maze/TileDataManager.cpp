@@ -37,7 +37,7 @@ void TileDataManager::Fields(eng::FieldVisitor& v) {
 
 void TileDataManager::AddTile(TilePrefab* tileToAdd) {
     tiles.emplace_back(tileToAdd);
-    if (indexed_->size() + 1 == tiles.size()) IndexTile(tiles.size() - 1);
+    if (indexed_.size() + 1 == tiles.size()) IndexTile(tiles.size() - 1);
     eng::RunReport::Get().SetSceneValue("tiles", int(tiles.size()));
     TileAdded.Invoke(tileToAdd, int(tiles.size()));
 }
@@ -47,45 +47,45 @@ void TileDataManager::AddConnectionPoint(eng::SceneObject* connectionPointToAdd)
 }
 
 void TileDataManager::TransformChanged(eng::SceneObject* node) {
-    if (moved_->size() > tiles.size()) {
-        lostMoves_.value = true;
-        moved_->clear();
+    if (moved_.size() > tiles.size()) {
+        lostMoves_ = true;
+        moved_.clear();
     }
-    if (!lostMoves_.value) moved_->push_back(node);
+    if (!lostMoves_) moved_.push_back(node);
 }
 
 // (Re)reads entry i of `tiles`; a new entry's tile is watched from then on.
 void TileDataManager::IndexTile(size_t i) {
-    auto& recs = indexed_.value;
-    auto& seen = seen_.value;
+    auto& recs = indexed_;
+    auto& seen = seen_;
     if (i == recs.size()) {
         recs.emplace_back();
         seen.emplace_back();
     }
     Indexed& rec = recs[i];
-    if (rec.node) index_->Remove(int(i), rec.pos);
+    if (rec.node) index_.Remove(int(i), rec.pos);
     rec = Indexed{};
     seen[i] = tiles[i];
     TilePrefab* t = tiles[i].Get();
     if (!t) return;  // destroyed: the plain scan skips it too
     eng::SceneObject* node = t->gameObject();
     rec = {node->position().xy(), node};
-    index_->Insert(int(i), rec.pos);
-    auto [from, to] = byNode_->equal_range(node);
-    if (std::none_of(from, to, [&](auto& e) { return e.second == i; })) byNode_->emplace(node, i);
+    index_.Insert(int(i), rec.pos);
+    auto [from, to] = byNode_.equal_range(node);
+    if (std::none_of(from, to, [&](auto& e) { return e.second == i; })) byNode_.emplace(node, i);
     node->AddTransformWatcher(this, this);
 }
 
 void TileDataManager::RefreshIndex() {
-    auto& recs = indexed_.value;
-    auto& seen = seen_.value;
-    if (recs.size() > tiles.size() || lostMoves_.value) {  // start over
-        index_->Clear();
+    auto& recs = indexed_;
+    auto& seen = seen_;
+    if (recs.size() > tiles.size() || lostMoves_) {  // start over
+        index_.Clear();
         recs.clear();
         seen.clear();
-        byNode_->clear();
-        moved_->clear();
-        lostMoves_.value = false;
+        byNode_.clear();
+        moved_.clear();
+        lostMoves_ = false;
     }
     constexpr size_t kRef = sizeof(eng::Ref<TilePrefab>);
     if (!recs.empty() && std::memcmp(tiles.data(), seen.data(), recs.size() * kRef) != 0)
@@ -94,11 +94,11 @@ void TileDataManager::RefreshIndex() {
     // Registered tiles seldom move (the streamer re-parents each once, keeping its world position), but one
     // that moved is read again so that the hash never disagrees with the plain scan.
     std::vector<const eng::SceneObject*> moved;
-    moved.swap(moved_.value);
+    moved.swap(moved_);
     std::vector<size_t> entries;
     for (const eng::SceneObject* node : moved) {
         entries.clear();
-        auto [from, to] = byNode_->equal_range(node);
+        auto [from, to] = byNode_.equal_range(node);
         for (auto it = from; it != to; ++it) entries.push_back(it->second);
         for (size_t i : entries) {
             if (i >= recs.size() || recs[i].node != node) continue;
@@ -109,8 +109,8 @@ void TileDataManager::RefreshIndex() {
             }
             eng::Vec2 now = node->position().xy();
             if (now == recs[i].pos) continue;
-            index_->Remove(int(i), recs[i].pos);
-            index_->Insert(int(i), now);
+            index_.Remove(int(i), recs[i].pos);
+            index_.Insert(int(i), now);
             recs[i].pos = now;
         }
     }
@@ -141,7 +141,7 @@ std::vector<eng::SceneObject*> TileDataManager::FilledPointsIndexed() {
         eng::SceneObject* point = connectionPoints[j].Get();
         if (!point) continue;
         eng::Vec3 pp = point->position();
-        index_->ForEachNear(pp.xy(), kCoincide, [&](int i) {
+        index_.ForEachNear(pp.xy(), kCoincide, [&](int i) {
             TilePrefab* tile = tiles[size_t(i)].Get();
             if (tile && DistanceToFlat(pp, tile->gameObject()->position()) < kCoincide) hits.push_back({i, int(j)});
         });

@@ -56,14 +56,14 @@ private:
     void IndexTile(size_t i);
     void RefreshIndex();
     // The editor copy of a registry starts with an empty index.
-    eng::NoCopy<PositionHash> index_;
-    eng::NoCopy<std::vector<Indexed>> indexed_;
+    PositionHash index_{};
+    std::vector<Indexed> indexed_;
     // The entries of `tiles` as indexed: the list is public, and a raw compare finds entries changed from
     // outside without visiting every tile.
-    eng::NoCopy<std::vector<eng::Ref<TilePrefab>>> seen_;
-    eng::NoCopy<std::unordered_multimap<const eng::SceneObject*, size_t>> byNode_;
-    eng::NoCopy<std::vector<const eng::SceneObject*>> moved_;
-    eng::NoCopy<bool> lostMoves_;  // more moves than tiles were noted: every tile is read again
+    std::vector<eng::Ref<TilePrefab>> seen_;
+    std::unordered_multimap<const eng::SceneObject*, size_t> byNode_;
+    std::vector<const eng::SceneObject*> moved_;
+    bool lostMoves_ = false;  // more moves than tiles were noted: every tile is read again
 };
 
 }  // namespace game

@@ -26,15 +26,15 @@ void WallData::Awake() { wallParentTile = OwningTile(gameObject()); }
 
 void WallData::Start() { InvokeRepeating(kCheck, [this] { CheckForDeadEnd(); }, 1, 1); }
 
-void WallData::OnDestroy() { eng::Physics2D::CancelAreaWatch(watch_.value); }
+void WallData::OnDestroy() { eng::Physics2D::CancelAreaWatch(watch_); }
 
 bool WallData::Watch(eng::SceneObject* tile, eng::SceneObject* reference) {
-    if (!watch_.value) {
+    if (!watch_) {
         eng::Ref<WallData> self(this);
-        watch_.value = eng::Physics2D::WatchArea(lastLook_->from, lastLook_->to, [self] {
+        watch_ = eng::Physics2D::WatchArea(lastLook_.from, lastLook_.to, [self] {
             if (self) self->Wake();
         });
-        if (!watch_.value) return false;
+        if (!watch_) return false;
     }
     tile->AddTransformWatcher(this, this);
     reference->AddTransformWatcher(this, this);
@@ -51,26 +51,26 @@ bool WallData::Foldable(const eng::Behaviour& source) const {
 }
 
 void WallData::SaveFolded(eng::FoldWriter& w) const {
-    w.Put(lastLook_.value);
-    w.Put(bool(watch_.value != 0));
+    w.Put(lastLook_);
+    w.Put(bool(watch_ != 0));
     SaveInvoke(kCheck, w);
 }
 
 void WallData::RestoreFolded(eng::FoldReader& r) {
     wallParentTile = OwningTile(gameObject());
-    lastLook_.value = r.Get<Look>();
+    lastLook_ = r.Get<Look>();
     const bool asleep = r.Get<bool>();
     RestoreInvoke(kCheck, [this] { CheckForDeadEnd(); }, r);
     if (!asleep || !wallParentTile || !wallParentTile->referenceTile) return;
     // Its watch would have woken it had a collider come onto the line while it was folded.
     if (!Watch(wallParentTile->gameObject(), wallParentTile->referenceTile.Get()) ||
-        eng::Physics2D::AdditionsStamp(lastLook_->from, lastLook_->to) != lastLook_->stamp)
+        eng::Physics2D::AdditionsStamp(lastLook_.from, lastLook_.to) != lastLook_.stamp)
         Wake();
 }
 
 void WallData::Wake() {
-    eng::Physics2D::CancelAreaWatch(watch_.value);
-    watch_.value = 0;
+    eng::Physics2D::CancelAreaWatch(watch_);
+    watch_ = 0;
     ResumeInvoke(kCheck);
 }
 
@@ -86,8 +86,8 @@ void WallData::CheckForDeadEnd() {
     look.triggers = eng::Physics2D::queriesHitTriggers;
     look.stamp = eng::Physics2D::AdditionsStamp(look.from, look.to);
     look.done = true;
-    if (!(look == lastLook_.value)) {
-        lastLook_.value = look;
+    if (!(look == lastLook_)) {
+        lastLook_ = look;
         for (auto& hit : eng::Physics2D::LinecastAll(look.from, look.to, look.mask)) {
             if (!hit.collider) continue;
             auto* wall = hit.collider->gameObject()->GetComponent<WallData>();

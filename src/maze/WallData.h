@@ -39,7 +39,7 @@ private:
     // The watches of a sleeping wall: the line, and the two tiles; false when the line is too long to watch.
     bool Watch(eng::SceneObject* tile, eng::SceneObject* reference);
     void Wake();
-    eng::NoCopy<uint64_t> watch_;  // the physics watch on the line while the check is set aside
+    uint64_t watch_ = 0;  // the physics watch on the line while the check is set aside
 
     // The last line cast: while nothing comes onto the line, casting it again finds the same walls or fewer,
     // and the breakable ones among them are already going (walls do not become breakable later).
@@ -51,7 +51,7 @@ private:
         bool done = false;
         bool operator==(const Look&) const = default;
     };
-    eng::NoCopy<Look> lastLook_;
+    Look lastLook_{};
 };
 
 }  // namespace game

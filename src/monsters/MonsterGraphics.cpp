@@ -32,8 +32,8 @@ void MonsterGraphics::Awake() {
     mm = GetComponent<MonsterMovement>();
     rb = GetComponent<eng::Rigidbody2D>();
     sr = GetComponentInChildren<eng::SpriteRenderer>(true);
-    ambience_.value = GetComponent<eng::AudioSource>();
-    if (ambience_.value) startingAudioLevel = ambience_.value->volume;
+    ambience_ = GetComponent<eng::AudioSource>();
+    if (ambience_) startingAudioLevel = ambience_->volume;
 }
 
 void MonsterGraphics::Start() { StartCoroutine(FadeInAmbience()); }
@@ -43,10 +43,10 @@ eng::Task MonsterGraphics::FadeInAmbience() {
     float t = 0;
     while (t < ambienceFadeInCurve.Duration()) {
         t += eng::Time::deltaTime;
-        if (eng::AudioSource* a = ambience_.value.Get()) a->volume = ambienceFadeInCurve.Evaluate(t) * startingAudioLevel;
+        if (eng::AudioSource* a = ambience_.Get()) a->volume = ambienceFadeInCurve.Evaluate(t) * startingAudioLevel;
         co_await eng::NextFrame();
     }
-    if (eng::AudioSource* a = ambience_.value.Get()) a->volume = startingAudioLevel;
+    if (eng::AudioSource* a = ambience_.Get()) a->volume = startingAudioLevel;
 }
 
 void MonsterGraphics::ShowPose(int pose) {
@@ -81,20 +81,20 @@ void MonsterGraphics::OnDisable() {
     WaterSignals::SlowDown.UnsubscribeOwner(this);
     WaterSignals::SpeedUp.UnsubscribeOwner(this);
     // Exits are not heard while disabled: start counting afresh, out of the water.
-    if (water_.value.InWater() && mm) mm->monsterIsInPool = false;
-    water_.value = {};
+    if (water_.InWater() && mm) mm->monsterIsInPool = false;
+    water_ = {};
 }
 
 void MonsterGraphics::SlowDown(eng::SceneObject* objToSlow) {
     if (objToSlow != gameObject()) return;
-    if (!water_.value.Enter()) return;  // already in water: a touching pool changes nothing
+    if (!water_.Enter()) return;  // already in water: a touching pool changes nothing
     if (mm) mm->monsterIsInPool = true;
     if (auto* am = eng::FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash", gameObject()->position().xy());
     if (splashParticles) eng::Instantiate(splashParticles.Get(), gameObject()->position(), {0, 0, -90});
 }
 
 void MonsterGraphics::SpeedUp(eng::SceneObject* objToSpeedUp) {
-    if (objToSpeedUp != gameObject() || !water_.value.Leave()) return;  // not ours, or still in another area
+    if (objToSpeedUp != gameObject() || !water_.Leave()) return;  // not ours, or still in another area
     if (mm) mm->monsterIsInPool = false;
 }
 

@@ -57,8 +57,8 @@ public:
 private:
     eng::Task FadeInAmbience();
     void ShowPose(int pose);
-    eng::NoCopy<eng::Ref<eng::AudioSource>> ambience_;
-    eng::NoCopy<WaterContacts> water_;
+    eng::Ref<eng::AudioSource> ambience_;
+    WaterContacts water_{};
 };
 
 }  // namespace game

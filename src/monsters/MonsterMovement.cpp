@@ -107,7 +107,7 @@ eng::Task MonsterMovement::GeneratePathCoroutine() {
 
 void MonsterMovement::OnPathComplete(const eng::PathResult& p) {
     if (p.hasError || p.waypoints.empty()) return;
-    path.value = p;
+    path = p;
     currentWaypoint = 0;
 }
 
@@ -121,12 +121,12 @@ void MonsterMovement::Update() {
     rb->SetLinearDrag(CurrentStats()->linearDrag);
     if (!currentTarget) currentTarget = player;
     MoveToPoint(TargetPoint());
-    if (!IsCloseNow() && path.value) IncrementWaypointIfCloseEnough();
+    if (!IsCloseNow() && path) IncrementWaypointIfCloseEnough();
 }
 
 Vec2 MonsterMovement::TargetPoint() {
     Vec2 w;
-    const auto& p = path.value;
+    const auto& p = path;
     if (p) {
         if (currentWaypoint >= int(p->waypoints.size()) || currentWaypoint < 0) currentWaypoint = 0;
         w = p->waypoints[size_t(currentWaypoint)];

@@ -27,7 +27,7 @@ public:
     eng::Ref<eng::SceneObject> currentTarget; // the player from start
     eng::Ref<MonsterClose> mc;                // own proximity tests, found at creation
     eng::Ref<eng::PathFinder> pathfinding;    // the level's, found at creation
-    eng::NoCopy<std::optional<eng::PathResult>> path;  // the last successful path; none before the first
+    std::optional<eng::PathResult> path;  // the last successful path; none before the first
     int currentWaypoint = 0;
     MonsterStats* regularStats = nullptr;
     float slowThreshold = 5;  // slow while the squared speed is below this

@@ -66,9 +66,9 @@ void MonsterSpawner::Awake() {
 
 void MonsterSpawner::OnEnable() {
     // Kept for the spawner's life (also while it is disabled), and made only once.
-    if (subscribed_.value || !tl) return;
+    if (subscribed_ || !tl) return;
     tl->ChunkSpawned.Subscribe([this](int n) { OnChunkSpawned(n); }, this);
-    subscribed_.value = true;
+    subscribed_ = true;
 }
 
 void MonsterSpawner::Start() { StartDelayedSpawn(nullptr, false); }
@@ -77,9 +77,9 @@ void MonsterSpawner::StartDelayedSpawn(SceneObject* monsterToSpawn, bool spawnIn
     // The task's first step runs inside StartCoroutine, and an instant attempt may start the next timer there
     // (giving up, or a cool-down that ends at once). That inner start is the one still waiting: keep its
     // handle, not the finished outer one, so that the next chunk count can stop it.
-    const uint64_t start = ++delayedSpawnStarts_.value;
+    const uint64_t start = ++delayedSpawnStarts_;
     eng::TaskHandle h = StartCoroutine(SpawnMonsterAfterDelayCoroutine(monsterToSpawn, spawnInstantly));
-    if (delayedSpawnStarts_.value == start) delayedSpawn_.value = h;
+    if (delayedSpawnStarts_ == start) delayedSpawn_ = h;
 }
 
 void MonsterSpawner::OnChunkSpawned(int n) {
@@ -88,8 +88,8 @@ void MonsterSpawner::OnChunkSpawned(int n) {
                                       : (reoccurringChunksBeforeSpawn > 0 &&
                                          (n + chunksBeforeSpawn) % reoccurringChunksBeforeSpawn == 0);
     if (!rule) return;
-    StopCoroutine(delayedSpawn_.value);
-    delayedSpawn_.value = {};
+    StopCoroutine(delayedSpawn_);
+    delayedSpawn_ = {};
     StartDelayedSpawn(nullptr, true);
 }
 
@@ -155,9 +155,9 @@ void MonsterSpawner::SpawnMonster(SceneObject* monsterToSpawn) {
                 return !MonsterSpawnTiles::NameMatches(c.tile->gameObject()->name, allowed);
             });
         }
-    } else if (!warnedEmpty_.value) {
+    } else if (!warnedEmpty_) {
         eng::Log::Warning("MonsterSpawner: possibleMonsters is empty; nothing to spawn", this);
-        warnedEmpty_.value = true;
+        warnedEmpty_ = true;
     }
 
     if (!chosen || candidates.empty()) {

@@ -68,10 +68,10 @@ protected:
 
 private:
     eng::SceneObject* ChooseTemplate(eng::SceneObject* monsterToSpawn);
-    eng::NoCopy<eng::TaskHandle> delayedSpawn_;
-    eng::NoCopy<uint64_t> delayedSpawnStarts_;
-    eng::NoCopy<bool> subscribed_;
-    eng::NoCopy<bool> warnedEmpty_;
+    eng::TaskHandle delayedSpawn_;
+    uint64_t delayedSpawnStarts_ = 0;
+    bool subscribed_ = false;
+    bool warnedEmpty_ = false;
 };
 
 }  // namespace game

@@ -51,7 +51,7 @@ void ScreenShakeController::StartShake(float length, float power) {
     shakeRotation = power * rotationMultiplier;
 }
 
-void ScreenShakeController::Start() { follow_.value = FollowCamera::Driving(gameObject()); }
+void ScreenShakeController::Start() { follow_ = FollowCamera::Driving(gameObject()); }
 
 void ScreenShakeController::Update() {
     if (Input::GetKeyDown(Key::K)) StartShake(0.5f, 1);
@@ -61,24 +61,24 @@ void ScreenShakeController::LateUpdate() {
     const float dt = Time::deltaTime;
     // The player's shake strength scales what moves; the draws and the fading stay as they are.
     const float strength = Comfort().ShakeScale();
-    FollowCamera* follow = follow_.value.Get();
+    FollowCamera* follow = follow_.Get();
     if (shakeTimeRemaining > 0) {
         shakeTimeRemaining -= dt;
         float r1 = Random::Range(-1.0f, 1.0f), r2 = Random::Range(-1.0f, 1.0f);
         const Vec3 step{r1 * shakePower * strength, r2 * shakePower * strength, 0};
-        if (follow) jolted_.value += step;
+        if (follow) jolted_ += step;
         else gameObject()->SetPosition(gameObject()->position() + step);
         shakePower = MoveTowards(shakePower, 0, shakeFadeTime * dt);
         shakeRotation = MoveTowards(shakeRotation, 0, shakeFadeTime * rotationMultiplier * dt);
     } else if (follow) {
         const float k = follow->damping > 0 ? 1.0f - math::Exp(-dt / follow->damping) : 1.0f;
-        jolted_.value = jolted_.value * (1.0f - k);
-        if (Vec3::Dot(jolted_.value, jolted_.value) < 1e-10f) jolted_.value = {};
+        jolted_ = jolted_ * (1.0f - k);
+        if (Vec3::Dot(jolted_, jolted_) < 1e-10f) jolted_ = {};
     }
     float r3 = Random::Range(-1.0f, 1.0f);
     const float tilt = shakeRotation * strength * r3;
     if (follow) {
-        follow->SetExtraOffset(jolted_.value);
+        follow->SetExtraOffset(jolted_);
         follow->SetExtraRoll(tilt);
     } else {
         gameObject()->SetEulerAngles({0, 0, tilt});

@@ -46,8 +46,8 @@ public:
     void StartShake(float length, float power);
 
 private:
-    eng::NoCopy<eng::Ref<eng::FollowCamera>> follow_;
-    eng::NoCopy<eng::Vec3> jolted_;  // the jolts added up, given to the follow camera
+    eng::Ref<eng::FollowCamera> follow_;
+    eng::Vec3 jolted_;  // the jolts added up, given to the follow camera
 };
 
 }  // namespace game

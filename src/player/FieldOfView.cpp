@@ -57,20 +57,20 @@ std::string FieldOfView::Validate() const {
 }
 
 void FieldOfView::Start() {
-    mesh_.value = ConeMesh{};
+    mesh_ = ConeMesh{};
     origin = {0, 0, 0};
 }
 
 void FieldOfView::LateUpdate() {
-    if (useReference) BuildReference(mesh_.value);
-    else BuildFast(mesh_.value);
+    if (useReference) BuildReference(mesh_);
+    else BuildFast(mesh_);
     PushToRenderer();
 }
 
 void FieldOfView::PushToRenderer() {
     // The mesh holder on this object shows the cone; its vertices are world points, so the object stays at
     // the origin.
-    if (auto* r = GetComponent<MeshRenderer2D>()) r->SetMesh(mesh_.value.vertices, mesh_.value.triangles);
+    if (auto* r = GetComponent<MeshRenderer2D>()) r->SetMesh(mesh_.vertices, mesh_.triangles);
 }
 
 void FieldOfView::BuildReference(ConeMesh& m) const {
@@ -179,7 +179,7 @@ void FieldOfView::FileWalls(Scratch& sc, Vec2 o) const {
 void FieldOfView::BuildFast(ConeMesh& m) const {
     BeginMesh(m, rayCount, origin);
     TriggersOff off;
-    Scratch& sc = scratch_.value;
+    Scratch& sc = scratch_;
     const Vec2 o{origin.x, origin.y};
     if (sc.dirsRays != rayCount || sc.dirsFovAngle != fovAngle || sc.dirsFov != fov) {
         sc.dirs.resize(size_t(rayCount) + 1);

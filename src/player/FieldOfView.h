@@ -44,7 +44,7 @@ public:
     void LateUpdate() override;
 
     void SetOrigin(eng::Vec3 o) { origin = o; }
-    const ConeMesh& mesh() const { return mesh_.value; }
+    const ConeMesh& mesh() const { return mesh_; }
 
     // The two builders, callable directly.
     void BuildReference(ConeMesh& out) const;
@@ -52,7 +52,7 @@ public:
 
 private:
     void PushToRenderer();
-    eng::NoCopy<ConeMesh> mesh_;
+    ConeMesh mesh_{};
     // Reused from frame to frame by the fast builder.
     struct Scratch {
         // The rays' directions, as the literal walk computes them, for the fan they were computed for.
@@ -72,7 +72,7 @@ private:
         std::vector<float> hitReach;
     };
     void FileWalls(Scratch& s, eng::Vec2 o) const;
-    mutable eng::NoCopy<Scratch> scratch_;
+    mutable Scratch scratch_{};
 };
 
 class PlayerFieldOfView : public eng::Behaviour {

@@ -37,8 +37,8 @@ void PlayerGraphics::OnDisable() {
     WaterSignals::SlowDown.UnsubscribeOwner(this);
     WaterSignals::SpeedUp.UnsubscribeOwner(this);
     // Exits are not heard while disabled: start counting afresh, at full speed.
-    if (water_.value.InWater() && pm) pm->ChangeSpeed(originalSpeed);
-    water_.value = {};
+    if (water_.InWater() && pm) pm->ChangeSpeed(originalSpeed);
+    water_ = {};
 }
 
 void PlayerGraphics::Start() {
@@ -120,7 +120,7 @@ Task PlayerGraphics::CanPlayFootstep() {
 
 void PlayerGraphics::SlowDown(SceneObject* o) {
     if (o != gameObject() || !pm) return;
-    if (!water_.value.Enter()) return;  // already in water: a touching pool changes nothing
+    if (!water_.Enter()) return;  // already in water: a touching pool changes nothing
     pm->ChangeSpeed(originalSpeed * slowDownSpeedMultiplier);
     if (auto* am = FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash");
     if (splashParticles) Instantiate(splashParticles, gameObject()->position(), Vec3{0, 0, -90});
@@ -128,7 +128,7 @@ void PlayerGraphics::SlowDown(SceneObject* o) {
 
 void PlayerGraphics::SpeedUp(SceneObject* o) {
     if (o != gameObject() || !pm) return;
-    if (!water_.value.Leave()) return;  // still in another area
+    if (!water_.Leave()) return;  // still in another area
     pm->ChangeSpeed(originalSpeed);
 }
 

@@ -57,7 +57,7 @@ public:
 
 private:
     void SoundFootstep();
-    eng::NoCopy<WaterContacts> water_;
+    WaterContacts water_{};
 };
 
 }  // namespace game

@@ -37,12 +37,12 @@ std::string TileLoader::Validate() const {
 void TileLoader::Awake() { ts = eng::FindObjectOfType<TileSpawner>(); }
 
 void TileLoader::OnEnable() {
-    if (ts) subscription_.value = ts->TileSpawned.Subscribe([this](TilePrefab* t) { AddTileToChunk(t); }, this);
+    if (ts) subscription_ = ts->TileSpawned.Subscribe([this](TilePrefab* t) { AddTileToChunk(t); }, this);
 }
 
 void TileLoader::OnDisable() {
-    if (ts && subscription_.value) ts->TileSpawned.Unsubscribe(subscription_.value);
-    subscription_.value = 0;
+    if (ts && subscription_) ts->TileSpawned.Unsubscribe(subscription_);
+    subscription_ = 0;
 }
 
 void TileLoader::Start() {
@@ -57,26 +57,26 @@ void TileLoader::Update() {
         LoadChunks();
         currentChunkComparison = CurrentPlayerChunk();
     }
-    if (foldFarChunks) folder_->Work();
+    if (foldFarChunks) folder_.Work();
 }
 
 void TileLoader::UnfoldAll(bool stop) {
-    folder_->UnfoldAll();
+    folder_.UnfoldAll();
     if (stop) foldFarChunks = false;
 }
 
 Vec2 TileLoader::ChunkCentreOf(Vec2 p) const { return ChunkCentre(p, chunkSize); }
 
 void TileLoader::SyncIndex() {
-    auto& pos = indexed_.value;
+    auto& pos = indexed_;
     if (pos.size() > chunks.size()) {  // the list was changed from outside: start over
-        index_->Clear();
+        index_.Clear();
         pos.clear();
     }
     while (pos.size() < chunks.size()) {
         SceneObject* c = chunks[pos.size()].Get();
         Vec2 p = c ? c->position().xy() : Vec2(NAN, NAN);
-        if (c) index_->Insert(int(pos.size()), p);
+        if (c) index_.Insert(int(pos.size()), p);
         pos.push_back(p);
     }
 }
@@ -90,7 +90,7 @@ SceneObject* TileLoader::FindChunkLinear(Vec2 centre) const {
 int TileLoader::FirstChunkAt(Vec2 centre) {
     SyncIndex();
     int best = -1;
-    index_->ForEachNear(centre, kCoincide, [&](int i) {
+    index_.ForEachNear(centre, kCoincide, [&](int i) {
         SceneObject* c = chunks[size_t(i)].Get();
         if (c && (best < 0 || i < best) && Vec2::Distance(c->position().xy(), centre) < kCoincide) best = i;
     });
@@ -110,8 +110,8 @@ void TileLoader::AddChunk(Vec2 pos) {
     chunk->SetPosition(eng::Vec3(pos.x, pos.y, 0));
     chunks.emplace_back(chunk);
     newChunk = chunk;
-    maybeActive_->push_back(chunks.size() - 1);  // a new chunk starts active
-    if (eng::Vec2::Distance(ChunkCentreOf(pos), pos) >= kCoincide) offGrid_->push_back(chunks.size() - 1);
+    maybeActive_.push_back(chunks.size() - 1);  // a new chunk starts active
+    if (eng::Vec2::Distance(ChunkCentreOf(pos), pos) >= kCoincide) offGrid_.push_back(chunks.size() - 1);
     eng::RunReport::Get().SetSceneValue("chunks", int(chunks.size()));
     ChunkSpawned.Invoke(int(chunks.size()));
 }
@@ -125,7 +125,7 @@ void TileLoader::AddTileToChunk(TilePrefab* tile) {
         // Chunk centres are at least 0.01 apart, so at most one matches; the scan order is kept regardless.
         SyncIndex();
         std::vector<int> hits;
-        index_->ForEachNear(centre, kCoincide, [&](int i) {
+        index_.ForEachNear(centre, kCoincide, [&](int i) {
             SceneObject* c = chunks[size_t(i)].Get();
             if (c && Vec2::Distance(c->position().xy(), centre) < kCoincide) hits.push_back(i);
         });
@@ -159,13 +159,13 @@ SceneObject* TileLoader::CurrentPlayerChunk() {
     Vec2 at;
     if (player)
         at = player->position().xy();
-    else if (!warnedNoPlayer_.value) {
+    else if (!warnedNoPlayer_) {
         eng::Log::Error("TileLoader: player is not set; chunks follow the origin", gameObject());
-        warnedNoPlayer_.value = true;
+        warnedNoPlayer_ = true;
     }
     Vec2 centre = ChunkCentreOf(at);
     if (useIndex) {
-        auto& last = playerChunk_.value;
+        auto& last = playerChunk_;
         SceneObject* known = last.chunk.Get();
         if (known && last.centre == centre && last.index < chunks.size() && chunks[last.index].Get() == known)
             return known;
@@ -200,40 +200,40 @@ void TileLoader::ChunksNear(Vec2 p, float radius, std::vector<size_t>& out) {
             if (Vec2::Distance(at, p) > radius + chunkSize) continue;
             if (int k = FirstChunkAt(at); k >= 0) out.push_back(size_t(k));
         }
-    out.insert(out.end(), offGrid_->begin(), offGrid_->end());
+    out.insert(out.end(), offGrid_.begin(), offGrid_.end());
 }
 
 void TileLoader::LoadChunks() {
     Vec2 p = CurrentPlayerChunk()->position().xy();
     // Only chunks that may be active or lie within reach can change: those, in the order of the list.
-    auto& candidates = candidates_.value;
+    auto& candidates = candidates_;
     candidates.clear();
     if (useIndex) {
-        ChunksNear(p, chunkSizeHypotenuse, near_.value);
-        candidates = maybeActive_.value;
-        candidates.insert(candidates.end(), near_->begin(), near_->end());
+        ChunksNear(p, chunkSizeHypotenuse, near_);
+        candidates = maybeActive_;
+        candidates.insert(candidates.end(), near_.begin(), near_.end());
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     } else {
         for (size_t i = 0; i < chunks.size(); ++i) candidates.push_back(i);
     }
-    maybeActive_->clear();
+    maybeActive_.clear();
     for (size_t i : candidates) {
         SceneObject* c = i < chunks.size() ? chunks[i].Get() : nullptr;
         if (!c) continue;
         float d = Vec2::Distance(c->position().xy(), p);
         if (d > chunkSizeHypotenuse && c->activeSelf()) {
             c->SetActive(false);
-            if (foldFarChunks) folder_->Deactivated(i);
+            if (foldFarChunks) folder_.Deactivated(i);
         } else if (d <= chunkSizeHypotenuse && !c->activeSelf()) {
-            folder_->Unfold(i);
+            folder_.Unfold(i);
             c->SetActive(true);
         }
-        if (c->activeSelf()) maybeActive_->push_back(i);
+        if (c->activeSelf()) maybeActive_.push_back(i);
     }
     if (foldFarChunks) {
-        ChunksNear(p, chunkSizeHypotenuse + folder_->unfoldMargin, near_.value);
-        folder_->Plan(chunks, p, chunkSizeHypotenuse, near_.value);
+        ChunksNear(p, chunkSizeHypotenuse + folder_.unfoldMargin, near_);
+        folder_.Plan(chunks, p, chunkSizeHypotenuse, near_);
     }
 }
 

@@ -61,8 +61,8 @@ public:
     // Whether the chunk of `point` lies within chunkSizeHypotenuse of the player's chunk; else makes it.
     bool InReach(eng::Vec2 point) override;
     // Tiles whose floors, walls and trims are folded now, and the folder's settings (tests, benchmarks).
-    size_t FoldedTiles() const { return folder_->FoldedTiles(); }
-    ChunkFolder& Folder() { return folder_.value; }
+    size_t FoldedTiles() const { return folder_.FoldedTiles(); }
+    ChunkFolder& Folder() { return folder_; }
     // Makes every folded chunk whole again (and keeps them whole when `stop`).
     void UnfoldAll(bool stop);
 
@@ -78,7 +78,7 @@ private:
     void ChunksNear(eng::Vec2 p, float radius, std::vector<size_t>& out);
     void SyncIndex();
     int FirstChunkAt(eng::Vec2 centre);  // index in `chunks`, -1 when none
-    eng::NoCopy<PositionHash> index_;
+    PositionHash index_{};
     // The player's chunk as last found, by centre: chunks never move and new ones come last, so while it is
     // still in its place in `chunks` it stays the first match for that centre (the spawner asks for every
     // open point).
@@ -87,16 +87,16 @@ private:
         size_t index = 0;
         eng::Ref<eng::SceneObject> chunk;
     };
-    eng::NoCopy<PlayerChunk> playerChunk_;
-    eng::NoCopy<std::vector<eng::Vec2>> indexed_;  // position of chunks[i] when indexed
-    eng::NoCopy<uint64_t> subscription_;
-    eng::NoCopy<ChunkFolder> folder_;
+    PlayerChunk playerChunk_{};
+    std::vector<eng::Vec2> indexed_;  // position of chunks[i] when indexed
+    uint64_t subscription_ = 0;
+    ChunkFolder folder_{};
     // Chunks that may be active (LoadChunks need look at no others), chunks whose centre is off the grid,
     // and scratch lists.
-    eng::NoCopy<std::vector<size_t>> maybeActive_;
-    eng::NoCopy<std::vector<size_t>> offGrid_;
-    eng::NoCopy<std::vector<size_t>> near_, candidates_;
-    eng::NoCopy<bool> warnedNoPlayer_;
+    std::vector<size_t> maybeActive_;
+    std::vector<size_t> offGrid_;
+    std::vector<size_t> near_, candidates_;
+    bool warnedNoPlayer_ = false;
 };
 
 }  // namespace game

@@ -34,7 +34,7 @@ protected:
     void SetPath(std::vector<Vec2> waypoints) {
         eng::PathResult p;
         p.waypoints = std::move(waypoints);
-        arrow->path.value = p;
+        arrow->path = p;
     }
     SceneObject* Arrow() { return arrow->gameObject(); }
     eng::SpriteRenderer* Sprite() { return Arrow()->GetComponent<eng::SpriteRenderer>(); }
@@ -53,7 +53,7 @@ TEST_F(FlowDoorArrow, HiddenUntilTheDoorAndThenFlashesWithItsSoundOnce) {
     auto* seeker = player->GetComponent<eng::PathRequester>();
     EXPECT_EQ(seeker->PendingCount(), 0u);
     EXPECT_FALSE(arrow->exitDoor);
-    EXPECT_FALSE(arrow->path.value);
+    EXPECT_FALSE(arrow->path);
 
     SceneObject* door = PlaceDoorByTiles({30, 0});
     ASSERT_NE(door, nullptr);
@@ -65,7 +65,7 @@ TEST_F(FlowDoorArrow, HiddenUntilTheDoorAndThenFlashesWithItsSoundOnce) {
     EXPECT_EQ(seeker->PendingCount(), 1u);  // the first request goes out at once
     StepSeconds(1);
     EXPECT_EQ(sound->voiceCount(), 1);
-    EXPECT_TRUE(arrow->path.value);  // an open floor: the path reaches the door
+    EXPECT_TRUE(arrow->path);  // an open floor: the path reaches the door
     EXPECT_TRUE(arrow->HasUsablePath());
 }
 
@@ -136,7 +136,7 @@ TEST_F(FlowDoorArrow, PathIsUsableOnlyWhenItEndsNearTheDoor) {
         EXPECT_EQ(arrow->HasUsablePath(), c.usable) << c.last.x << "," << c.last.y;
         EXPECT_EQ(arrow->TargetPoint(), c.usable ? Vec2(20, 0) : Vec2(30, 0));
     }
-    arrow->path.value.reset();
+    arrow->path.reset();
     EXPECT_EQ(arrow->TargetPoint(), Vec2(30, 0));
 }
 
@@ -176,7 +176,7 @@ TEST_F(FlowDoorArrow, SitsOnATargetInsideTheClampAndPointsUpTheRest) {
     Step();
     EXPECT_EQ(Arrow()->position(), Vec3(-kHalfW, -kHalfH, arrow->zPos));
     // Without a usable path, straight at the door.
-    arrow->path.value.reset();
+    arrow->path.reset();
     Step();
     EXPECT_EQ(Arrow()->position(), Vec3(kHalfW, 0, arrow->zPos));
     EXPECT_EQ(Z(Arrow()), 270.0f);

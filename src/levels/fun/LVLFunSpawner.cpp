@@ -24,16 +24,16 @@ int LVLFunSpawner::OrderIndex(int iteration) {
 }
 
 void LVLFunSpawner::StartBaseSpawn(int entry, bool spawnInstantly) {
-    StopCoroutine(baseSpawn_.value);
-    baseSpawn_.value = {};
+    StopCoroutine(baseSpawn_);
+    baseSpawn_ = {};
     // An attempt with nothing to place re-arms the spawner from inside the task started here: the nested
     // start is the one left waiting, so it must not be overwritten by this outer one.
-    const uint64_t start = ++baseStarts_.value;
+    const uint64_t start = ++baseStarts_;
     eng::SceneObject* tmpl =
         size_t(entry) < initialEnemyOrder.size() ? initialEnemyOrder[size_t(entry)].Get() : nullptr;
     const eng::TaskHandle h =
         StartCoroutine(MonsterSpawner::SpawnMonsterAfterDelayCoroutine(tmpl, spawnInstantly));
-    if (start == baseStarts_.value) baseSpawn_.value = h;
+    if (start == baseStarts_) baseSpawn_ = h;
 }
 
 eng::Task LVLFunSpawner::SpawnMonsterAfterDelayCoroutine(eng::SceneObject*, bool spawnInstantly) {

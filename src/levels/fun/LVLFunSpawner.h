@@ -30,8 +30,8 @@ public:
 
 private:
     void StartBaseSpawn(int entry, bool spawnInstantly);
-    eng::NoCopy<eng::TaskHandle> baseSpawn_;
-    eng::NoCopy<uint64_t> baseStarts_;
+    eng::TaskHandle baseSpawn_;
+    uint64_t baseStarts_ = 0;
 };
 
 }  // namespace game

@@ -23,14 +23,14 @@ void PartypooperMovement::Awake() {
 
 void PartypooperMovement::OnEnable() {
     if (!mcgfx) return;
-    subscribedTo_.value = mcgfx;
-    subscription_.value =
+    subscribedTo_ = mcgfx;
+    subscription_ =
         mcgfx->MonsterIsClose.Subscribe([this](eng::SceneObject* m) { AttackPartygoer(m); }, this);
 }
 
 void PartypooperMovement::OnDisable() {
-    if (MonsterChaseGFX* g = subscribedTo_.value.Get()) g->MonsterIsClose.Unsubscribe(subscription_.value);
-    subscribedTo_.value = nullptr;
+    if (MonsterChaseGFX* g = subscribedTo_.Get()) g->MonsterIsClose.Unsubscribe(subscription_);
+    subscribedTo_ = nullptr;
 }
 
 void PartypooperMovement::AttackPartygoer(eng::SceneObject* partygoer) {

@@ -33,8 +33,8 @@ public:
     void AttackPartygoer(eng::SceneObject* partygoer);
 
 private:
-    eng::NoCopy<eng::Event<eng::SceneObject*>::Id> subscription_;
-    eng::NoCopy<eng::Ref<MonsterChaseGFX>> subscribedTo_;
+    eng::Event<eng::SceneObject*>::Id subscription_{};
+    eng::Ref<MonsterChaseGFX> subscribedTo_;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ void LVLRFYLObstacle::Fields(eng::FieldVisitor& v) {
 
 void LVLRFYLObstacle::Awake() {
     auto* sr = GetComponent<eng::SpriteRenderer>();
-    spriteRendererMat.value = sr ? sr->material() : nullptr;
+    spriteRendererMat = sr ? sr->material() : nullptr;
 }
 
 void LVLRFYLObstacle::OnCollisionEnter2D(const eng::Collision2D& collision) {
@@ -46,7 +46,7 @@ eng::Task LVLRFYLObstacle::DestroyObstacle() {
         // to 2.
         const float a = tintCurve.Evaluate(t) / duration;
         tintColor.a = a;
-        if (eng::Material* m = spriteRendererMat.value)
+        if (eng::Material* m = spriteRendererMat)
             m->SetColor("_SpriteTint", {tintColor.r, tintColor.g, tintColor.b, a});
         co_await eng::NextFrame();
     }

@@ -23,7 +23,7 @@ class SeparatedSFX;
 
 class LVLRFYLObstacle : public eng::Behaviour {
 public:
-    eng::NoCopy<eng::Material*> spriteRendererMat;  // the sprite renderer's own instance, taken at creation
+    eng::Material* spriteRendererMat = nullptr;  // the sprite renderer's own instance, taken at creation
     eng::Curve tintCurve;
     bool sequenceTriggered = false;
     eng::Color tintColor{1, 1, 1, 0};

@@ -34,19 +34,19 @@ void Animator::Fields(FieldVisitor& v) {
 void Animator::OnEnable() { Restart(); }
 
 void Animator::Restart() {
-    started_.value = true;
-    startedWith_.value = controller;
-    values_.value.clear();
-    state_.value = -1;
-    time_.value = 0;
-    entered_.value = true;
+    started_ = true;
+    startedWith_ = controller;
+    values_.clear();
+    state_ = -1;
+    time_ = 0;
+    entered_ = true;
     if (!controller) return;
     for (auto& p : controller->parameters) {
         Value v;
         v.f = p.defaultValue;
         v.i = int(std::lround(p.defaultValue));
         v.b = p.kind == K::Bool && p.defaultValue != 0;
-        values_.value.push_back(v);
+        values_.push_back(v);
     }
     int d = controller->DefaultStateIndex();
     if (d < 0 && !controller->defaultState.empty()) Report("no default state '" + controller->defaultState + "'");
@@ -55,17 +55,17 @@ void Animator::Restart() {
 
 void Animator::EnsureStarted() {
     // Before the first enabling (parameters set at creation) or after the controller was swapped in code.
-    if (!started_.value || startedWith_.value != controller) Restart();
+    if (!started_ || startedWith_ != controller) Restart();
 }
 
 void Animator::Enter(int state, float time) {
-    state_.value = state;
-    time_.value = time;
-    entered_.value = true;
+    state_ = state;
+    time_ = time;
+    entered_ = true;
 }
 
 void Animator::Report(const std::string& what) {
-    if (!reported_.value.insert(what).second) return;
+    if (!reported_.insert(what).second) return;
     Log::Warning("Animator '" + DebugName() + "'" +
                      (controller ? " (" + controller->path + ")" : std::string()) + ": " + what,
                  this);
@@ -95,23 +95,23 @@ bool Animator::HasParameter(const std::string& name) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (int i = Param(name, K::Trigger); i >= 0) values_.value[size_t(i)].b = true;
+    if (int i = Param(name, K::Trigger); i >= 0) values_[size_t(i)].b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (int i = Param(name, K::Trigger); i >= 0) values_.value[size_t(i)].b = false;
+    if (int i = Param(name, K::Trigger); i >= 0) values_[size_t(i)].b = false;
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    if (int i = Param(name, K::Bool); i >= 0) values_.value[size_t(i)].b = value;
+    if (int i = Param(name, K::Bool); i >= 0) values_[size_t(i)].b = value;
 }
 void Animator::SetFloat(const std::string& name, float value) {
-    if (int i = Param(name, K::Float); i >= 0) values_.value[size_t(i)].f = value;
+    if (int i = Param(name, K::Float); i >= 0) values_[size_t(i)].f = value;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (int i = Param(name, K::Int); i >= 0) values_.value[size_t(i)].i = value;
+    if (int i = Param(name, K::Int); i >= 0) values_[size_t(i)].i = value;
 }
 float Animator::GetFloat(const std::string& name) {
     int i = Param(name, K::Float);
-    return i >= 0 ? values_.value[size_t(i)].f : 0.0f;
+    return i >= 0 ? values_[size_t(i)].f : 0.0f;
 }
 bool Animator::GetBool(const std::string& name) {
     int i = Param(name, K::Bool, true);
@@ -121,11 +121,11 @@ bool Animator::GetBool(const std::string& name) {
         Report("parameter '" + name + "' is a " + KindName(kind) + ", not a bool");
         return false;
     }
-    return values_.value[size_t(i)].b;
+    return values_[size_t(i)].b;
 }
 int Animator::GetInteger(const std::string& name) {
     int i = Param(name, K::Int);
-    return i >= 0 ? values_.value[size_t(i)].i : 0;
+    return i >= 0 ? values_[size_t(i)].i : 0;
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {
@@ -139,8 +139,8 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 
 const std::string& Animator::CurrentStateName() {
     EnsureStarted();
-    if (!controller || state_.value < 0) return kNoState;
-    return controller->states[size_t(state_.value)].name;
+    if (!controller || state_ < 0) return kNoState;
+    return controller->states[size_t(state_)].name;
 }
 
 const AnimationClip* Animator::ClipOf(int s) const {
@@ -150,7 +150,7 @@ const AnimationClip* Animator::ClipOf(int s) const {
     // Nearest motion to the blend parameters; missing parameters read 0.
     auto read = [&](const std::string& n) {
         int i = controller->ParameterIndex(n);
-        return i >= 0 && size_t(i) < values_.value.size() ? values_.value[size_t(i)].f : 0.0f;
+        return i >= 0 && size_t(i) < values_.size() ? values_[size_t(i)].f : 0.0f;
     };
     Vec2 at{read(st.blend.x), read(st.blend.y)};
     const AnimationClip* best = nullptr;
@@ -164,7 +164,7 @@ const AnimationClip* Animator::ClipOf(int s) const {
 
 const AnimationClip* Animator::CurrentClip() {
     EnsureStarted();
-    return ClipOf(state_.value);
+    return ClipOf(state_);
 }
 
 float Animator::GetCurrentClipLength() {
@@ -174,15 +174,15 @@ float Animator::GetCurrentClipLength() {
 
 float Animator::normalizedTime() {
     const AnimationClip* c = CurrentClip();
-    if (!c || c->length <= 0) return time_.value > 0 ? 1.0f : 0.0f;
-    return time_.value / c->length;
+    if (!c || c->length <= 0) return time_ > 0 ? 1.0f : 0.0f;
+    return time_ / c->length;
 }
 
 bool Animator::Holds(const AnimatorController::Transition& t) const {
     for (auto& c : t.conditions) {
         int i = controller->ParameterIndex(c.parameter);
         if (i < 0) return false;
-        const Value& v = values_.value[size_t(i)];
+        const Value& v = values_[size_t(i)];
         K kind = controller->parameters[size_t(i)].kind;
         float num = kind == K::Int ? float(v.i) : v.f;
         bool ok = false;
@@ -205,11 +205,11 @@ void Animator::Update() {
 
 void Animator::Step(float dt) {
     EnsureStarted();
-    if (!controller || state_.value < 0) return;
-    if (entered_.value) entered_.value = false;
-    else time_.value += dt * speed * controller->states[size_t(state_.value)].speed;
+    if (!controller || state_ < 0) return;
+    if (entered_) entered_ = false;
+    else time_ += dt * speed * controller->states[size_t(state_)].speed;
 
-    const std::string& current = controller->states[size_t(state_.value)].name;
+    const std::string& current = controller->states[size_t(state_)].name;
     float norm = normalizedTime();
     const AnimatorController::Transition* fired = nullptr;
     for (int pass = 0; pass < 2 && !fired; ++pass)
@@ -228,24 +228,24 @@ void Animator::Step(float dt) {
         Apply();
         for (auto& c : fired->conditions) {
             int i = controller->ParameterIndex(c.parameter);
-            if (i >= 0 && controller->parameters[size_t(i)].kind == K::Trigger) values_.value[size_t(i)].b = false;
+            if (i >= 0 && controller->parameters[size_t(i)].kind == K::Trigger) values_[size_t(i)].b = false;
         }
         Enter(controller->StateIndex(fired->to), 0);
-        entered_.value = false;  // this frame's pose is the new state's first
+        entered_ = false;  // this frame's pose is the new state's first
     }
     Apply();
 }
 
 void Animator::Apply() {
-    const AnimationClip* c = ClipOf(state_.value);
+    const AnimationClip* c = ClipOf(state_);
     if (!c) return;
     SceneObject* root = gameObject();
-    if (checked_.value.insert(c).second)
+    if (checked_.insert(c).second)
         for (auto& t : c->tracks)
             if (!c->CanApply(t, root))
                 Report("clip '" + c->path + "' animates '" + (t.path.empty() ? std::string("(self)") : t.path) +
                        "', which is missing or lacks the animated component");
-    c->Sample(root, c->ClipTime(time_.value));
+    c->Sample(root, c->ClipTime(time_));
 }
 
 }  // namespace eng

@@ -54,7 +54,7 @@ public:
     const AnimationClip* CurrentClip();
     float GetCurrentClipLength();
     float normalizedTime();
-    float stateTime() const { return time_.value; }
+    float stateTime() const { return time_; }
 
     // Runs one step by hand (tests; the Update does this with the frame time).
     void Step(float dt);
@@ -74,14 +74,14 @@ private:
     const AnimationClip* ClipOf(int state) const;
     void Apply();
 
-    NoCopy<std::vector<Value>> values_;
-    NoCopy<int> state_;
-    NoCopy<float> time_;
-    NoCopy<bool> entered_;  // the state was entered since the last step: its time does not advance yet
-    NoCopy<bool> started_;
-    NoCopy<const AnimatorController*> startedWith_;
-    NoCopy<std::set<std::string>> reported_;
-    NoCopy<std::set<const AnimationClip*>> checked_;  // clips whose targets were looked for
+    std::vector<Value> values_;
+    int state_ = 0;
+    float time_ = 0;
+    bool entered_ = false;  // the state was entered since the last step: its time does not advance yet
+    bool started_ = false;
+    const AnimatorController* startedWith_ = nullptr;
+    std::set<std::string> reported_;
+    std::set<const AnimationClip*> checked_;  // clips whose targets were looked for
 };
 
 }  // namespace eng

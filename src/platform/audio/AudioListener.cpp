@@ -11,7 +11,7 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-    if (module_.value) module_.value->RemoveListener(this);
+    if (module_) module_->RemoveListener(this);
 }
 
 }  // namespace eng

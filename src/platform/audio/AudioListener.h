@@ -18,7 +18,7 @@ public:
 
 private:
     friend class AudioModule;
-    NoCopy<AudioModule*> module_;  // the module it registered with while enabled
+    AudioModule* module_ = nullptr;  // the module it registered with while enabled
 };
 
 }  // namespace eng

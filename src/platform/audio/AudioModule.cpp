@@ -43,10 +43,10 @@ AudioModule::AudioModule(Output output) : output_(output), impl_(std::make_uniqu
 AudioModule::~AudioModule() {
     if (output_ == Output::Queued && impl_->device) impl_->device->Drain(impl_->device->QueuedSeconds() + 1.0);
     for (AudioSource* s : impl_->sources) {
-        s->rt_->module = nullptr;
-        s->rt_->index = -1;
+        s->rt_.module = nullptr;
+        s->rt_.index = -1;
     }
-    for (AudioListener* l : impl_->listeners) l->module_.value = nullptr;
+    for (AudioListener* l : impl_->listeners) l->module_ = nullptr;
 }
 
 std::unique_ptr<AudioModule> AudioModule::Create(const EngineConfig& config) {
@@ -74,7 +74,7 @@ std::unique_ptr<AudioModule> AudioModule::CreateOffline() {
 }
 
 void AudioModule::Register(AudioSource* s) {
-    auto& r = s->rt_.value;
+    auto& r = s->rt_;
     if (r.module == this) return;
     r.module = this;
     if (r.channel == 0) r.channel = impl_->nextChannel++;
@@ -83,12 +83,12 @@ void AudioModule::Register(AudioSource* s) {
 }
 
 void AudioModule::Unregister(AudioSource* s) {
-    auto& r = s->rt_.value;
+    auto& r = s->rt_;
     if (r.module != this) return;
     auto& list = impl_->sources;
     if (r.index >= 0 && size_t(r.index) < list.size() && list[size_t(r.index)] == s) {
         list[size_t(r.index)] = list.back();
-        list[size_t(r.index)]->rt_->index = r.index;
+        list[size_t(r.index)]->rt_.index = r.index;
         list.pop_back();
     }
     r.module = nullptr;
@@ -96,15 +96,15 @@ void AudioModule::Unregister(AudioSource* s) {
 }
 
 void AudioModule::AddListener(AudioListener* l) {
-    if (l->module_.value == this) return;
-    l->module_.value = this;
+    if (l->module_ == this) return;
+    l->module_ = this;
     impl_->listeners.push_back(l);
 }
 
 void AudioModule::RemoveListener(AudioListener* l) {
-    if (l->module_.value != this) return;
+    if (l->module_ != this) return;
     std::erase(impl_->listeners, l);
-    l->module_.value = nullptr;
+    l->module_ = nullptr;
 }
 
 bool AudioModule::ListenerPosition(Vec2& out) const {
@@ -137,7 +137,7 @@ void AudioModule::SendPlay(AudioSource& s, AudioSource::Playback& p, const Audio
         if (g.Silent()) report.AddSceneCount("placedPlaysOutOfRange");
     }
     if (output_ == Output::None) return;
-    auto& r = s.rt_.value;
+    auto& r = s.rt_;
     MixerCommand c;
     c.kind = p.main ? MixerCommand::Kind::Play : MixerCommand::Kind::PlayOneShot;
     c.channel = r.channel;
@@ -161,7 +161,7 @@ void AudioModule::SendStop(const AudioSource& s) {
     if (output_ == Output::None) return;
     MixerCommand c;
     c.kind = MixerCommand::Kind::Stop;
-    c.channel = s.rt_->channel;
+    c.channel = s.rt_.channel;
     impl_->pending.push_back(std::move(c));
 }
 
@@ -169,7 +169,7 @@ void AudioModule::SendStopMain(const AudioSource& s) {
     if (output_ == Output::None) return;
     MixerCommand c;  // a restart with nothing to play
     c.kind = MixerCommand::Kind::Play;
-    c.channel = s.rt_->channel;
+    c.channel = s.rt_.channel;
     impl_->pending.push_back(std::move(c));
 }
 
@@ -177,7 +177,7 @@ void AudioModule::Sync() {
     Vec2 listener;
     const bool hasListener = ListenerPosition(listener);
     for (AudioSource* s : impl_->sources) {
-        auto& r = s->rt_.value;
+        auto& r = s->rt_;
         // Positions are read against the clock (AudioSource::Pending), so they are brought up to it only when
         // the pitch or the loop flag changes, for the new value to count from this frame on: a level's many
         // steady hums then cost next to nothing.

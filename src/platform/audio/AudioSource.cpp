@@ -44,11 +44,11 @@ std::string AudioSource::Validate() const {
 float AudioSource::ClampedPitch() const { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch); }
 
 double AudioSource::Pending() const {
-    return std::max(0.0, Time::unscaledTime - rt_->since) * double(rt_->sincePitch);
+    return std::max(0.0, Time::unscaledTime - rt_.since) * double(rt_.sincePitch);
 }
 
 void AudioSource::Advance() {
-    Runtime& r = rt_.value;
+    Runtime& r = rt_;
     const double adv = Pending();
     r.since = Time::unscaledTime;
     r.sincePitch = ClampedPitch();
@@ -61,9 +61,9 @@ void AudioSource::Advance() {
 }
 
 void AudioSource::OnEnable() {
-    rt_->live = true;
-    rt_->since = Time::unscaledTime;
-    rt_->sincePitch = ClampedPitch();
+    rt_.live = true;
+    rt_.since = Time::unscaledTime;
+    rt_.sincePitch = ClampedPitch();
     World* w = World::Current();
     if (AudioModule* m = w ? w->GetModule<AudioModule>() : nullptr) m->Register(this);
     if (playOnAwake && clip) Play();
@@ -71,20 +71,20 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    rt_->live = false;
-    if (rt_->module) rt_->module->Unregister(this);
+    rt_.live = false;
+    if (rt_.module) rt_.module->Unregister(this);
 }
 
 void AudioSource::Play(Placement where) {
-    if (!rt_->live) {
+    if (!rt_.live) {
         Log::Warning("AudioSource: can not play a disabled audio source", this);
         return;
     }
     Advance();
-    auto& list = rt_->playbacks;
+    auto& list = rt_.playbacks;
     std::erase_if(list, [](const Playback& p) { return p.main; });
     if (!clip) {
-        if (rt_->module) rt_->module->SendStopMain(*this);
+        if (rt_.module) rt_.module->SendStopMain(*this);
         return;
     }
     Playback p;
@@ -93,12 +93,12 @@ void AudioSource::Play(Placement where) {
     p.main = true;
     p.where = where;
     list.push_back(p);
-    rt_->mixed = true;
-    if (rt_->module) rt_->module->SendPlay(*this, list.back(), *clip, 1.0f);
+    rt_.mixed = true;
+    if (rt_.module) rt_.module->SendPlay(*this, list.back(), *clip, 1.0f);
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale, Placement where) {
-    if (!rt_->live) {
+    if (!rt_.live) {
         Log::Warning("AudioSource: can not play a disabled audio source", this);
         return;
     }
@@ -107,7 +107,7 @@ void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale, Placeme
         return;
     }
     Advance();
-    auto& list = rt_->playbacks;
+    auto& list = rt_.playbacks;
     if (list.size() > kMaxOneShots) {
         auto oldest = std::find_if(list.begin(), list.end(), [](const Playback& p) { return !p.main; });
         if (oldest != list.end()) list.erase(oldest);
@@ -116,27 +116,27 @@ void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale, Placeme
     p.length = double(oneShotClip->length());
     p.where = where;
     list.push_back(p);
-    rt_->mixed = true;
-    if (rt_->module) rt_->module->SendPlay(*this, list.back(), *oneShotClip, volumeScale);
+    rt_.mixed = true;
+    if (rt_.module) rt_.module->SendPlay(*this, list.back(), *oneShotClip, volumeScale);
 }
 
 void AudioSource::Stop() {
     Advance();
-    rt_->playbacks.clear();
+    rt_.playbacks.clear();
     // The device's clock may lag the frame clock: stop what the mixer may still be finishing.
-    if (rt_->mixed && rt_->module) rt_->module->SendStop(*this);
-    rt_->mixed = false;
+    if (rt_.mixed && rt_.module) rt_.module->SendStop(*this);
+    rt_.mixed = false;
 }
 
 bool AudioSource::isPlaying() const {
     const double adv = Pending();
-    return std::any_of(rt_->playbacks.begin(), rt_->playbacks.end(),
+    return std::any_of(rt_.playbacks.begin(), rt_.playbacks.end(),
                        [adv](const Playback& p) { return Sounding(p, adv); });
 }
 
 float AudioSource::time() const {
     const double adv = Pending();
-    for (auto& p : rt_->playbacks) {
+    for (auto& p : rt_.playbacks) {
         if (!p.main || !Sounding(p, adv)) continue;
         double t = p.pos + adv;
         if (p.loop && p.length > 0) t = std::fmod(t, p.length);
@@ -147,7 +147,7 @@ float AudioSource::time() const {
 
 int AudioSource::voiceCount() const {
     const double adv = Pending();
-    return int(std::count_if(rt_->playbacks.begin(), rt_->playbacks.end(),
+    return int(std::count_if(rt_.playbacks.begin(), rt_.playbacks.end(),
                              [adv](const Playback& p) { return Sounding(p, adv); }));
 }
 

@@ -99,7 +99,7 @@ private:
     static bool Sounding(const Playback& p, double advance);
     double Pending() const;
     float ClampedPitch() const;
-    NoCopy<Runtime> rt_;
+    Runtime rt_{};
 };
 
 }  // namespace eng

@@ -50,10 +50,10 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const {
-    return pixelW_.value > 0 ? pixelW_.value : Screen::width();
+    return pixelW_ > 0 ? pixelW_ : Screen::width();
 }
 int Camera::pixelHeight() const {
-    return pixelH_.value > 0 ? pixelH_.value : Screen::height();
+    return pixelH_ > 0 ? pixelH_ : Screen::height();
 }
 
 float Camera::HalfHeightForAspect(float a) const {

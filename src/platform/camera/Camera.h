@@ -43,7 +43,7 @@ public:
 
     // Screen size the transforms use: the output's (Screen) unless set for this camera (tests, render
     // targets).
-    void SetPixelSize(int w, int h) { pixelW_.value = w, pixelH_.value = h; }
+    void SetPixelSize(int w, int h) { pixelW_ = w, pixelH_ = h; }
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
@@ -67,7 +67,7 @@ public:
     float HalfHeightForAspect(float aspect) const;
 
 private:
-    NoCopy<int> pixelW_, pixelH_;
+    int pixelW_ = 0, pixelH_ = 0;
 };
 
 }  // namespace eng

@@ -45,15 +45,15 @@ FollowCamera* FollowCamera::Driving(const SceneObject* node) {
 
 void FollowCamera::Start() {
     SceneObject* d = Driven();
-    follow_.value = d->position();
-    baseRoll_.value = d->localEulerAngles().z;
+    follow_ = d->position();
+    baseRoll_ = d->localEulerAngles().z;
     SnapToTarget();
 }
 
 void FollowCamera::SnapToTarget() {
     if (SceneObject* t = target.Get()) {
-        follow_.value = t->position() + offset;
-        snapped_.value = true;
+        follow_ = t->position() + offset;
+        snapped_ = true;
     }
 }
 
@@ -61,22 +61,22 @@ void FollowCamera::LateUpdate() {
     const float dt = Time::deltaTime;
     if (SceneObject* t = target.Get()) {
         Vec3 want = t->position() + offset;
-        if (!snapped_.value || damping <= 0) {
-            follow_.value = want;
-            snapped_.value = true;
+        if (!snapped_ || damping <= 0) {
+            follow_ = want;
+            snapped_ = true;
         } else {
             // Exponential approach: frame-rate independent, never overshoots.
             float k = 1.0f - math::Exp(-dt / damping);
-            follow_.value += (want - follow_.value) * k;
+            follow_ += (want - follow_) * k;
         }
     }
-    noiseTime_.value += double(dt) * double(noiseFrequency);
-    Vec3 pos = follow_.value + extraOffset_.value;
-    float roll = baseRoll_.value + extraRoll_.value;
+    noiseTime_ += double(dt) * double(noiseFrequency);
+    Vec3 pos = follow_ + extraOffset_;
+    float roll = baseRoll_ + extraRoll_;
     // The player's shake strength scales what is drawn, never the channel's authored amplitude.
     const float amplitude = noiseAmplitude * Comfort().ShakeScale();
     if (amplitude != 0) {
-        double nt = noiseTime_.value;
+        double nt = noiseTime_;
         pos.x += amplitude * noisePosition * FractalNoise1D(nt, kNoiseX);
         pos.y += amplitude * noisePosition * FractalNoise1D(nt, kNoiseY);
         roll += amplitude * noiseRotation * FractalNoise1D(nt, kNoiseRoll);

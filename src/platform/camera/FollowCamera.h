@@ -40,23 +40,23 @@ public:
     // Moves to the target at once (after a teleport or a scene start).
     void SnapToTarget();
     // World units added to the view's position, degrees to its z rotation (zero: none).
-    void SetExtraOffset(Vec3 offset) { extraOffset_.value = offset; }
-    void SetExtraRoll(float degrees) { extraRoll_.value = degrees; }
-    Vec3 ExtraOffset() const { return extraOffset_.value; }
-    float ExtraRoll() const { return extraRoll_.value; }
+    void SetExtraOffset(Vec3 offset) { extraOffset_ = offset; }
+    void SetExtraRoll(float degrees) { extraRoll_ = degrees; }
+    Vec3 ExtraOffset() const { return extraOffset_; }
+    float ExtraRoll() const { return extraRoll_; }
     // The follow camera that drives `node` (see Driven), or null.
     static FollowCamera* Driving(const SceneObject* node);
     // The followed point, without shake.
-    Vec3 FollowPoint() const { return follow_.value; }
+    Vec3 FollowPoint() const { return follow_; }
 
 private:
     SceneObject* Driven() const;
-    NoCopy<Vec3> follow_;
-    NoCopy<bool> snapped_;
-    NoCopy<double> noiseTime_;
-    NoCopy<float> baseRoll_;
-    NoCopy<Vec3> extraOffset_;
-    NoCopy<float> extraRoll_;
+    Vec3 follow_;
+    bool snapped_ = false;
+    double noiseTime_ = 0;
+    float baseRoll_ = 0;
+    Vec3 extraOffset_;
+    float extraRoll_ = 0;
 };
 
 }  // namespace eng

@@ -85,15 +85,4 @@ private:
     }
 };
 
-// A member that must not be copied when a behaviour is cloned (runtime handles, caches): copies start empty.
-template <class T>
-struct NoCopy {
-    T value{};
-    NoCopy() = default;
-    NoCopy(const NoCopy&) {}
-    NoCopy& operator=(const NoCopy&) { return *this; }
-    T* operator->() { return &value; }
-    const T* operator->() const { return &value; }
-};
-
 }  // namespace eng

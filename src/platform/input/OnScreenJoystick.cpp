@@ -77,13 +77,13 @@ std::string OnScreenJoystick::Validate() const {
 
 void OnScreenJoystick::OnEnable() {
     Overlays::Add(this);
-    refreshedFrame_.value = 0;
+    refreshedFrame_ = 0;
 }
 
 void OnScreenJoystick::OnDisable() {
     Overlays::Remove(this);
-    pointer_.value.reset();
-    raw_.value = shaped_.value = {};
+    pointer_.reset();
+    raw_ = shaped_ = {};
 }
 
 void OnScreenJoystick::Update() { Refresh(); }
@@ -93,11 +93,11 @@ float OnScreenJoystick::Vertical() { return Direction().y; }
 Vec2 OnScreenJoystick::Direction() {
     if (!isActiveAndEnabled()) return {};
     Refresh();
-    return shaped_.value;
+    return shaped_;
 }
 
-void OnScreenJoystick::SetBotInput(Vec2 v) { bot_.value = ClampLength(v, 1); }
-void OnScreenJoystick::ClearBotInput() { bot_.value.reset(); }
+void OnScreenJoystick::SetBotInput(Vec2 v) { bot_ = ClampLength(v, 1); }
+void OnScreenJoystick::ClearBotInput() { bot_.reset(); }
 
 float OnScreenJoystick::RadiusPixels() const {
     const Vec2 s = Input::screenSize();
@@ -114,7 +114,7 @@ Vec2 OnScreenJoystick::KeepInSafeArea(Vec2 c) const {
 }
 
 Vec2 OnScreenJoystick::BaseCenterPixels() const {
-    if (variant == Variant::Floating && pointer_.value) return floatCenter_.value;
+    if (variant == Variant::Floating && pointer_) return floatCenter_;
     Vec2 s = Input::screenSize();
     const float x = Comfort().joystickOnRight ? 1.0f - screenPosition.x : screenPosition.x;
     return KeepInSafeArea({x * s.x, screenPosition.y * s.y});
@@ -122,7 +122,7 @@ Vec2 OnScreenJoystick::BaseCenterPixels() const {
 
 Vec2 OnScreenJoystick::KnobCenterPixels() {
     Refresh();
-    return BaseCenterPixels() + raw_.value * (RadiusPixels() * handleRange);
+    return BaseCenterPixels() + raw_ * (RadiusPixels() * handleRange);
 }
 
 bool OnScreenJoystick::InActivationArea(Vec2 p) const {
@@ -147,41 +147,41 @@ Vec2 OnScreenJoystick::Shape(Vec2 raw) const {
 
 void OnScreenJoystick::Refresh() {
     // Once per frame, whoever asks first (the player's FixedUpdate may come before this Update).
-    if (refreshedFrame_.value == Time::frameCount + 1) return;
-    refreshedFrame_.value = Time::frameCount + 1;
+    if (refreshedFrame_ == Time::frameCount + 1) return;
+    refreshedFrame_ = Time::frameCount + 1;
     if (!isActiveAndEnabled()) {
-        pointer_.value.reset();
-        raw_.value = shaped_.value = {};
+        pointer_.reset();
+        raw_ = shaped_ = {};
         return;
     }
 
     const float reach = std::max(1.0f, RadiusPixels() * handleRange);
     auto& pointers = Input::pointers();
-    if (pointer_.value) {
+    if (pointer_) {
         const Pointer* held = nullptr;
         for (auto& p : pointers)
-            if (p.id == *pointer_.value) held = &p;
-        if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) pointer_.value.reset();
+            if (p.id == *pointer_) held = &p;
+        if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) pointer_.reset();
     }
-    if (!pointer_.value) {
+    if (!pointer_) {
         for (auto& p : pointers) {
             if (p.phase != TouchPhase::Began || !InActivationArea(p.position) || PointerBlockers::Blocks(p.position))
                 continue;
-            pointer_.value = p.id;
+            pointer_ = p.id;
             if (variant == Variant::Floating) {
                 // The base appears under the finger, kept whole in the safe area.
-                floatCenter_.value = KeepInSafeArea(p.position);
+                floatCenter_ = KeepInSafeArea(p.position);
             }
             break;
         }
     }
 
     Vec2 raw;
-    if (bot_.value) {
-        raw = *bot_.value;
-    } else if (pointer_.value) {
+    if (bot_) {
+        raw = *bot_;
+    } else if (pointer_) {
         for (auto& p : pointers)
-            if (p.id == *pointer_.value) raw = ClampLength((p.position - BaseCenterPixels()) / reach, 1);
+            if (p.id == *pointer_) raw = ClampLength((p.position - BaseCenterPixels()) / reach, 1);
     } else {
         Vec2 stick = useGamepad ? ClampLength(Input::gamepadLeftStick(), 1) : Vec2{};
         Vec2 dpad = useGamepad ? Input::gamepadDpad() : Vec2{};
@@ -195,19 +195,19 @@ void OnScreenJoystick::Refresh() {
         else if (dpad.SqrMagnitude() > 0) raw = dpad.Normalized();
         else raw = keys.Normalized();
     }
-    raw_.value = raw;
-    shaped_.value = Shape(raw);
+    raw_ = raw;
+    shaped_ = Shape(raw);
 }
 
 void OnScreenJoystick::DrawOverlay(OverlayContext& ctx) {
     if (!isActiveAndEnabled()) return;
     Refresh();
-    if (hideWhenIdle && !pointer_.value) return;
+    if (hideWhenIdle && !pointer_) return;
     const float h = float(ctx.ScreenHeight());
     const float r = RadiusPixels();
     // Input pixels have y up; overlay pixels y down.
     Vec2 base = BaseCenterPixels();
-    Vec2 knob = base + raw_.value * (r * handleRange);
+    Vec2 knob = base + raw_ * (r * handleRange);
     Rect baseRect{base.x - r, h - base.y - r, 2 * r, 2 * r};
     const float kr = r * 0.45f;
     Rect knobRect{knob.x - kr, h - knob.y - kr, 2 * kr, 2 * kr};

@@ -71,9 +71,9 @@ public:
     // The bot's input: used instead of every device until cleared.
     void SetBotInput(Vec2 v);
     void ClearBotInput();
-    bool HasBotInput() const { return bot_.value.has_value(); }
+    bool HasBotInput() const { return bot_.has_value(); }
     // True while a pointer holds the stick.
-    bool IsGrabbed() const { return pointer_.value.has_value(); }
+    bool IsGrabbed() const { return pointer_.has_value(); }
 
     // Layout in input pixels (bottom-left origin): the base centre (where it sits or floated to) and radius.
     Vec2 BaseCenterPixels() const;
@@ -90,12 +90,12 @@ private:
     // A base centre moved so that the base lies inside the safe area (or as near as a small screen allows).
     Vec2 KeepInSafeArea(Vec2 centre) const;
 
-    NoCopy<std::optional<Vec2>> bot_;
-    NoCopy<std::optional<int>> pointer_;
-    NoCopy<Vec2> floatCenter_;  // base centre of a floating grab
-    NoCopy<Vec2> raw_;          // deflection before dead zone and snapping
-    NoCopy<Vec2> shaped_;
-    NoCopy<int64_t> refreshedFrame_;
+    std::optional<Vec2> bot_;
+    std::optional<int> pointer_;
+    Vec2 floatCenter_;  // base centre of a floating grab
+    Vec2 raw_;          // deflection before dead zone and snapping
+    Vec2 shaped_;
+    int64_t refreshedFrame_ = 0;
 };
 
 }  // namespace eng

@@ -31,13 +31,13 @@ std::string PathFinder::Validate() const {
 
 void PathFinder::ResetGraph() {
     // Values set from code are not validated: keep them usable rather than fail.
-    graph_.value.Reset(std::clamp(width, 1, kMaxNodesPerSide), std::clamp(height, 1, kMaxNodesPerSide),
+    graph_.Reset(std::clamp(width, 1, kMaxNodesPerSide), std::clamp(height, 1, kMaxNodesPerSide),
                        nodeSize > 0 ? nodeSize : 0.5f, gridCenter);
 }
 
 void PathFinder::Rescan() {
     ResetGraph();
-    GridGraph& g = graph_.value;
+    GridGraph& g = graph_;
     const float r = std::max(agentRadius, 0.0f);
     const Vec2 lo = g.origin() - Vec2{r, r};
     const Vec2 hi = g.origin() + Vec2{float(g.width()), float(g.height())} * g.nodeSize() + Vec2{r, r};
@@ -52,12 +52,12 @@ void PathFinder::Rescan() {
             case Collider2D::Shape::Edge: GridRaster::Chain(g, c.WorldPoints(), r); break;
         }
     });
-    lastColliders_.value = count;
+    lastColliders_ = count;
 }
 
 void PathFinder::RescanPerNode() {
     ResetGraph();
-    GridGraph& g = graph_.value;
+    GridGraph& g = graph_;
     const float r = std::max(agentRadius, 0.0f);
     const bool saved = Physics2D::queriesHitTriggers;
     Physics2D::queriesHitTriggers = false;
@@ -72,7 +72,7 @@ void PathFinder::RescanPerNode() {
 }
 
 PathResult PathFinder::FindPath(Vec2 start, Vec2 end) {
-    return search_.value.Plan(graph_.value, start, end, std::max(snapDistance, 0.0f));
+    return search_.Plan(graph_, start, end, std::max(snapDistance, 0.0f));
 }
 
 }  // namespace eng

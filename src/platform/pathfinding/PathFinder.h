@@ -48,17 +48,17 @@ public:
     PathResult FindPath(Vec2 start, Vec2 end);
 
     // The grid of the last rescan (empty before the first).
-    const GridGraph& graph() const { return graph_.value; }
-    GridGraph& graph() { return graph_.value; }
+    const GridGraph& graph() const { return graph_; }
+    GridGraph& graph() { return graph_; }
     // Colliders rasterised by the last Rescan().
-    int LastColliderCount() const { return lastColliders_.value; }
+    int LastColliderCount() const { return lastColliders_; }
 
 private:
     void ResetGraph();
 
-    NoCopy<GridGraph> graph_;
-    NoCopy<GridSearch> search_;
-    NoCopy<int> lastColliders_;
+    GridGraph graph_{};
+    GridSearch search_{};
+    int lastColliders_ = 0;
 };
 
 }  // namespace eng

@@ -15,8 +15,8 @@ void PathRequester::Fields(FieldVisitor& v) {
 
 PathFinder* PathRequester::Finder() {
     if (PathFinder* f = pathFinder.Get()) return f;
-    if (!found_.value && World::Current()) found_.value = World::Current()->FindObjectOfType<PathFinder>();
-    return found_.value.Get();
+    if (!found_ && World::Current()) found_ = World::Current()->FindObjectOfType<PathFinder>();
+    return found_.Get();
 }
 
 void PathRequester::RequestPath(Vec3 start, Vec3 end, Callback onComplete, const Object* owner) {
@@ -28,18 +28,18 @@ void PathRequester::RequestPath(Vec3 start, Vec3 end, Callback onComplete, const
         p.result = finder->FindPath(start.xy(), end.xy());
     } else {
         p.result.hasError = true;
-        if (!warned_.value) Log::Warning("PathRequester: no PathFinder in the loaded scenes", this);
-        warned_.value = true;
+        if (!warned_) Log::Warning("PathRequester: no PathFinder in the loaded scenes", this);
+        warned_ = true;
     }
     p.hasOwner = owner != nullptr;
     p.owner.SetObject(const_cast<Object*>(owner));
     p.onComplete = std::move(onComplete);
     p.frame = Time::frameCount;
-    pending_.value.push_back(std::move(p));
+    pending_.push_back(std::move(p));
 }
 
 void PathRequester::Update() {
-    auto& pending = pending_.value;
+    auto& pending = pending_;
     if (pending.empty()) return;
     // Take the due results out first: a callback may well request again.
     std::vector<Pending> due;
@@ -58,6 +58,6 @@ void PathRequester::Update() {
     }
 }
 
-void PathRequester::OnDisable() { pending_.value.clear(); }
+void PathRequester::OnDisable() { pending_.clear(); }
 
 }  // namespace eng

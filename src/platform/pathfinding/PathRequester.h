@@ -26,7 +26,7 @@ public:
     // World points; z is ignored. Without any PathFinder the result has hasError set.
     void RequestPath(Vec3 start, Vec3 end, Callback onComplete, const Object* owner = nullptr);
     // Requests whose results have not been handed over yet.
-    size_t PendingCount() const { return pending_.value.size(); }
+    size_t PendingCount() const { return pending_.size(); }
     // The PathFinder that requests go to now (the field, else the first found by type), or null.
     PathFinder* Finder();
 
@@ -43,9 +43,9 @@ private:
         PathResult result;
         int64_t frame = 0;
     };
-    NoCopy<std::vector<Pending>> pending_;
-    NoCopy<Ref<PathFinder>> found_;
-    NoCopy<bool> warned_;
+    std::vector<Pending> pending_;
+    Ref<PathFinder> found_;
+    bool warned_ = false;
 };
 
 }  // namespace eng

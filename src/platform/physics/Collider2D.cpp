@@ -119,15 +119,15 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
 
 // Collider2D ---------------------------------------------------------------------------------------------------
 
-Collider2D::Collider2D() { impl_.value = new Impl(this); }
+Collider2D::Collider2D() { impl_ = new Impl(this); }
 
 Collider2D::Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {
-    impl_.value = new Impl(this);
+    impl_ = new Impl(this);
 }
 
 Collider2D::~Collider2D() {
-    if (impl_.value->world) impl_.value->world->ForgetCollider(*impl_.value);
-    delete impl_.value;
+    if (impl_->world) impl_->world->ForgetCollider(*impl_);
+    delete impl_;
 }
 
 void Collider2D::Fields(FieldVisitor& v) {

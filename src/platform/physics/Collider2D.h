@@ -61,14 +61,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    Impl* impl() const { return impl_.value; }
+    Impl* impl() const { return impl_; }
     // Rebuilds the fixtures after shape fields or isTrigger change at run time.
     void Refresh();
 
 protected:
     // Whether `other` (of the same type) has the same shape fields.
     virtual bool SameShape(const Collider2D& other) const = 0;
-    NoCopy<Impl*> impl_;
+    Impl* impl_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {

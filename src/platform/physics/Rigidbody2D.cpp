@@ -4,7 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
-Rigidbody2D::Rigidbody2D() { impl_.value = new Impl(this); }
+Rigidbody2D::Rigidbody2D() { impl_ = new Impl(this); }
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Behaviour(o),
@@ -13,12 +13,12 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       linearDrag(o.linearDrag),
       gravityScale(o.gravityScale),
       freezeRotation(o.freezeRotation) {
-    impl_.value = new Impl(this);
+    impl_ = new Impl(this);
 }
 
 Rigidbody2D::~Rigidbody2D() {
-    if (impl_.value->world) impl_.value->world->DestroyBody(*impl_.value, false);
-    delete impl_.value;
+    if (impl_->world) impl_->world->DestroyBody(*impl_, false);
+    delete impl_;
 }
 
 void Rigidbody2D::Fields(FieldVisitor& v) {

@@ -49,10 +49,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    Impl* impl() const { return impl_.value; }
+    Impl* impl() const { return impl_; }
 
 private:
-    NoCopy<Impl*> impl_;
+    Impl* impl_ = nullptr;
 };
 
 }  // namespace eng

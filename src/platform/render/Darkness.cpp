@@ -17,12 +17,12 @@ std::string Darkness::Validate() const {
 }
 
 void Darkness::OnEnable() {
-    module_.value = RenderModule::Current();
-    if (module_.value) module_.value->Add(this);
+    module_ = RenderModule::Current();
+    if (module_) module_->Add(this);
 }
 void Darkness::OnDisable() {
-    if (module_.value) module_.value->Remove(this);
-    module_.value = nullptr;
+    if (module_) module_->Remove(this);
+    module_ = nullptr;
 }
 
 }  // namespace eng

@@ -30,20 +30,20 @@ std::string Light2D::Validate() const {
 }
 
 void Light2D::OnEnable() {
-    if (channel_.value == 0) channel_.value = gNextChannel++;
-    module_.value = RenderModule::Current();
-    if (module_.value) module_.value->Add(this);
+    if (channel_ == 0) channel_ = gNextChannel++;
+    module_ = RenderModule::Current();
+    if (module_) module_->Add(this);
 }
 void Light2D::OnDisable() {
-    if (module_.value) module_.value->Remove(this);
-    module_.value = nullptr;
+    if (module_) module_->Remove(this);
+    module_ = nullptr;
 }
 
 float Light2D::CurrentIntensity(double time) const {
     float k = math::Clamp01(intensity);
     if (flicker <= 0) return k;
     // A fast wander over a slower one, mapped to 0..1: the light dips rather than swells.
-    float n = 0.5f + 0.5f * FractalNoise1D(time * 7.0, channel_.value);
+    float n = 0.5f + 0.5f * FractalNoise1D(time * 7.0, channel_);
     return k * (1.0f - flicker * Comfort().FlickerScale() * math::Clamp01(n));
 }
 

@@ -28,8 +28,8 @@ public:
     float CurrentIntensity(double time) const;
 
 private:
-    NoCopy<RenderModule*> module_;  // the module it registered with while enabled
-    NoCopy<uint32_t> channel_;
+    RenderModule* module_ = nullptr;  // the module it registered with while enabled
+    uint32_t channel_ = 0;
 };
 
 }  // namespace eng

@@ -22,7 +22,7 @@ std::string MeshRenderer2D::Validate() const {
 }
 
 void MeshRenderer2D::Awake() {
-    if (points.empty() || !vertices_.value.empty()) return;
+    if (points.empty() || !vertices_.empty()) return;
     std::vector<int> tris = indices;
     if (tris.empty())
         for (size_t k = 1; k + 1 < points.size(); ++k) tris.insert(tris.end(), {0, int(k), int(k + 1)});
@@ -44,14 +44,14 @@ void MeshRenderer2D::SetMesh(std::vector<Vec3> vertices, std::vector<int> triang
         triangles[out++] = c;
     }
     triangles.resize(out);
-    if (bad && !warned_.value) {
-        warned_.value = true;
+    if (bad && !warned_) {
+        warned_ = true;
         Log::Error(
             "MeshRenderer2D: mesh has triangle indices outside its vertices; those triangles are dropped",
             gameObject());
     }
-    vertices_.value = std::move(vertices);
-    triangles_.value = std::move(triangles);
+    vertices_ = std::move(vertices);
+    triangles_ = std::move(triangles);
 }
 
 void MeshRenderer2D::SetMesh(const std::vector<Vec2>& vertices, std::vector<int> triangles) {

@@ -27,13 +27,13 @@ public:
     // Replaces the mesh. Indices out of range are dropped with their triangle (logged once).
     void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
     void SetMesh(const std::vector<Vec2>& vertices, std::vector<int> triangles);
-    const std::vector<Vec3>& vertices() const { return vertices_.value; }
-    const std::vector<int>& triangles() const { return triangles_.value; }
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
 
 private:
-    NoCopy<std::vector<Vec3>> vertices_;
-    NoCopy<std::vector<int>> triangles_;
-    NoCopy<bool> warned_;
+    std::vector<Vec3> vertices_;
+    std::vector<int> triangles_;
+    bool warned_ = false;
 };
 
 }  // namespace eng

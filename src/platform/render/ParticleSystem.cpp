@@ -55,17 +55,17 @@ std::string ParticleSystem::Validate() const {
 
 void ParticleSystem::OnEnable() {
     Renderer2D::OnEnable();
-    autoPlay_.value = true;
+    autoPlay_ = true;
 }
 
 void ParticleSystem::Start() {
-    if (autoPlay_.value && playOnAwake) Play();
-    autoPlay_.value = false;
+    if (autoPlay_ && playOnAwake) Play();
+    autoPlay_ = false;
 }
 
 bool ParticleSystem::OutOfSight() const {
     // Only looping effects doze: a one-off effect's end (destroyWhenDone) stays on time.
-    if (!loop || destroyWhenDone || !playing_.value) return false;
+    if (!loop || destroyWhenDone || !playing_) return false;
     const Camera* cam = Camera::main();
     const SceneObject* go = gameObject();
     if (!cam || !go) return false;
@@ -77,39 +77,39 @@ bool ParticleSystem::OutOfSight() const {
 }
 
 void ParticleSystem::Update() {
-    if (autoPlay_.value && playOnAwake) Play();
-    autoPlay_.value = false;
+    if (autoPlay_ && playOnAwake) Play();
+    autoPlay_ = false;
     // A looping effect far from the camera is not simulated (particles have their own random generator, so
     // this changes nothing else); back in sight it is run ahead by up to a particle's life to look as if it
     // had run all along.
     if (OutOfSight()) {
-        dozed_.value += std::max(Time::deltaTime, 0.0f);
+        dozed_ += std::max(Time::deltaTime, 0.0f);
         return;
     }
-    if (dozed_.value > 0) {
-        particles_.value.clear();
-        for (float ahead = std::min(dozed_.value, lifetime.max); ahead > 0; ahead -= kCatchUpStep)
+    if (dozed_ > 0) {
+        particles_.clear();
+        for (float ahead = std::min(dozed_, lifetime.max); ahead > 0; ahead -= kCatchUpStep)
             Simulate(std::min(ahead, kCatchUpStep));
-        dozed_.value = 0;
+        dozed_ = 0;
     }
     Simulate(Time::deltaTime);
 }
 
 void ParticleSystem::Play() {
-    if (playing_.value) return;
-    playing_.value = true;
-    played_.value = true;
-    cycleTime_.value = 0;
-    emitAccumulator_.value = 0;
+    if (playing_) return;
+    playing_ = true;
+    played_ = true;
+    cycleTime_ = 0;
+    emitAccumulator_ = 0;
     Emit(burstCount);
 }
 
 void ParticleSystem::Stop() {
-    playing_.value = false;
+    playing_ = false;
 }
 
 void ParticleSystem::Clear() {
-    particles_.value.clear();
+    particles_.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -117,7 +117,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    auto& ps = particles_.value;
+    auto& ps = particles_;
     if (int(ps.size()) >= maxParticles) return;
     SceneObject* go = gameObject();
     float base = std::atan2(direction.y, direction.x) * math::kRad2Deg;
@@ -138,33 +138,33 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    if (playing_.value) {
-        float left = duration - cycleTime_.value;  // emission time left in this cycle
+    if (playing_) {
+        float left = duration - cycleTime_;  // emission time left in this cycle
         float step = loop ? dt : std::min(dt, std::max(left, 0.0f));
-        emitAccumulator_.value += rateOverTime * step;
-        int n = int(emitAccumulator_.value);
-        emitAccumulator_.value -= float(n);
+        emitAccumulator_ += rateOverTime * step;
+        int n = int(emitAccumulator_);
+        emitAccumulator_ -= float(n);
         Emit(n);
-        cycleTime_.value += dt;
+        cycleTime_ += dt;
         const float cycle = std::max(duration, 1e-3f);
-        while (playing_.value && cycleTime_.value >= cycle) {
+        while (playing_ && cycleTime_ >= cycle) {
             if (!loop) {
-                playing_.value = false;
+                playing_ = false;
                 break;
             }
-            cycleTime_.value -= cycle;
+            cycleTime_ -= cycle;
             Emit(burstCount);
         }
     }
-    auto& ps = particles_.value;
+    auto& ps = particles_;
     for (auto& p : ps) {
         p.age += dt;
         p.vel += gravity * dt;
         p.pos += p.vel * dt;
     }
     std::erase_if(ps, [](const Particle& p) { return p.age >= p.life; });
-    if (destroyWhenDone && !loop && played_.value && !playing_.value && ps.empty() && !destroyAsked_.value) {
-        destroyAsked_.value = true;
+    if (destroyWhenDone && !loop && played_ && !playing_ && ps.empty() && !destroyAsked_) {
+        destroyAsked_ = true;
         if (World* w = World::Current(); w && gameObject()) w->Destroy(gameObject());
     }
 }

@@ -57,8 +57,8 @@ public:
     void Play();
     void Stop();
     void Clear();
-    bool isPlaying() const { return playing_.value; }
-    bool isAlive() const { return playing_.value || !particles_.value.empty(); }
+    bool isPlaying() const { return playing_; }
+    bool isAlive() const { return playing_ || !particles_.empty(); }
     void Emit(int count);
     // Advances the system by dt seconds (Update calls it with the frame time).
     void Simulate(float dt);
@@ -68,8 +68,8 @@ public:
         float age = 0, life = 1;
         float spin = 0;
     };
-    const std::vector<Particle>& particles() const { return particles_.value; }
-    size_t particleCount() const { return particles_.value.size(); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    size_t particleCount() const { return particles_.size(); }
     // A particle's position in world space.
     Vec2 WorldPosition(const Particle& p) const;
 
@@ -77,14 +77,14 @@ private:
     static constexpr float kCatchUpStep = 0.05f;
     bool OutOfSight() const;
     void EmitOne();
-    NoCopy<std::vector<Particle>> particles_;
-    NoCopy<bool> playing_;
-    NoCopy<bool> played_;
-    NoCopy<float> cycleTime_;
-    NoCopy<float> emitAccumulator_;
-    NoCopy<bool> destroyAsked_;
-    NoCopy<bool> autoPlay_;
-    NoCopy<float> dozed_;  // seconds not simulated while out of sight
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool played_ = false;
+    float cycleTime_ = 0;
+    float emitAccumulator_ = 0;
+    bool destroyAsked_ = false;
+    bool autoPlay_ = false;
+    float dozed_ = 0;  // seconds not simulated while out of sight
 };
 
 }  // namespace eng

@@ -19,12 +19,12 @@ std::string PostProcessVolume::Validate() const {
 }
 
 void PostProcessVolume::OnEnable() {
-    module_.value = RenderModule::Current();
-    if (module_.value) module_.value->Add(this);
+    module_ = RenderModule::Current();
+    if (module_) module_->Add(this);
 }
 void PostProcessVolume::OnDisable() {
-    if (module_.value) module_.value->Remove(this);
-    module_.value = nullptr;
+    if (module_) module_->Remove(this);
+    module_ = nullptr;
 }
 
 }  // namespace eng

@@ -24,7 +24,7 @@ public:
     void OnDisable() override;
 
 private:
-    NoCopy<RenderModule*> module_;  // the module it registered with while enabled
+    RenderModule* module_ = nullptr;  // the module it registered with while enabled
 };
 
 }  // namespace eng

@@ -15,20 +15,20 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
 
 bool SpriteRenderer::Foldable(const Behaviour& source) const {
     const auto* s = dynamic_cast<const SpriteRenderer*>(&source);
-    return s && !instance_.value && sprite == s->sprite && color == s->color && flipX == s->flipX &&
+    return s && !instance_ && sprite == s->sprite && color == s->color && flipX == s->flipX &&
            flipY == s->flipY && sharedMaterial == s->sharedMaterial && size == s->size && ySort == s->ySort &&
            sortingLayer == s->sortingLayer && sortingOrder == s->sortingOrder;
 }
 
 Material* SpriteRenderer::material() {
-    if (!instance_.value) {
-        instance_.value = std::make_unique<Material>();
+    if (!instance_) {
+        instance_ = std::make_unique<Material>();
         if (sharedMaterial) {
-            instance_.value->colors = sharedMaterial->colors;
-            instance_.value->path = sharedMaterial->path + " (Instance)";
+            instance_->colors = sharedMaterial->colors;
+            instance_->path = sharedMaterial->path + " (Instance)";
         }
     }
-    return instance_.value.get();
+    return instance_.get();
 }
 
 Vec2 SpriteRenderer::DrawSize() const {

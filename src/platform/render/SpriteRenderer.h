@@ -27,7 +27,7 @@ public:
     Material* material();
     // The material drawn with: the instance if one was made, else the shared one (may be null).
     const Material* activeMaterial() const {
-        return instance_.value ? instance_.value.get() : sharedMaterial;
+        return instance_ ? instance_.get() : sharedMaterial;
     }
     // The size drawn in world units before the transform's scale.
     Vec2 DrawSize() const;
@@ -36,7 +36,7 @@ public:
     bool Foldable(const Behaviour& source) const override;
 
 private:
-    NoCopy<std::unique_ptr<Material>> instance_;
+    std::unique_ptr<Material> instance_;
 };
 
 }  // namespace eng

@@ -67,25 +67,25 @@ bool InputField::isFocused() const { return g_focused.Get() == this; }
 
 void InputField::Select() {
     if (!isActiveAndEnabled() || !interactable) return;
-    selectAll_.value = true;
+    selectAll_ = true;
     if (isFocused()) return;
     if (InputField* old = g_focused.Get()) old->DeactivateInputField();
     g_focused = this;
-    pendingSelect_.value = true;
+    pendingSelect_ = true;
     input_detail::SetTextInputWanted(true);
 }
 
 void InputField::DeactivateInputField() {
     if (!isFocused()) return;
     g_focused = nullptr;
-    selectAll_.value = false;
+    selectAll_ = false;
     input_detail::SetTextInputWanted(false);
 }
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
     DeactivateInputField();
-    pendingSelect_.value = false;
+    pendingSelect_ = false;
 }
 
 void InputField::OnPointerDown(Vec2) { Select(); }
@@ -122,14 +122,14 @@ void InputField::Update() {
     g_typedFrame = input_detail::FrameSerial();
     if (erase) {
         std::string t = text;
-        if (selectAll_.value) t.clear();
+        if (selectAll_) t.clear();
         else if (!t.empty()) {
             // Drop the last UTF-8 character.
             size_t n = t.size() - 1;
             while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
             t.resize(n);
         }
-        selectAll_.value = false;
+        selectAll_ = false;
         Change(t);
     }
     // Each character on its own, so a full single-digit field takes the last one typed after a selection.
@@ -137,17 +137,17 @@ void InputField::Update() {
         if (!isFocused()) break;  // a handler moved the focus on
         std::string one = Filter(std::string(1, c));
         if (one.empty()) continue;
-        std::string t = selectAll_.value ? std::string() : text;
+        std::string t = selectAll_ ? std::string() : text;
         if (characterLimit > 0 && t.size() >= size_t(characterLimit)) continue;
-        selectAll_.value = false;
+        selectAll_ = false;
         Change(Filter(t + one));
     }
     if (enter) DeactivateInputField();
 }
 
 void InputField::LateUpdate() {
-    if (!pendingSelect_.value) return;
-    pendingSelect_.value = false;
+    if (!pendingSelect_) return;
+    pendingSelect_ = false;
     if (isFocused()) onSelect.Invoke(this, "onSelect", text);
 }
 
@@ -169,7 +169,7 @@ void InputField::DrawUi(UiPainter& p) {
     if (!shown.empty())
         p.ctx.DrawText(shown, r, px, empty ? placeholderColor : textColor, TextAlignH::Center, TextAlignV::Middle);
     // Caret: a blinking bar after the text while focused and not full.
-    bool full = characterLimit > 0 && text.size() >= size_t(characterLimit) && !selectAll_.value;
+    bool full = characterLimit > 0 && text.size() >= size_t(characterLimit) && !selectAll_;
     if (isFocused() && !full && std::fmod(Time::unscaledTime, 1.0) < 0.55) {
         float w = empty ? 0 : p.ctx.MeasureText(text, px).x;
         float cw = std::max(2.0f, 2.5f * p.scale);

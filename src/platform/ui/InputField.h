@@ -64,8 +64,8 @@ private:
     std::string Filter(const std::string& t) const;
     void Change(std::string t);
 
-    NoCopy<bool> selectAll_;
-    NoCopy<bool> pendingSelect_;
+    bool selectAll_ = false;
+    bool pendingSelect_ = false;
 };
 
 }  // namespace eng

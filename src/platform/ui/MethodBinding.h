@@ -37,7 +37,7 @@ struct MethodBinding {
     };
     Resolved Resolve() const;
 
-    NoCopy<bool> reported;  // its failure was logged once already
+    bool reported = false;  // its failure was logged once already
 };
 
 }  // namespace eng

@@ -40,28 +40,28 @@ Color Selectable::StateTint() const {
 }
 
 void Selectable::OnDisable() {
-    pressed_.value.reset();
-    hovered_.value = false;
+    pressed_.reset();
+    hovered_ = false;
 }
 
 void Selectable::Update() {
     const Rect rect = ScreenRect();
-    hovered_.value = interactable && rect.Contains(Input::mousePosition());
+    hovered_ = interactable && rect.Contains(Input::mousePosition());
     for (const Pointer& p : Input::pointers()) {
         if (p.phase == TouchPhase::Began) {
-            if (pressed_.value) continue;
+            if (pressed_) continue;
             if (rect.Contains(p.position) && Canvas::TopmostAt(p.position) == this) {
                 if (!interactable) continue;
-                pressed_.value = p.id;
+                pressed_ = p.id;
                 OnPointerDown(p.position);
             } else {
                 OnPressElsewhere();
             }
-        } else if (pressed_.value && *pressed_.value == p.id) {
+        } else if (pressed_ && *pressed_ == p.id) {
             if (p.phase == TouchPhase::Moved) {
                 OnPointerDrag(p.position);
             } else if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled) {
-                pressed_.value.reset();
+                pressed_.reset();
                 // A cancelled contact (focus lost) clicks nothing.
                 OnPointerUp(p.position, p.phase == TouchPhase::Ended && interactable && rect.Contains(p.position));
             }

@@ -30,8 +30,8 @@ public:
     void OnDisable() override;
     bool IsPointerTarget() const override { return true; }
 
-    bool IsPressed() const { return pressed_.value.has_value(); }
-    bool IsHovered() const { return hovered_.value; }
+    bool IsPressed() const { return pressed_.has_value(); }
+    bool IsHovered() const { return hovered_; }
     // Colour multiplier for the control's graphics: disabled, pressed, hovered or normal.
     Color StateTint() const;
     // The sprite the control's Image shows now: pressedSprite while pressed (when set), else `normal`.
@@ -47,8 +47,8 @@ protected:
     virtual void OnPressElsewhere() {}
 
 private:
-    NoCopy<std::optional<int>> pressed_;
-    NoCopy<bool> hovered_;
+    std::optional<int> pressed_;
+    bool hovered_ = false;
 };
 
 }  // namespace eng

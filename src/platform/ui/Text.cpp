@@ -67,7 +67,7 @@ bool Text::FitsAt(Vec2 box, float px) const {
 float Text::FittedPixelHeight(Vec2 box, float scale) const {
     const float nominal = std::max(1.0f, std::round(fontSize * scale));
     if (!bestFit || text.empty()) return nominal;
-    FitCache& c = fit_.value;
+    FitCache& c = fit_;
     if (c.px > 0 && c.text == text && c.box.x == box.x && c.box.y == box.y && c.scale == scale &&
         c.fontSize == fontSize && c.minFontSize == minFontSize && c.wrap == wrap)
         return c.px;

@@ -59,7 +59,7 @@ private:
         bool wrap = false;
         float px = 0;
     };
-    mutable NoCopy<FitCache> fit_;
+    mutable FitCache fit_{};
 };
 
 }  // namespace eng

@@ -8,8 +8,8 @@ namespace eng::ui_detail {
 void Call(MethodBinding& b, const MethodArg& eventValue, const Object* owner, const char* eventName, size_t index) {
     MethodBinding::Resolved r = b.Resolve();
     if (!r.method) {
-        if (!b.reported.value) {
-            b.reported.value = true;
+        if (!b.reported) {
+            b.reported = true;
             Log::Error("UI '" + (owner ? owner->DebugName() : std::string("?")) + "': " + eventName + "[" +
                            std::to_string(index) + "]: " + r.error,
                        owner);
