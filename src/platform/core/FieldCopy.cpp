@@ -12,12 +12,28 @@
 namespace eng {
 namespace {
 
-// The values of one walk of `Fields`, in order. Plain values are kept in the entries themselves (a clone copies
-// hundreds, most of them numbers, flags and references); texts, scene references and curves beside them.
+// The values of one walk of `Fields`, in order. Plain values are kept in the entries themselves (a clone
+// copies hundreds, most of them numbers, flags and references); texts, scene references and curves beside
+// them.
 class Tape {
 public:
-    enum class Kind : uint8_t { Float, Int, Bool, Vec2, Vec3, Color, FloatRange, IntRange, LayerMask, Ref, Asset, List,
-                                Text, Scene, Curve };
+    enum class Kind : uint8_t {
+        Float,
+        Int,
+        Bool,
+        Vec2,
+        Vec3,
+        Color,
+        FloatRange,
+        IntRange,
+        LayerMask,
+        Ref,
+        Asset,
+        List,
+        Text,
+        Scene,
+        Curve
+    };
 
     template <class T>
     void Put(Kind k, const T& v) {
@@ -95,13 +111,17 @@ public:
     void Visit(const char*, Curve& v) override { tape_.PutCurve(v); }
     void VisitEnum(const char*, int& v, const std::vector<std::string>&) override { tape_.Put(Kind::Int, v); }
     void VisitRef(const char*, RefBase& r, const RefKind&) override { tape_.Put(Kind::Ref, r); }
-    void VisitAsset(const char*, Asset*& a, std::type_index, bool (*)(Asset*)) override { tape_.Put(Kind::Asset, a); }
+    void VisitAsset(const char*, Asset*& a, std::type_index, bool (*)(Asset*)) override {
+        tape_.Put(Kind::Asset, a);
+    }
     void VisitList(const char*, ListAccess& list) override {
         const size_t n = list.Size();
         tape_.Put(Kind::List, n);
         for (size_t i = 0; i < n; ++i) list.VisitElement(*this, i);
     }
-    void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& fields) override { fields(*this); }
+    void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& fields) override {
+        fields(*this);
+    }
 
 private:
     Tape& tape_;
@@ -124,7 +144,9 @@ public:
     void Visit(const char* n, SceneRef& v) override { Check(n, tape_.TakeScene(v)); }
     void Visit(const char* n, LayerMask& v) override { Check(n, tape_.Take(Kind::LayerMask, v)); }
     void Visit(const char* n, Curve& v) override { Check(n, tape_.TakeCurve(v)); }
-    void VisitEnum(const char* n, int& v, const std::vector<std::string>&) override { Check(n, tape_.Take(Kind::Int, v)); }
+    void VisitEnum(const char* n, int& v, const std::vector<std::string>&) override {
+        Check(n, tape_.Take(Kind::Int, v));
+    }
     void VisitAsset(const char* n, Asset*& a, std::type_index, bool (*)(Asset*)) override {
         Check(n, tape_.Take(Kind::Asset, a));
     }
@@ -180,8 +202,8 @@ private:
 }  // namespace
 
 bool CopyFields(const Object& from, Object& to, const CloneMap* remap) {
-    // One tape serves every call (its storage kept, a tile clone makes dozens of calls); a nested call, from a
-    // Fields that clones, gets its own.
+    // One tape serves every call (its storage kept, a tile clone makes dozens of calls); a nested call, from
+    // a Fields that clones, gets its own.
     static Tape shared;
     static bool busy = false;
     Tape nested;
@@ -200,7 +222,8 @@ bool CopyFields(const Object& from, Object& to, const CloneMap* remap) {
     if (!ok) {
         std::string at = "the end of its fields";
         if (where) at.assign("'").append(where).append("'");
-        Log::Error("Cloning " + from.DebugName() + ": the copy declares other fields than its original (at " + at + ")");
+        Log::Error("Cloning " + from.DebugName() + ": the copy declares other fields than its original (at " +
+                   at + ")");
     }
     return ok;
 }
