@@ -20,7 +20,7 @@ enum class Place { Unplaced, InRange, OutOfRange };
 
 void Mix(benchmark::State& state, Place place) {
     constexpr int kVoices = 48;
-    Time::Reset();
+    Time().Reset();
     World world;
     AudioModule* module = world.AddModule(AudioModule::CreateOffline());
     world.CreateScene("Bench");

@@ -74,7 +74,7 @@ static void BM_FrameOf10000IdleBehaviours(benchmark::State& state) {
 BENCHMARK(BM_FrameOf10000IdleBehaviours);
 
 static void BM_FrameWith1000WaitingTasks(benchmark::State& state) {
-    Time::Reset();
+    Time().Reset();
     World world;
     world.CreateScene("Bench");
     for (int i = 0; i < 1000; ++i) {

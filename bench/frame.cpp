@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "flow/ExitDoorArrow.h"
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "maze/TileCollection.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"

@@ -36,7 +36,7 @@ void BM_GrowFixtureMaze(benchmark::State& state) {
         Content::Get().SetRoots({TEST_FIXTURES "/maze"});
         if (!SceneFile::Install(world.Scenes())) state.SkipWithError("fixture content");
         Random::InitState(7);
-        Time::Reset();
+        Time().Reset();
         world.Scenes().LoadSceneNow("scenes/maze");
         auto t0 = std::chrono::steady_clock::now();
         int restarts = 0;

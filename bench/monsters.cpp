@@ -35,7 +35,7 @@ struct MonsterLevel {
     std::vector<SceneObject*> monsters;
 
     MonsterLevel(float replanInterval, int nodes, float nodeSize) {
-        Time::Reset();
+        Time().Reset();
         EngineConfig config;
         config.video = EngineConfig::Video::None;
         config.audio = false;

@@ -26,7 +26,7 @@ struct Bench {
     World world;
     PathFinder* finder = nullptr;
     Bench() {
-        Time::Reset();
+        Time().Reset();
         EngineConfig config;
         config.video = EngineConfig::Video::None;
         config.audio = false;

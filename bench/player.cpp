@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Log.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "monsters/MonsterChaseGFX.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -49,7 +49,7 @@ struct Rig {
 
     explicit Rig(bool darkness = true) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        Time::Reset();
+        Time().Reset();
         world.CreateScene("Bench");
         EngineConfig cfg;
         cfg.video = EngineConfig::Video::Offscreen;

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "platform/core/Fields.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 
 namespace game {
+
+AudioDataResetter::RunValues& AudioDataResetter::Run() { return eng::ProcessState::Part<RunValues>(); }
 
 namespace {
 const std::string kFadeIn = "Fade In Volume";
@@ -26,12 +29,12 @@ float AudioDataResetter::FadeDecibels(float curveValue) {
 void AudioDataResetter::Awake() { Mixer().SetFloat(kFadeIn, -99999.0f); }
 
 void AudioDataResetter::Start() {
-    startingLowpassFrequencies.resize(lowpassParams.size());
+    Run().startingLowpassFrequencies.resize(lowpassParams.size());
     for (size_t i = 0; i < lowpassParams.size(); ++i) {
-        if (lowpassFrequenciesAssigned) Mixer().SetFloat(lowpassParams[i], startingLowpassFrequencies[i]);
-        else Mixer().GetFloat(lowpassParams[i], startingLowpassFrequencies[i]);
+        if (Run().lowpassFrequenciesAssigned) Mixer().SetFloat(lowpassParams[i], Run().startingLowpassFrequencies[i]);
+        else Mixer().GetFloat(lowpassParams[i], Run().startingLowpassFrequencies[i]);
     }
-    lowpassFrequenciesAssigned = true;
+    Run().lowpassFrequenciesAssigned = true;
     StartCoroutine(AudioFadeIn());
 }
 
@@ -42,7 +45,7 @@ eng::Task AudioDataResetter::AudioFadeIn() {
             Mixer().SetFloat(kFadeIn, 0.0f);
             co_return;
         }
-        t += eng::Time::deltaTime;
+        t += eng::Time().deltaTime;
         Mixer().SetFloat(kFadeIn, FadeDecibels(audioFadeInCurve.Evaluate(t)));
         co_await eng::NextFrame();
     }

@@ -14,14 +14,18 @@ namespace game {
 class AudioDataResetter : public eng::Behaviour {
 public:
     eng::AudioMixer* mainMixer = &eng::AudioMixer::Main();
-    // Process-wide: names of the low-pass cut-off parameters, and their values at the first level start.
-    static inline std::vector<std::string> lowpassParams = {
+    // Names of the low-pass cut-off parameters.
+    static inline const std::vector<std::string> lowpassParams = {
         "Ambience Lowpass Cutoff Frequency",
         "Entities Lowpass Cutoff Frequency",
         "SFX Lowpass Cutoff Frequency",
     };
-    static inline std::vector<float> startingLowpassFrequencies;
-    static inline bool lowpassFrequenciesAssigned = false;
+    // Process-wide (eng::ProcessState): the cut-offs' values at the first level start.
+    struct RunValues {
+        std::vector<float> startingLowpassFrequencies;
+        bool lowpassFrequenciesAssigned = false;
+    };
+    static RunValues& Run();
     eng::Curve audioFadeInCurve;  // 0 silent .. 1 full, over time; its last key ends the fade
 
     void Fields(eng::FieldVisitor& v) override;

@@ -28,14 +28,14 @@ std::string AudioDemoPlayer::Validate() const {
 }
 
 void AudioDemoPlayer::Start() {
-    startedAt_ = eng::Time::time;
+    startedAt_ = eng::Time().time;
     StartCoroutine(PlayAll());
 }
 
 void AudioDemoPlayer::Update() {
     const float length = lowpassCurve.Duration();
     if (lowpassCurve.Empty() || length <= 0) return;
-    const float t = float(std::fmod(eng::Time::time - startedAt_, double(length)));
+    const float t = float(std::fmod(eng::Time().time - startedAt_, double(length)));
     const float hz = lowpassCurve.Evaluate(t);
     for (auto& name : AudioDataResetter::lowpassParams) eng::AudioMixer::Main().SetFloat(name, hz);
 }

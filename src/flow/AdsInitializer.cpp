@@ -6,10 +6,13 @@
 #include "platform/app/Application.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 
 namespace game {
 using namespace eng;
+
+AdsInitializer::RunValues& AdsInitializer::Run() { return eng::ProcessState::Part<RunValues>(); }
 
 AdsInitializer::AdsInitializer() : _androidGameId(BuildSettings::kAndroidGameId), _iOSGameId(BuildSettings::kIOSGameId) {}
 
@@ -24,14 +27,14 @@ void AdsInitializer::Fields(FieldVisitor& v) {
 }
 
 void AdsInitializer::Awake() {
-    if (adsInitialized) LoadAds();
+    if (Run().adsInitialized) LoadAds();
     else InitializeAds();
 }
 
 void AdsInitializer::InitializeAds() {
     _gameId = Application::PlatformName() == "iOS" ? _iOSGameId : _androidGameId;
     AdService::Get().Initialize(_gameId, _testMode, this);
-    adsInitialized = true;
+    Run().adsInitialized = true;
 }
 
 void AdsInitializer::OnInitializationComplete() { LoadAds(); }

@@ -18,8 +18,11 @@ public:
     std::string _iOSGameId;
     bool _testMode = true;
     std::string _gameId;
-    // Set as soon as initialisation has been asked for, for the whole process.
-    static inline bool adsInitialized = false;
+    // Process-wide (eng::ProcessState): set as soon as initialisation has been asked for.
+    struct RunValues {
+        bool adsInitialized = false;
+    };
+    static RunValues& Run();
 
     AdsInitializer();
     AdsInitializer(const AdsInitializer& o);

@@ -21,8 +21,8 @@ std::string BestTimeUI::LabelText(const PlayerSettings::RunResult& r) {
 }
 
 void BestTimeUI::OnEnable() {
-    const auto r = PlayerSettings::Get().RecordRun(FinalTimeUI::finalTime, FinalTimeUI::levelsSkipped,
-                                                   FinalTimeUI::timeSubtraction);
+    const auto r = PlayerSettings::Get().RecordRun(FinalTimeUI::Run().finalTime, FinalTimeUI::Run().levelsSkipped,
+                                                   FinalTimeUI::Run().timeSubtraction);
     const std::string text = LabelText(r);
     if (bestTimeText) bestTimeText->text = text;
     RunReport::Get().SetTop("bestTime", text);

@@ -28,7 +28,7 @@ void DemoInput::Fields(FieldVisitor& v) {
 }
 
 void DemoInput::Update() {
-    elapsed_ += Time::unscaledDeltaTime;
+    elapsed_ += Time().unscaledDeltaTime;
     const double now = elapsed_ + 1e-6;
     while (next_ < clicks.size() && clicks[next_].at <= now) {
         Click& c = clicks[next_++];

@@ -31,7 +31,7 @@ void EndingMenu::RestartGame() {
         return;
     }
     // The timer restarts with the run: not when an advert that must come first is closed before its end.
-    const double pressedAt = Time::RealtimeSinceStartup();
+    const double pressedAt = Time().RealtimeSinceStartup();
     Ref<SceneSwitcherMenu> menu = sceneSwitcherMenu;
     auto reward = [menu, pressedAt] {
         FinalTimeUI::ResetTimerAt(pressedAt);

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
+#include "platform/core/ProcessState.h"
 #include "platform/physics/Collider2D.h"
 
 namespace game {
@@ -13,12 +14,14 @@ void EndingTrigger::Fields(FieldVisitor& v) {
     v("gosToDisable", gosToDisable);
 }
 
-void EndingTrigger::Start() { hasActivatedTrigger = false; }
+EndingTrigger::RunValues& EndingTrigger::Run() { return eng::ProcessState::Part<RunValues>(); }
+
+void EndingTrigger::Start() { Run().hasActivatedTrigger = false; }
 
 void EndingTrigger::OnTriggerEnter2D(Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Player") || hasActivatedTrigger) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Player") || Run().hasActivatedTrigger) return;
     if (endingAnimator) endingAnimator->SetTrigger(triggerName);
-    hasActivatedTrigger = true;
+    Run().hasActivatedTrigger = true;
     for (auto& go : gosToDisable)
         if (go) go->SetActive(false);
 }

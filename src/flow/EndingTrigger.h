@@ -19,10 +19,14 @@ class EndingTrigger : public eng::Behaviour {
 public:
     eng::Ref<eng::Animator> endingAnimator;
     std::string triggerName = "Ending Triggered";
-    static inline bool hasActivatedTrigger = false;
     std::vector<eng::Ref<eng::SceneObject>> gosToDisable;
 
-    static bool HasActivatedTrigger() { return hasActivatedTrigger; }
+    // Process-wide (eng::ProcessState): the player has set the ending off since the scene started.
+    struct RunValues {
+        bool hasActivatedTrigger = false;
+    };
+    static RunValues& Run();
+    static bool HasActivatedTrigger() { return Run().hasActivatedTrigger; }
 
     void Fields(eng::FieldVisitor& v) override;
     void Start() override;

@@ -136,7 +136,7 @@ void ExitDoor::OnTriggerExit2D(Collider2D* other) {
 
 void ExitDoor::SetMuffling(float w) {
     const auto& params = AudioDataResetter::lowpassParams;
-    const auto& starts = AudioDataResetter::startingLowpassFrequencies;
+    const auto& starts = AudioDataResetter::Run().startingLowpassFrequencies;
     const float target = targetLowpassCutoffFrequency;
     for (size_t i = 0; i < params.size(); ++i) {
         // Before any level start recorded them, the filters started open.
@@ -154,7 +154,7 @@ Task ExitDoor::MuffleSounds() {
             for (const std::string& p : params) Mixer().SetFloat(p, target);
             co_return;
         }
-        t += Time::deltaTime;
+        t += Time().deltaTime;
         SetMuffling(math::Clamp01(lowpassCurve.Evaluate(t)));
         co_await NextFrame();
     }

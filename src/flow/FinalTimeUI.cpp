@@ -5,19 +5,22 @@
 
 #include "platform/app/RunReport.h"
 #include "platform/core/Fields.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace game {
 using namespace eng;
 
+FinalTimeUI::RunValues& FinalTimeUI::Run() { return eng::ProcessState::Part<RunValues>(); }
+
 void FinalTimeUI::Fields(FieldVisitor& v) { v("finalTimeText", finalTimeText); }
 
-void FinalTimeUI::ResetTimer() { ResetTimerAt(Time::RealtimeSinceStartup()); }
+void FinalTimeUI::ResetTimer() { ResetTimerAt(Time().RealtimeSinceStartup()); }
 
 void FinalTimeUI::ResetTimerAt(double realtime) {
-    timeSubtraction = realtime;
-    levelsSkipped = false;
+    Run().timeSubtraction = realtime;
+    Run().levelsSkipped = false;
 }
 
 std::string FinalTimeUI::FormatFinalTime(double seconds) { return "Final Time: " + FormatTime(seconds); }
@@ -34,17 +37,17 @@ std::string FinalTimeUI::FormatTime(double seconds) {
 }
 
 std::string FinalTimeUI::LabelText() {
-    return levelsSkipped ? std::string("Final Time: LEVELS SKIPPED") : FormatFinalTime(finalTime);
+    return Run().levelsSkipped ? std::string("Final Time: LEVELS SKIPPED") : FormatFinalTime(Run().finalTime);
 }
 
 void FinalTimeUI::OnEnable() {
-    finalTime = Time::RealtimeSinceStartup() - timeSubtraction;
+    Run().finalTime = Time().RealtimeSinceStartup() - Run().timeSubtraction;
     const std::string text = LabelText();
     if (finalTimeText) finalTimeText->text = text;
     RunReport::Get().SetTop("finalTime", text);
     // An autoplay run may end here: the ending has shown what it came for.
     RunReport::Get().SetTop("endingReached", true);
-    endingReached = true;
+    Run().endingReached = true;
 }
 
 }  // namespace game

@@ -19,13 +19,17 @@ namespace game {
 class FinalTimeUI : public eng::Behaviour {
 public:
     eng::Ref<eng::Text> finalTimeText;
-    // Process-wide: the last computed run time and the real time at the last reset, in seconds.
-    static inline double finalTime = 0;
-    static inline double timeSubtraction = 0;
-    static inline bool levelsSkipped = false;
-    // Set when the label has shown a final time (the report's "endingReached"); a runner playing several
-    // play-throughs clears it for the next.
-    static inline bool endingReached = false;
+    // Process-wide (eng::ProcessState), so the run is timed across every level it loads.
+    struct RunValues {
+        // The last computed run time and the real time at the last reset, in seconds.
+        double finalTime = 0;
+        double timeSubtraction = 0;
+        bool levelsSkipped = false;
+        // Set when the label has shown a final time (the report's "endingReached"); a runner playing several
+        // play-throughs clears it for the next.
+        bool endingReached = false;
+    };
+    static RunValues& Run();
 
     void Fields(eng::FieldVisitor& v) override;
     void OnEnable() override;
@@ -35,7 +39,7 @@ public:
     // The same, as if it had happened at `realtime` (seconds since start-up): a restart that had to wait for
     // an advert keeps the moment it was asked for.
     static void ResetTimerAt(double realtime);
-    static void SetLevelsSkipped(bool skipped) { levelsSkipped = skipped; }
+    static void SetLevelsSkipped(bool skipped) { Run().levelsSkipped = skipped; }
 
     // The label's text for a run of `seconds` (without the skip mark).
     static std::string FormatFinalTime(double seconds);

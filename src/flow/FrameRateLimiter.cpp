@@ -8,8 +8,8 @@ namespace game {
 void FrameRateLimiter::Fields(eng::FieldVisitor& v) { v("targetFrameRate", targetFrameRate, eng::InRange(-1, 1000)); }
 
 void FrameRateLimiter::Start() {
-    eng::Application::vSyncCount = 0;
-    eng::Application::targetFrameRate = targetFrameRate;
+    eng::Application::Options().vSyncCount = 0;
+    eng::Application::Options().targetFrameRate = targetFrameRate;
 }
 
 }  // namespace game

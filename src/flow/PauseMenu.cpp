@@ -11,6 +11,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,8 @@
 
 namespace game {
 using namespace eng;
+
+PauseMenu::RunValues& PauseMenu::Run() { return eng::ProcessState::Part<RunValues>(); }
 
 void PauseMenu::Fields(FieldVisitor& v) {
     v("startingScene", startingScene);
@@ -31,7 +34,7 @@ void PauseMenu::Fields(FieldVisitor& v) {
 }
 
 void PauseMenu::Start() {
-    Time::timeScale = unpausedTimeScale;
+    Time().timeScale = Run().unpausedTimeScale;
     hadFocus_ = true;  // a level that starts out of sight opens the menu at once
     ShowMixerLevel();
 }
@@ -63,11 +66,11 @@ void PauseMenu::LateUpdate() {
 }
 
 void PauseMenu::Pause() {
-    Time::timeScale = 0;
+    Time().timeScale = 0;
     ShowMixerLevel();
 }
 
-void PauseMenu::Resume() { Time::timeScale = unpausedTimeScale; }
+void PauseMenu::Resume() { Time().timeScale = Run().unpausedTimeScale; }
 
 void PauseMenu::Quit() {
     RunReport::Get().SetEndedBy("quit");
@@ -82,7 +85,7 @@ void PauseMenu::RestartGame() {
     Scene* active = Scenes().GetActiveScene();
     const int a = active ? active->buildIndex : 0;
     // The timer restarts with the run: not when an advert that must come first is closed before its end.
-    const double pressedAt = Time::RealtimeSinceStartup();
+    const double pressedAt = Time().RealtimeSinceStartup();
     const std::string scene = startingScene.name;
     auto reward = [pressedAt, scene] {
         FinalTimeUI::ResetTimerAt(pressedAt);

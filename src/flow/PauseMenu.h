@@ -38,8 +38,11 @@ public:
     eng::Ref<eng::Button> pauseButton;
     eng::Ref<eng::Button> resumeButton;
     eng::Ref<eng::Slider> volumeSlider;
-    // The time scale of an unpaused game, for the whole process.
-    static inline float unpausedTimeScale = 1;
+    // Process-wide (eng::ProcessState): the time scale of an unpaused game.
+    struct RunValues {
+        float unpausedTimeScale = 1;
+    };
+    static RunValues& Run();
 
     void Fields(eng::FieldVisitor& v) override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "flow/SettingsKeeper.h"
 #include "platform/app/Comfort.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -16,10 +17,7 @@ constexpr int kVersion = 1;
 float Clamped(double v, float lo, float hi) { return float(std::clamp(v, double(lo), double(hi))); }
 }  // namespace
 
-PlayerSettings& PlayerSettings::Get() {
-    static PlayerSettings settings;
-    return settings;
-}
+PlayerSettings& PlayerSettings::Get() { return eng::ProcessState::Part<PlayerSettings>(); }
 
 void PlayerSettings::Reset() { *this = PlayerSettings{}; }
 

@@ -8,10 +8,13 @@
 #include "platform/app/RunReport.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 
 namespace game {
 using namespace eng;
+
+SceneSwitcherMenu::RunValues& SceneSwitcherMenu::Run() { return eng::ProcessState::Part<RunValues>(); }
 
 void SceneSwitcherMenu::Fields(FieldVisitor& v) {
     v("sl", sl);
@@ -30,7 +33,7 @@ void SceneSwitcherMenu::Awake() {
 
 bool SceneSwitcherMenu::NeedsAdvert() const {
     const int x = std::max(1, playAdEveryXIterations);
-    return iteration % x == 1;
+    return Run().iteration % x == 1;
 }
 
 void SceneSwitcherMenu::LoadScenePlusIndex(int index) {
@@ -40,7 +43,7 @@ void SceneSwitcherMenu::LoadScenePlusIndex(int index) {
     const int t = a + index;
     const int n = t <= 0 ? last : (t < last ? t : 1);
     if (index != 0) {
-        ++iteration;
+        ++Run().iteration;
         if (NeedsAdvert()) {
             LoadSceneAfterAd(n);
             return;
@@ -50,7 +53,7 @@ void SceneSwitcherMenu::LoadScenePlusIndex(int index) {
 }
 
 bool SceneSwitcherMenu::IncrementLoadScene(std::function<void()> rewardedAction, int index) {
-    ++iteration;
+    ++Run().iteration;
     const int a = Scenes().GetActiveScene() ? Scenes().GetActiveScene()->buildIndex : 0;
     const int last = Scenes().SceneCountInBuildSettings() - 1;
     const int first = firstLevel.buildIndex >= 0 ? firstLevel.buildIndex : 1;

@@ -25,8 +25,11 @@ public:
     eng::SceneRef firstLevel;
     eng::Ref<RewardedAdsMenuManager> rewardedAdsMenuManager;
     int playAdEveryXIterations = 2;
-    // Counted switches of this process; never reset.
-    static inline int iteration = 0;
+    // Process-wide (eng::ProcessState): the counted switches of this process; never reset by the game.
+    struct RunValues {
+        int iteration = 0;
+    };
+    static RunValues& Run();
 
     void Fields(eng::FieldVisitor& v) override;
     std::string Validate() const override;

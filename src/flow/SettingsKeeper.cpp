@@ -13,7 +13,7 @@ void SettingsKeeper::SaveSoon() {
     eng::World* w = eng::World::Current();
     if (SettingsKeeper* k = w ? w->GetModule<SettingsKeeper>() : nullptr) {
         k->dirty_ = true;
-        k->changedAt_ = eng::Time::RealtimeSinceStartup();
+        k->changedAt_ = eng::Time().RealtimeSinceStartup();
         return;
     }
     PlayerSettings::Get().Save();
@@ -27,7 +27,7 @@ void SettingsKeeper::EndFrame() {
     PlayerSettings& s = PlayerSettings::Get();
     float db = s.masterVolumeDb;
     eng::AudioMixer::Main().GetFloat("Master Volume", db);
-    const double now = eng::Time::RealtimeSinceStartup();
+    const double now = eng::Time().RealtimeSinceStartup();
     if (std::abs(db - s.masterVolumeDb) > 1e-3f) {
         s.masterVolumeDb = db;
         dirty_ = true;

@@ -104,7 +104,7 @@ void AutoplayBot::Debug(const char* what) const {
         if (nearest < 0 || Vec2::Distance(m, me) < nearest) nearest = Vec2::Distance(m, me);
     Scene* scene = World::Current()->Scenes().GetActiveScene();
     std::fprintf(stderr, "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
-                 scene ? scene->name.c_str() : "", what, Time::time, me.x, me.y, plan_.name.c_str(),
+                 scene ? scene->name.c_str() : "", what, Time().time, me.x, me.y, plan_.name.c_str(),
                  plan_.target.x, plan_.target.y, nearest, tdm_ ? tdm_->tiles.size() : size_t(0));
     if (std::string(level) != "2") return;
     // What it knows of the monsters, where they really are, its way, and the maze it knows around it.
@@ -176,10 +176,10 @@ PathFinder* AutoplayBot::PreparedGrid(Ground ground) {
     // One rescan serves every way asked for in this frame: nothing else moves the grid in between.
     const Vec2 centre{math::RoundHalfToEven(from.x), math::RoundHalfToEven(from.y)};
     GridState& st = grid_;
-    if (st.frame != Time::frameCount || !(st.at == centre)) {
+    if (st.frame != Time().frameCount || !(st.at == centre)) {
         f->gridCenter = centre;
         f->Rescan();
-        st.frame = Time::frameCount;
+        st.frame = Time().frameCount;
         st.at = centre;
         st.ground = Ground::AsScanned;
         if (!senses_.Omniscient()) {
@@ -290,7 +290,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ItemPlan() {
 std::optional<AutoplayBot::Plan> AutoplayBot::KeptWay(const char* name, double commit) const {
     const Plan& before = plan_;
     const Vec2 me = Player()->position().xy();
-    if (before.name != name || Time::time - before.since >= commit || next_ >= before.waypoints.size() ||
+    if (before.name != name || Time().time - before.since >= commit || next_ >= before.waypoints.size() ||
         !ClearLine(me, before.waypoints[next_]))
         return std::nullopt;
     Plan kept = before;
@@ -309,7 +309,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Ar
     const Vec2 aim = arrow.point ? *arrow.point : me + arrow.dir * kArrowReach;
     std::vector<Vec2> w = PathTo(aim, Ground::UnseenOpen);
     if (w.empty() || !Safe(w)) return std::nullopt;
-    return Plan{"arrow", aim, std::move(w), Time::time};
+    return Plan{"arrow", aim, std::move(w), Time().time};
 }
 
 std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan(Vec2 away) {
@@ -324,10 +324,10 @@ std::optional<AutoplayBot::Plan> AutoplayBot::FleePlan(Vec2 away) {
         std::vector<Vec2> w = PathTo(to, Ground::UnseenOpen);
         if (w.empty()) continue;
         const float c = Clearance(w);
-        if (c >= 0) return Plan{"flee", to, std::move(w), Time::time};
+        if (c >= 0) return Plan{"flee", to, std::move(w), Time().time};
         if (c > room) {
             room = c;
-            roomiest = Plan{"flee", to, std::move(w), Time::time};
+            roomiest = Plan{"flee", to, std::move(w), Time().time};
         }
     }
     return roomiest;
@@ -389,7 +389,7 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     if (close && !senses.Omniscient()) {
         if (door && InGrid(doorAt, me)) {
             std::vector<Vec2> w = PathTo(doorAt);
-            if (!w.empty() && Safe(w)) return Plan{"door", doorAt, std::move(w), Time::time};
+            if (!w.empty() && Safe(w)) return Plan{"door", doorAt, std::move(w), Time().time};
         }
         if (away.Magnitude() > 0.5f)
             if (std::optional<Plan> p = FleePlan(away)) return p;
@@ -585,9 +585,9 @@ void AutoplayBot::Awake() {
 }
 
 void AutoplayBot::Update() {
-    if (Time::timeScale == 0) return;
+    if (Time().timeScale == 0) return;
     if (!FindRefs()) return;
-    const float dt = Time::deltaTime;
+    const float dt = Time().deltaTime;
     const Vec2 me = Player()->position().xy();
     if (!started_) {
         started_ = true;
@@ -596,7 +596,7 @@ void AutoplayBot::Update() {
     AutoplaySenses& senses = senses_;
     senses.Update(me);
     if (senses.TakeNewSighting()) replanIn_ = std::min(replanIn_, 0.0f);  // react to it now
-    if (DeathManager::jumpscareIsPlaying && !reportedDeath_) {
+    if (DeathManager::Run().jumpscareIsPlaying && !reportedDeath_) {
         reportedDeath_ = true;
         Debug("died");
     }

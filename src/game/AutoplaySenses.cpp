@@ -124,7 +124,7 @@ void AutoplaySenses::MarkLitGround() {
 }
 
 void AutoplaySenses::NoticeThings() {
-    thingsAge_ += Time::deltaTime;
+    thingsAge_ += Time().deltaTime;
     if (thingsAge_ >= kThingsRefresh) {
         thingsAge_ = 0;
         std::vector<SceneObject*> found;
@@ -137,14 +137,14 @@ void AutoplaySenses::NoticeThings() {
     }
     for (auto& t : things_)
         if (SceneObject* o = t.Get(); o && !noticedAt_.count(IdOf(o)) && Lit(o->position().xy()))
-            noticedAt_[IdOf(o)] = Time::time;
+            noticedAt_[IdOf(o)] = Time().time;
 }
 
 bool AutoplaySenses::Noticed(const SceneObject* o) const {
     if (!o) return false;
     if (omniscient_) return true;
     auto it = noticedAt_.find(IdOf(o));
-    return it != noticedAt_.end() && it->second <= Time::time - kReactionTime;
+    return it != noticedAt_.end() && it->second <= Time().time - kReactionTime;
 }
 
 void AutoplaySenses::Update(Vec2 me) {
@@ -167,7 +167,7 @@ void AutoplaySenses::Update(Vec2 me) {
     MarkLitGround();
 
     Snapshot s;
-    s.time = Time::time;
+    s.time = Time().time;
     for (MonsterMovement* m : ActiveMonsters()) {
         if (!Deadly(*m)) continue;
         const Vec2 at = m->position().xy();
@@ -189,8 +189,8 @@ void AutoplaySenses::Update(Vec2 me) {
     pending_.push_back(std::move(s));
     // The newest snapshot at least a reaction time old is what the bot acts on.
     const Snapshot* due = nullptr;
-    while (!pending_.empty() && pending_.front().time <= Time::time - kReactionTime) {
-        if (pending_.size() > 1 && pending_[1].time <= Time::time - kReactionTime) {
+    while (!pending_.empty() && pending_.front().time <= Time().time - kReactionTime) {
+        if (pending_.size() > 1 && pending_[1].time <= Time().time - kReactionTime) {
             pending_.pop_front();
             continue;
         }
@@ -198,7 +198,7 @@ void AutoplaySenses::Update(Vec2 me) {
         break;
     }
     for (Monster& m : monsters_) {
-        m.age += Time::deltaTime;
+        m.age += Time().deltaTime;
         m.heard = false;
     }
     if (due) Apply(*due);
@@ -218,7 +218,7 @@ void AutoplaySenses::Apply(const Snapshot& s) {
     for (const Sight& seen : s.seen) {
         Monster& m = track(seen.id);
         m.at = seen.at;
-        m.age = float(Time::time - s.time);
+        m.age = float(Time().time - s.time);
         now.insert(seen.id);
         if (!sighted_.count(seen.id)) newSighting_ = true;
     }

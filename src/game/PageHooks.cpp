@@ -32,13 +32,13 @@ std::string Inspect() {
     Scene* active = w->Scenes().GetActiveScene();
     j["scene"] = active ? active->name : "";
     j["buildIndex"] = active ? active->buildIndex : -1;
-    j["frame"] = Time::frameCount;
+    j["frame"] = Time().frameCount;
     j["screen"] = {Input::screenSize().x, Input::screenSize().y};
     if (PlayerMovement* p = FindObjectOfType<PlayerMovement>()) {
         const Vec3 at = p->gameObject()->position();
         j["player"] = {at.x, at.y};
     }
-    j["timeScale"] = Time::timeScale;
+    j["timeScale"] = Time().timeScale;
     nlohmann::json buttons = nlohmann::json::object();
     for (Button* b : FindObjectsOfType<Button>()) buttons[b->gameObject()->name] = RectJson(ScreenRectOf(b->gameObject()));
     j["buttons"] = buttons;

@@ -80,12 +80,12 @@ int GameRun::Start() {
     }
 
     Random::InitState(cl_.seed);
-    Time::Reset();
-    Time::timeScale = cl_.timeScale;
-    PauseMenu::unpausedTimeScale = cl_.timeScale;  // the menus unpause to the run's own scale
+    Time().Reset();
+    Time().timeScale = cl_.timeScale;
+    PauseMenu::Run().unpausedTimeScale = cl_.timeScale;  // the menus unpause to the run's own scale
     windowed_ = cl_.video == EngineConfig::Video::Window;
-    Time::SetWallClock(windowed_);
-    Application::suppressBrowser = !windowed_;
+    Time().SetWallClock(windowed_);
+    Application::Options().suppressBrowser = !windowed_;
 
     EngineConfig cfg;
     cfg.video = cl_.video;
@@ -148,21 +148,21 @@ bool GameRun::Frame() {
     if (faults_->StopRequested(exit_)) return false;
     // A bot's play-through is over once the ending has shown the final time; the ending menu itself stays
     // open, and the bot restarts from it while play-throughs are left.
-    if (cl_.autoplay && FinalTimeUI::endingReached) {
+    if (cl_.autoplay && FinalTimeUI::Run().endingReached) {
         RunReport::Get().EndRun({{"run", ++runsDone_},
                                  {"finalTime", FinalTimeUI::LabelText()},
-                                 {"simulatedSeconds", Time::unscaledTime}});
+                                 {"simulatedSeconds", Time().unscaledTime}});
         if (runsDone_ >= cl_.runs) {
             exit_ = "ending";
             return false;
         }
-        FinalTimeUI::endingReached = false;
+        FinalTimeUI::Run().endingReached = false;
     }
     if (cl_.frames > 0 && frames_ >= cl_.frames) {
         exit_ = "frames";
         return false;
     }
-    if (cl_.seconds > 0 && Time::unscaledTime + 1e-9 >= cl_.seconds) {
+    if (cl_.seconds > 0 && Time().unscaledTime + 1e-9 >= cl_.seconds) {
         exit_ = "seconds";
         return false;
     }
@@ -174,7 +174,7 @@ int GameRun::Finish() {
     faults_->BeforeReport(frames_);
     bool reportWritten = true;
     if (!cl_.report.empty()) {
-        auto r = RunReport::Get().Build(frames_, Time::unscaledTime, wall, cl_.seed, exit_);
+        auto r = RunReport::Get().Build(frames_, Time().unscaledTime, wall, cl_.seed, exit_);
         std::string why;
         if (!RunReport::Get().Write(cl_.report, r, &why)) {
             std::fprintf(stderr, "game: cannot write the report to %s: %s\n", cl_.report.c_str(), why.c_str());

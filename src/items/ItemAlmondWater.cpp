@@ -44,7 +44,7 @@ Task ItemAlmondWater::AudioFadeIn() {
             if (AudioSource* a = audio_.Get()) a->volume = startingAudioLevel;
             co_return;
         }
-        t += Time::deltaTime;
+        t += Time().deltaTime;
         // Goes on after a pick-up: the source is off by then, so nothing is heard.
         if (AudioSource* a = audio_.Get()) a->volume = audioFadeInCurve.Evaluate(t) * startingAudioLevel;
         co_await NextFrame();

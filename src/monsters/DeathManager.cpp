@@ -5,10 +5,13 @@
 #include "platform/app/RunReport.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 #include "platform/input/Haptics.h"
 
 namespace game {
+
+DeathManager::RunValues& DeathManager::Run() { return eng::ProcessState::Part<RunValues>(); }
 
 namespace {
 // A low thud as the level goes dark and starts over.
@@ -16,8 +19,8 @@ constexpr float kRumbleStrength = 0.5f, kRumbleSeconds = 0.3f;
 
 // Clears the flag when the sequence that set it ends, also when its task is stopped during the wait.
 struct JumpscareFlagGuard {
-    JumpscareFlagGuard() { DeathManager::jumpscareIsPlaying = true; }
-    ~JumpscareFlagGuard() { DeathManager::jumpscareIsPlaying = false; }
+    JumpscareFlagGuard() { DeathManager::Run().jumpscareIsPlaying = true; }
+    ~JumpscareFlagGuard() { DeathManager::Run().jumpscareIsPlaying = false; }
     JumpscareFlagGuard(const JumpscareFlagGuard&) = delete;
     JumpscareFlagGuard& operator=(const JumpscareFlagGuard&) = delete;
 };
@@ -29,7 +32,7 @@ void DeathManager::Fields(eng::FieldVisitor& v) {
 }
 
 eng::Task DeathManager::DeathSequenceCoroutine(JumpscareMonster jumpscareMonsterType) {
-    if (jumpscareIsPlaying) {
+    if (Run().jumpscareIsPlaying) {
         eng::Log::Warning("Jumpscare already playing!", this);
         co_return;
     }

@@ -11,9 +11,13 @@ namespace game {
 class DeathManager : public eng::Behaviour {
 public:
     // Seconds of scaled time from the start of the jumpscare to the reload.
-    static inline float jumpscareDuration = 1;
-    // A death sequence is running; every monster holds still while it is set.
-    static inline bool jumpscareIsPlaying = false;
+    static constexpr float jumpscareDuration = 1;
+    // Process-wide (eng::ProcessState).
+    struct RunValues {
+        // A death sequence is running; every monster holds still while it is set.
+        bool jumpscareIsPlaying = false;
+    };
+    static RunValues& Run();
 
     // The scene to load after a death: the level itself. Empty: the active scene is loaded again.
     eng::SceneRef currentScene;

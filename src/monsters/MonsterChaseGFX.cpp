@@ -88,7 +88,7 @@ void MonsterChaseGFX::ActivateMonsterChaseGFX(MonsterInfo* monsterWhoActivated) 
 eng::Task MonsterChaseGFX::PostProcessingCurve() {
     float t = 0;
     while (t < postProcessingWeightCurve.Duration()) {
-        t += eng::Time::deltaTime;
+        t += eng::Time().deltaTime;
         if (monsterChasePostProcessing) monsterChasePostProcessing->weight = postProcessingWeightCurve.Evaluate(t);
         co_await eng::NextFrame();
     }

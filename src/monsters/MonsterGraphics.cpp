@@ -42,7 +42,7 @@ eng::Task MonsterGraphics::FadeInAmbience() {
     ShowPose(kDown);
     float t = 0;
     while (t < ambienceFadeInCurve.Duration()) {
-        t += eng::Time::deltaTime;
+        t += eng::Time().deltaTime;
         if (eng::AudioSource* a = ambience_.Get()) a->volume = ambienceFadeInCurve.Evaluate(t) * startingAudioLevel;
         co_await eng::NextFrame();
     }
@@ -73,13 +73,13 @@ void MonsterGraphics::Update() {
 }
 
 void MonsterGraphics::OnEnable() {
-    WaterSignals::SlowDown.Subscribe([this](eng::SceneObject* o) { SlowDown(o); }, this);
-    WaterSignals::SpeedUp.Subscribe([this](eng::SceneObject* o) { SpeedUp(o); }, this);
+    WaterSignals::SlowDown().Subscribe([this](eng::SceneObject* o) { SlowDown(o); }, this);
+    WaterSignals::SpeedUp().Subscribe([this](eng::SceneObject* o) { SpeedUp(o); }, this);
 }
 
 void MonsterGraphics::OnDisable() {
-    WaterSignals::SlowDown.UnsubscribeOwner(this);
-    WaterSignals::SpeedUp.UnsubscribeOwner(this);
+    WaterSignals::SlowDown().UnsubscribeOwner(this);
+    WaterSignals::SpeedUp().UnsubscribeOwner(this);
     // Exits are not heard while disabled: start counting afresh, out of the water.
     if (water_.InWater() && mm) mm->monsterIsInPool = false;
     water_ = {};

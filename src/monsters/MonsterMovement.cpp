@@ -91,7 +91,7 @@ eng::Task MonsterMovement::GeneratePathCoroutine() {
                                 [this](const eng::PathResult& p) { OnPathComplete(p); }, this);
         bool waited = false;
         while (currentTimeBeforeGenerateNextPath > 0) {
-            currentTimeBeforeGenerateNextPath -= eng::Time::deltaTime;
+            currentTimeBeforeGenerateNextPath -= eng::Time().deltaTime;
             co_await eng::NextFrame();
             waited = true;
             const MonsterStats* now = CurrentStats();
@@ -113,7 +113,7 @@ void MonsterMovement::OnPathComplete(const eng::PathResult& p) {
 
 void MonsterMovement::Update() {
     if (!rb) return;
-    if (DeathManager::jumpscareIsPlaying) {
+    if (DeathManager::Run().jumpscareIsPlaying) {
         rb->SetVelocity({0, 0});
         return;
     }
@@ -140,7 +140,7 @@ void MonsterMovement::MoveToPoint(Vec2 targetPoint) {
     if (!rb) return;
     Vec2 d = targetPoint - rb->position();
     d = d.Magnitude() > 0.00001f ? d.Normalized() : Vec2{};
-    rb->AddForce(d * CurrentStats()->speed * eng::Time::deltaTime * rb->mass);
+    rb->AddForce(d * CurrentStats()->speed * eng::Time().deltaTime * rb->mass);
 }
 
 void MonsterMovement::IncrementWaypointIfCloseEnough() {

@@ -37,7 +37,7 @@ void CameraShake::ShakeCamera(float intensity, float time) {
 
 void CameraShake::Update() {
     if (shakeTimer <= 0) return;
-    shakeTimer -= Time::deltaTime;
+    shakeTimer -= Time().deltaTime;
     float f = std::clamp(1.0f - shakeTimer / shakeTimerTotal, 0.0f, 1.0f);
     SetAmplitude(startingIntensity * (1.0f - f));
 }
@@ -58,7 +58,7 @@ void ScreenShakeController::Update() {
 }
 
 void ScreenShakeController::LateUpdate() {
-    const float dt = Time::deltaTime;
+    const float dt = Time().deltaTime;
     // The player's shake strength scales what moves; the draws and the fading stay as they are.
     const float strength = Comfort().ShakeScale();
     FollowCamera* follow = follow_.Get();

@@ -78,7 +78,7 @@ void PlayerGraphics::FixedUpdate() {
     Vec2 p = gameObject()->position().xy();
     // The threshold is a speed, in units per second: one step's distance (0.1 at the normal speed) never
     // reaches it, so footsteps would never sound.
-    const float step = Time::fixedDeltaTime;
+    const float step = Time().fixedDeltaTime;
     const float speed = step > 0 ? Vec2::Distance(lastPos, p) / step : 0.0f;
     bool walks = m.x * m.x + m.y * m.y > velocityThreshold && speed > velocityThreshold;
     if (walks) {
@@ -87,7 +87,7 @@ void PlayerGraphics::FixedUpdate() {
             if (canPlayFootstep) SoundFootstep();
         }
         if (timeBtwnFootsteps > 0) {
-            timeBtwnFootsteps -= Time::fixedDeltaTime;
+            timeBtwnFootsteps -= Time().fixedDeltaTime;
         } else {
             timeBtwnFootsteps = Random::Range(startTimeBtwnFootsteps);
             SoundFootstep();

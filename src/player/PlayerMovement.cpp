@@ -26,7 +26,7 @@ Vec2 PlayerMovement::Movement() const {
 
 void PlayerMovement::FixedUpdate() {
     if (!rb) return;
-    Vec2 next = rb->position() + Movement() * currentSpeed * Time::fixedDeltaTime;
+    Vec2 next = rb->position() + Movement() * currentSpeed * Time().fixedDeltaTime;
     rb->MovePosition(next);
 }
 
@@ -39,7 +39,7 @@ Task PlayerMovement::ChangeSpeedWithCurveCoroutine(Curve curve) {
             currentSpeed = startSpeed;
             co_return;
         }
-        currentTime += Time::deltaTime;
+        currentTime += Time().deltaTime;
         currentSpeed = currentSpeedBeforeCurve * curve.Evaluate(currentTime);
         co_await NextFrame();
     }

@@ -46,7 +46,7 @@ void ChunkFolder::Deactivated(size_t index) {
     Grow(index + 1);
     if (pending_[index]) return;
     pending_[index] = 1;
-    since_[index] = eng::Time::time;
+    since_[index] = eng::Time().time;
     waiting_.push_back(index);
 }
 
@@ -74,7 +74,7 @@ void ChunkFolder::Fold(size_t index) {
         }
     }
     if (c.partial) {
-        c.retryAt = eng::Time::time + retryAfter;
+        c.retryAt = eng::Time().time + retryAfter;
         Deactivated(index);
     }
 }
@@ -99,7 +99,7 @@ void ChunkFolder::Plan(const std::vector<eng::Ref<SceneObject>>& chunks, eng::Ve
 }
 
 void ChunkFolder::PickFolds() {
-    const double now = eng::Time::time;
+    const double now = eng::Time().time;
     nextPick_ = now + 1;
     std::vector<std::pair<float, size_t>> fold;
     size_t keep = 0;
@@ -136,7 +136,7 @@ void ChunkFolder::Work() {
         Deactivated(i);  // still inactive: folded again should the player turn away before it is active
     }
     // Chunks wait a while before they fold: look again now and then.
-    if (toFold_.empty() && !waiting_.empty() && eng::Time::time >= nextPick_) PickFolds();
+    if (toFold_.empty() && !waiting_.empty() && eng::Time().time >= nextPick_) PickFolds();
     budget = tilesPerFrame;
     while (budget > 0 && !toFold_.empty()) {
         const size_t i = toFold_.back();

@@ -102,8 +102,8 @@ TEST_F(AudioLowpassReset, RecordsAtTheFirstLevelStartAndRestoresAtLaterOnes) {
     const uint32_t before = AudioMixer::Version();
     Resetter(Curve::Linear(0, 0, 1, 1));
     Step();
-    EXPECT_TRUE(AudioDataResetter::lowpassFrequenciesAssigned);
-    EXPECT_EQ(AudioDataResetter::startingLowpassFrequencies, authored);
+    EXPECT_TRUE(AudioDataResetter::Run().lowpassFrequenciesAssigned);
+    EXPECT_EQ(AudioDataResetter::Run().startingLowpassFrequencies, authored);
     EXPECT_EQ(Cutoffs(), authored);
     // Only the fade-in moved: creation and the first pass.
     EXPECT_EQ(AudioMixer::Version(), before + 2);
@@ -118,7 +118,7 @@ TEST_F(AudioLowpassReset, RecordsAtTheFirstLevelStartAndRestoresAtLaterOnes) {
     EXPECT_EQ(Cutoffs(), std::vector<float>(3, 1125.0f));  // restored at start, not at creation
     Step();
     EXPECT_EQ(Cutoffs(), authored);
-    EXPECT_EQ(AudioDataResetter::startingLowpassFrequencies, authored);
+    EXPECT_EQ(AudioDataResetter::Run().startingLowpassFrequencies, authored);
 
     // A third level whose mixer was changed otherwise still gets the first level's values.
     SetCutoffs({300, 300, 300});

@@ -31,10 +31,10 @@ TEST(AudioDemoScene, HoldsTheWholeCatalogueAndPlaysItOverTheAmbience) {
         "YellowHalls_Player_Footsteps", "DarkHall_Player_Footsteps", "Poolrooms_Player_Footsteps",
         "LevelFun_Player_Footsteps", "ElectricalStation_Player_Footsteps", "RFYL_Player_Footsteps",
         "AbandonedOffice_Player_Footsteps", "TheEnd_Player_Footsteps"};
-    Time::Reset();
+    Time().Reset();
     Random::InitState(3);
     AudioMixer::ResetParameters();
-    game::AudioDataResetter::lowpassFrequenciesAssigned = false;
+    game::AudioDataResetter::Run().lowpassFrequenciesAssigned = false;
     Content::Get().UseDefaultRoots();
     game::RegisterAllTypes();
     LogCapture log;

@@ -37,8 +37,8 @@ TEST(AudioDevice, MixesOnTheDeviceOrQueuesByTheFrameClock) {
     EnvVar driver("SDL_AUDIODRIVER", "dummy");
     for (bool wallClock : {true, false}) {
         SCOPED_TRACE(wallClock ? "wall clock" : "simulated clock");
-        Time::Reset();
-        Time::SetWallClock(wallClock);
+        Time().Reset();
+        Time().SetWallClock(wallClock);
         auto clip = AudioClip::Create("tone", std::vector<float>(4410, 0.1f), 1);
         {
             World world;
@@ -55,14 +55,14 @@ TEST(AudioDevice, MixesOnTheDeviceOrQueuesByTheFrameClock) {
             EXPECT_TRUE(m->RenderForTest(64).empty());  // only offline modules render on request
         }
     }
-    Time::SetWallClock(false);
+    Time().SetWallClock(false);
 }
 
 TEST(AudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
     EnvVar driver("SDL_AUDIODRIVER", "no_such_driver");
     LogCapture log;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Time::Reset();
+        Time().Reset();
         World world;
         auto* m = world.AddModule(AudioModule::Create(EngineConfig{}));
         EXPECT_EQ(m->output(), AudioModule::Output::None);

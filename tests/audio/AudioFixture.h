@@ -25,11 +25,11 @@ protected:
     static constexpr int kRate = eng::kAudioSampleRate;
 
     AudioTest() {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Random::InitState(7);
         eng::AudioMixer::ResetParameters();
-        game::AudioDataResetter::startingLowpassFrequencies.clear();
-        game::AudioDataResetter::lowpassFrequenciesAssigned = false;
+        game::AudioDataResetter::Run().startingLowpassFrequencies.clear();
+        game::AudioDataResetter::Run().lowpassFrequenciesAssigned = false;
         module = world.AddModule(eng::AudioModule::CreateOffline());
         scene = world.CreateScene("Test");
     }

@@ -12,7 +12,7 @@ TEST(AudioSourceClock, PlaybacksEndByTheFrameClockWithAndWithoutSound) {
     enum class Setup { Offline, NoDevice, NoModule };
     for (Setup setup : {Setup::Offline, Setup::NoDevice, Setup::NoModule}) {
         SCOPED_TRACE(int(setup));
-        Time::Reset();
+        Time().Reset();
         auto clip = AudioClip::Create("half", std::vector<float>(kAudioSampleRate / 2, 0.1f), 1);  // 0.5 s
         World world;
         if (setup == Setup::Offline) world.AddModule(AudioModule::CreateOffline());

@@ -78,7 +78,7 @@ TEST_F(FlowAdService, AnswersComeInALaterFrameNeverInsideTheRequest) {
 
 TEST_F(FlowAdService, AnAdvertWatchedToItsEndCompletesInUnscaledTime) {
     Ready();
-    Time::timeScale = 0;  // the menu that asked for it is paused
+    Time().timeScale = 0;  // the menu that asked for it is paused
     ads.Show("unit", listener);
     EXPECT_TRUE(ads.IsShowing());
     EXPECT_FALSE(ads.IsReady("unit"));  // used up

@@ -106,7 +106,7 @@ TEST_F(FlowContent, TheCompanionSceneWiresTheMenuAdvertsAndTransition) {
 TEST_F(FlowContent, TheMenuButtonsPauseAndAskForAnAdvertBeforeTheJump) {
     ASSERT_TRUE(Load("menu_demo"));  // clicks Pause at 1 s and Next Level at 2.5 s
     StepSeconds(1.5);
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time().timeScale, 0);
     auto* menu = FindObjectOfType<RewardedAdsMenuManager>();
     ASSERT_NE(menu, nullptr);  // the pause menu is showing
     for (auto& b : menu->_showAdButtons) EXPECT_TRUE(b->interactable);
@@ -116,7 +116,7 @@ TEST_F(FlowContent, TheMenuButtonsPauseAndAskForAnAdvertBeforeTheJump) {
     // A scene outside the build list counts as index -1: one forward wraps to the last scene.
     ASSERT_FALSE(loads.empty());
     EXPECT_EQ(loads.back().name, "Ending");
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time().timeScale, 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(FlowContent, TheSettingsPanelOpensFromThePauseMenuAndEachButtonChangesIts
     StepSeconds(1.5);
     EXPECT_FALSE(panel->IsOpen());
     EXPECT_TRUE(panel->pausePanel->activeSelf());
-    EXPECT_EQ(Time::timeScale, 0);  // still paused
+    EXPECT_EQ(Time().timeScale, 0);  // still paused
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Problems();
     PlayerSettings::Get().Reset();
     ResetComfort();

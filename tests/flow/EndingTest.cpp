@@ -28,7 +28,7 @@ protected:
         label->SetActive(false);
         auto* text = label->AddComponent<Text>();
         label->AddComponent<FinalTimeUI>()->finalTimeText = text;
-        Time::unscaledTime = 7.0 + seconds;
+        Time().unscaledTime = 7.0 + seconds;
         label->SetActive(true);
         return text->text;
     }
@@ -52,7 +52,7 @@ TEST_F(FlowEnding, SkippedLevelsHideTheTimeUntilARestart) {
     FinalTimeUI::ResetTimerAt(7.0);
     FinalTimeUI::SetLevelsSkipped(true);
     EXPECT_EQ(ShowFinalTime(12345.6), "Final Time: LEVELS SKIPPED");
-    EXPECT_NEAR(FinalTimeUI::finalTime, 12345.6, 1e-9);
+    EXPECT_NEAR(FinalTimeUI::Run().finalTime, 12345.6, 1e-9);
     FinalTimeUI::ResetTimerAt(7.0);
     EXPECT_EQ(ShowFinalTime(75.25), "Final Time: 01m:15s:250ms");
 }
@@ -73,7 +73,7 @@ TEST_F(FlowEnding, TheTriggerStartsTheEndingOnceAndOnlyForThePlayer) {
     auto* playerCollider = player->AddComponent<BoxCollider2D>();
     SceneObject* monster = world.CreateObject("Monster", nullptr, scene);
     auto* monsterCollider = monster->AddComponent<BoxCollider2D>();
-    EndingTrigger::hasActivatedTrigger = true;  // left over from an earlier visit: cleared at start
+    EndingTrigger::Run().hasActivatedTrigger = true;  // left over from an earlier visit: cleared at start
     Step();
 
     trigger->OnTriggerEnter2D(monsterCollider);
@@ -105,18 +105,18 @@ TEST_F(FlowEnding, TheEndingsRestartLeadsToTheFirstLevelWithOrWithoutAdvert) {
     };
     for (bool advert : {true, false}) {
         SCOPED_TRACE(advert ? "after an advert" : "at once");
-        SceneSwitcherMenu::iteration = advert ? 0 : 1;
+        SceneSwitcherMenu::Run().iteration = advert ? 0 : 1;
         StartAt(9);
         StepSeconds(1);
         FinalTimeUI::SetLevelsSkipped(true);
-        const double pressed = Time::RealtimeSinceStartup();
+        const double pressed = Time().RealtimeSinceStartup();
         FindObjectOfType<EndingMenu>()->RestartGame();
         EXPECT_EQ(AdService::Get().IsShowing(), advert);
         StepSeconds(advert ? 5.5 : 0.1);
         ASSERT_FALSE(loads.empty());
         EXPECT_EQ(loads.back().index, 1);
-        EXPECT_EQ(FinalTimeUI::timeSubtraction, pressed);
-        EXPECT_FALSE(FinalTimeUI::levelsSkipped);
+        EXPECT_EQ(FinalTimeUI::Run().timeSubtraction, pressed);
+        EXPECT_FALSE(FinalTimeUI::Run().levelsSkipped);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/ProcessWide.h"
+#include "support/ProcessWide.h"
 #include "flow/AdsInitializer.h"
 #include "flow/EndingTrigger.h"
 #include "flow/FinalTimeUI.h"
@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override {
         eng::AdService::Get().Reset();
-        eng::Time::timeScale = 1;
+        eng::Time().timeScale = 1;
     }
 
     void Step(int frames = 1) {

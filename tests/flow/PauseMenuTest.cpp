@@ -3,7 +3,7 @@
 // a death.
 #include <gtest/gtest.h>
 
-#include "../support/LevelWorld.h"
+#include "support/LevelWorld.h"
 #include "FlowFixture.h"
 #include "flow/AdsInitializer.h"
 #include "flow/PauseMenu.h"
@@ -90,13 +90,13 @@ TEST_F(FlowPause, EscapeAndStartOpenAndCloseTheMenuAsItsButtonsDo) {
         const int pauses = pauseClicks, resumes = resumeClicks;
         c.gamepad ? PressStart() : PressEscape();
         EXPECT_TRUE(Open());
-        EXPECT_EQ(Time::timeScale, 0);
+        EXPECT_EQ(Time().timeScale, 0);
         EXPECT_EQ(pauseClicks, pauses + 1);
         Step(3);  // a held key does not toggle again
         EXPECT_TRUE(Open());
         c.gamepad ? PressStart() : PressEscape();
         EXPECT_FALSE(Open());
-        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_EQ(Time().timeScale, 1);
         EXPECT_EQ(resumeClicks, resumes + 1);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(FlowPause, AnEscapeThatAnotherControlTookLeavesTheMenuAlone) {
     PressEscape();
     EXPECT_EQ(taker->taken, 1);
     EXPECT_FALSE(Open());
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time().timeScale, 1);
     // The gamepad's Start is the pause menu's alone.
     PressStart();
     EXPECT_TRUE(Open());
@@ -127,7 +127,7 @@ TEST_F(FlowPause, WhileAnAdvertShowsEscapeClosesOnlyTheAdvert) {
     PressEscape();
     EXPECT_FALSE(AdService::Get().IsShowing());
     EXPECT_TRUE(Open());
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time().timeScale, 0);
 }
 
 TEST_F(FlowPause, TheMenuOpensWhenTheGameGoesOutOfSight) {
@@ -136,7 +136,7 @@ TEST_F(FlowPause, TheMenuOpensWhenTheGameGoesOutOfSight) {
     Input::InjectFocus(false);  // focus lost, minimised, hidden: one signal
     Step();
     EXPECT_TRUE(Open());
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time().timeScale, 0);
     Input::InjectFocus(true);
     Step(3);
     EXPECT_TRUE(Open()) << "coming back leaves the menu for the player to close";
@@ -163,7 +163,7 @@ TEST_F(FlowPause, TheMenuOpensWhenTheGameGoesOutOfSight) {
     world.Scenes().LoadScene(1);
     Step(2);
     EXPECT_TRUE(Open());
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time().timeScale, 0);
 }
 
 TEST_F(FlowPause, TheVolumeSliderShowsTheMixersLevel) {
@@ -231,10 +231,10 @@ TEST_F(FlowPauseInLevels, EscapeBacksOutOfTheSettingsPanelFirst) {
     Press(Key::Escape);
     EXPECT_FALSE(settings->IsOpen());
     EXPECT_TRUE(Menu()->IsOpen()) << "one press, one step back";
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time().timeScale, 0);
     Press(Key::Escape);
     EXPECT_FALSE(Menu()->IsOpen());
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time().timeScale, 1);
 }
 
 TEST_F(FlowPauseInLevels, PausingJustAfterADeathShowsAUsableMenu) {
@@ -251,7 +251,7 @@ TEST_F(FlowPauseInLevels, PausingJustAfterADeathShowsAUsableMenu) {
     Step(3);  // the new level fades in from black
     Press(Key::Escape);
     ASSERT_TRUE(Menu()->IsOpen());
-    ASSERT_EQ(Time::timeScale, 0);
+    ASSERT_EQ(Time().timeScale, 0);
     Step(8);  // the paused fade stays black underneath
 
     // The panel shows: its middle is far from the black of the frozen fade.
@@ -268,7 +268,7 @@ TEST_F(FlowPauseInLevels, PausingJustAfterADeathShowsAUsableMenu) {
     Input::InjectPointer(kMousePointerId, TouchPhase::Ended, CentreOf(resume));
     Step();
     EXPECT_FALSE(Menu()->IsOpen());
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time().timeScale, 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Problems();
 }
 

@@ -109,9 +109,9 @@ TEST_F(FlowSceneLoading, TheDoorsTransitionLoadsTheNextIndexAfterItsDelayAndAPau
     EXPECT_TRUE(FindObjectOfType<Animator>()->GetBool("Level Transition"));
 
     Step(80);  // 2.5 s
-    Time::timeScale = 0;
+    Time().timeScale = 0;
     Step(64);  // paused: no time passes for the transition
-    Time::timeScale = 1;
+    Time().timeScale = 1;
     Step(79);  // 4.96875 s of scaled time
     EXPECT_TRUE(loads.empty());
     EXPECT_EQ(ActiveIndex(), 4);
@@ -132,9 +132,9 @@ TEST_F(FlowSceneLoading, TheWarningLastsItsClipAndThenLoadsTheFirstLevel) {
     };
     StartAt(0);
     Step(32);
-    Time::timeScale = 0;
+    Time().timeScale = 0;
     Step(100);
-    Time::timeScale = 1;
+    Time().timeScale = 1;
     Step(48);  // the warning started in the first frame: 2.46875 s of scaled time since
     EXPECT_TRUE(loads.empty());
     Step();

@@ -36,14 +36,14 @@ protected:
 
     SettingsTest() {
         game::RegisterAllTypes();
-        Time::Reset();
-        Time::SetWallClock(false);
+        Time().Reset();
+        Time().SetWallClock(false);
         AudioMixer::ResetParameters();
         ResetComfort();
         RunReport::Get().Reset();
         PlayerSettings::Get().Reset();
-        FinalTimeUI::finalTime = FinalTimeUI::timeSubtraction = 0;
-        FinalTimeUI::levelsSkipped = false;
+        FinalTimeUI::Run().finalTime = FinalTimeUI::Run().timeSubtraction = 0;
+        FinalTimeUI::Run().levelsSkipped = false;
         world.CreateScene("Test");
     }
     ~SettingsTest() override {
@@ -226,7 +226,7 @@ TEST_F(FlowBestTime, TheEndingLabelShowsTheBestAfterTheFinalTime) {
     ui->finalTimeText = finalText;
     auto* bestText = world.CreateObject("Best Time")->AddComponent<Text>();
     label->AddComponent<BestTimeUI>()->bestTimeText = bestText;
-    FinalTimeUI::timeSubtraction = 0;
+    FinalTimeUI::Run().timeSubtraction = 0;
     Step(int(150 / kDt));  // a run of 150 s
     label->SetActive(true);
     EXPECT_EQ(finalText->text.rfind("Final Time: 02m:30s:", 0), 0u) << finalText->text;
@@ -384,8 +384,8 @@ TEST_F(FlowSettingsKeeper, AVolumeSetThroughTheMixerIsWrittenOnceItSettlesAndAtT
 
 TEST(FlowSettingsKeeperEnd, AChangeStillUnwrittenIsWrittenWhenTheRunEnds) {
     platformtest::TempFolder dir;
-    Time::Reset();
-    Time::SetWallClock(false);
+    Time().Reset();
+    Time().SetWallClock(false);
     AudioMixer::ResetParameters();
     {
         World world;

@@ -67,12 +67,12 @@ TEST_F(FlowSwitching, JumpsAndRestartsWrapAtTheEndsOfTheBuildList) {
         SCOPED_TRACE(std::string(c.jump ? "jump " : "restart ") + std::to_string(c.from) + " by " +
                      std::to_string(c.index));
         StartAt(c.from);
-        FinalTimeUI::levelsSkipped = false;
+        FinalTimeUI::Run().levelsSkipped = false;
         if (c.jump) Switcher()->LoadScenePlusIndex(c.index);
         else Switcher()->IncrementLoadScene(nullptr, c.index);
         EXPECT_EQ(NextLoad(), c.to);
         EXPECT_EQ(ActiveIndex(), c.to);
-        EXPECT_EQ(FinalTimeUI::levelsSkipped, c.jump);
+        EXPECT_EQ(FinalTimeUI::Run().levelsSkipped, c.jump);
         EXPECT_FALSE(AdService::Get().IsShowing());
     }
 }
@@ -96,7 +96,7 @@ TEST_F(FlowSwitching, EveryOtherCountedSwitchWaitsForAWatchedAdvert) {
     Switcher()->LoadScenePlusIndex(-2);  // 3rd: advert again
     EXPECT_TRUE(AdService::Get().IsShowing());
     EXPECT_EQ(NextLoad(6), 3);
-    EXPECT_EQ(SceneSwitcherMenu::iteration, 3);
+    EXPECT_EQ(SceneSwitcherMenu::Run().iteration, 3);
 }
 
 TEST_F(FlowSwitching, ARestartCountsAsASwitch) {
@@ -107,7 +107,7 @@ TEST_F(FlowSwitching, ARestartCountsAsASwitch) {
     Pause()->RestartGame();
     EXPECT_FALSE(AdService::Get().IsShowing());
     EXPECT_EQ(NextLoad(), 1);
-    EXPECT_EQ(SceneSwitcherMenu::iteration, 2);
+    EXPECT_EQ(SceneSwitcherMenu::Run().iteration, 2);
 }
 
 TEST_F(FlowSwitching, IndexZeroReloadsWithoutAdvertOrCountAndMarksTheRunSkipped) {
@@ -115,8 +115,8 @@ TEST_F(FlowSwitching, IndexZeroReloadsWithoutAdvertOrCountAndMarksTheRunSkipped)
     Switcher()->LoadScenePlusIndex(0);
     EXPECT_FALSE(AdService::Get().IsShowing());
     EXPECT_EQ(NextLoad(), 6);
-    EXPECT_EQ(SceneSwitcherMenu::iteration, 0);
-    EXPECT_TRUE(FinalTimeUI::levelsSkipped);
+    EXPECT_EQ(SceneSwitcherMenu::Run().iteration, 0);
+    EXPECT_TRUE(FinalTimeUI::Run().levelsSkipped);
 }
 
 TEST_F(FlowSwitching, AClosedAdvertRunsNoRewardButTheCounterMovesOn) {
@@ -151,22 +151,22 @@ TEST_F(FlowSwitching, ARestartWhoseAdvertIsClosedKeepsTheRunTimer) {
     Pause()->RestartGame();  // 1st counted switch: advert
     AdService::Get().Close();
     EXPECT_EQ(NextLoad(6), -1);
-    EXPECT_TRUE(FinalTimeUI::levelsSkipped);
-    EXPECT_EQ(FinalTimeUI::timeSubtraction, 0.0);
+    EXPECT_TRUE(FinalTimeUI::Run().levelsSkipped);
+    EXPECT_EQ(FinalTimeUI::Run().timeSubtraction, 0.0);
 
-    const double pressed = Time::RealtimeSinceStartup();
+    const double pressed = Time().RealtimeSinceStartup();
     Pause()->RestartGame();  // 2nd: at once
     EXPECT_EQ(NextLoad(), 1);
-    EXPECT_FALSE(FinalTimeUI::levelsSkipped);
-    EXPECT_EQ(FinalTimeUI::timeSubtraction, pressed);
+    EXPECT_FALSE(FinalTimeUI::Run().levelsSkipped);
+    EXPECT_EQ(FinalTimeUI::Run().timeSubtraction, pressed);
 
     Enter(3);
     FinalTimeUI::SetLevelsSkipped(true);
-    const double pressedAgain = Time::RealtimeSinceStartup();
+    const double pressedAgain = Time().RealtimeSinceStartup();
     Pause()->RestartGame();  // 3rd: advert, watched; the run restarts from the press
     EXPECT_EQ(NextLoad(6), 1);
-    EXPECT_FALSE(FinalTimeUI::levelsSkipped);
-    EXPECT_EQ(FinalTimeUI::timeSubtraction, pressedAgain);
+    EXPECT_FALSE(FinalTimeUI::Run().levelsSkipped);
+    EXPECT_EQ(FinalTimeUI::Run().timeSubtraction, pressedAgain);
 }
 
 TEST_F(FlowSwitching, AdvertsLoadOnInactiveManagersWhichStayInactive) {
@@ -234,10 +234,10 @@ TEST_F(FlowSwitching, ThePauseMenuPausesByTheTimeScaleAndEveryMenuSceneStartsUnp
     StartAt(2);
     Step();
     Pause()->Pause();
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time().timeScale, 0);
     Switcher()->LoadScenePlusIndex(0);
     Step(2);
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time().timeScale, 1);
 }
 
 }  // namespace

@@ -61,15 +61,15 @@ class DoorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time::Reset();
-        eng::Time::SetWallClock(false);
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().SetWallClock(false);
+        eng::Time().fixedDeltaTime = kDt;
         eng::Physics2D::queriesHitTriggers = true;
         eng::Random::InitState(11);
         eng::AudioMixer::ResetParameters();
         eng::RunReport::Get().Reset();
         eng::RunReport::Get().BeginScene(3, "Test Level");
-        game::AudioDataResetter::startingLowpassFrequencies.clear();
+        game::AudioDataResetter::Run().startingLowpassFrequencies.clear();
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
         cfg.audio = false;
@@ -79,10 +79,10 @@ protected:
         clip = eng::AudioClip::Create("beep", std::vector<float>(4 * 44100, 0.1f), 1);  // 4 s
     }
     void TearDown() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Physics2D::queriesHitTriggers = true;
         eng::AudioMixer::ResetParameters();
-        game::AudioDataResetter::startingLowpassFrequencies.clear();
+        game::AudioDataResetter::Run().startingLowpassFrequencies.clear();
     }
 
     void Step(int frames = 1) {

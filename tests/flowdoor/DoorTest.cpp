@@ -67,11 +67,11 @@ TEST_F(FlowExitDoor, TurnsOnceASecondAndNotWhilePaused) {
     StepSeconds(0.55f);
     EXPECT_EQ(Z(d->gameObject()), 180.0f);
 
-    eng::Time::timeScale = 0;
+    eng::Time().timeScale = 0;
     Teleport(player, {-5, 0});
     StepSeconds(3);
     EXPECT_EQ(Z(d->gameObject()), 180.0f);
-    eng::Time::timeScale = 1;
+    eng::Time().timeScale = 1;
     StepSeconds(1.05f);
     EXPECT_EQ(Z(d->gameObject()), 270.0f);
 }
@@ -161,7 +161,7 @@ class FlowExitDoorMuffle : public FlowExitDoor {
 protected:
     void SetUp() override {
         FlowExitDoor::SetUp();
-        game::AudioDataResetter::startingLowpassFrequencies = {22000, 15000, 8000};
+        game::AudioDataResetter::Run().startingLowpassFrequencies = {22000, 15000, 8000};
     }
     static float Cutoff(size_t i) {
         float v = -1;

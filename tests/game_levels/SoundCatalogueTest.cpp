@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "items/ItemAlmondWater.h"
 #include "levels/fun/PartypooperAttack.h"
 #include "levels/fun/PartypooperInstructionsText.h"

@@ -45,9 +45,9 @@ class ItemsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time::Reset();
-        eng::Time::SetWallClock(false);
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().SetWallClock(false);
+        eng::Time().fixedDeltaTime = kDt;
         eng::Physics2D::queriesHitTriggers = true;
         eng::Random::InitState(5);
         eng::RunReport::Get().Reset();
@@ -60,7 +60,7 @@ protected:
         clip = eng::AudioClip::Create("hum", std::vector<float>(2 * 44100, 0.1f), 1);
     }
     void TearDown() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Physics2D::queriesHitTriggers = true;
     }
 

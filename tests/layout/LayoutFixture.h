@@ -22,8 +22,8 @@ inline void ResetProcessState() {
     eng::AdService::Get().Reset();
     eng::Input::Reset();
     // The first level switch plays the advert; the adverts set themselves up again.
-    game::SceneSwitcherMenu::iteration = 0;
-    game::AdsInitializer::adsInitialized = false;
+    game::SceneSwitcherMenu::Run().iteration = 0;
+    game::AdsInitializer::Run().adsInitialized = false;
 }
 
 // The active button of that object name (the last found), or null.

@@ -4,7 +4,7 @@
 
 #include "LayoutAudit.h"
 #include "LayoutFixture.h"
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "platform/ads/AdService.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Time.h"
@@ -25,7 +25,7 @@ public:
     float stickRadius = 0;
     int64_t frame = 0;
     void LateUpdate() override {
-        frame = Time::frameCount;
+        frame = Time().frameCount;
         if (Camera* c = Camera::main()) viewHalf = c->HalfExtents();
         for (Button* b : FindObjectsOfType<Button>())
             if (b->gameObject()->name == "Pause Button") pauseButton = UiLayout::ScreenRectOf(b->gameObject());
@@ -77,13 +77,13 @@ TEST_F(LayoutResize, TurningThePhoneMidLevelRelaysAtOnceAndPlayGoesOn) {
     const Rect landscapePause = probe->pauseButton;
     EXPECT_NEAR(probe->viewHalf.y, 7, 1e-3f);
     const int tilesBefore = run.TileCount();
-    const double timeBefore = Time::time;
+    const double timeBefore = Time().time;
 
     // Turned to portrait: the very next frame lays out and views for the new shape.
     Turn(390, 844, 3);
     run.Wander({0, 0}, 12);
     run.Frame();
-    EXPECT_EQ(probe->frame, Time::frameCount);
+    EXPECT_EQ(probe->frame, Time().frameCount);
     EXPECT_NEAR(probe->viewHalf.x, 7, 1e-3f) << "the shorter side keeps 14 units";
     EXPECT_NEAR(probe->viewHalf.y, 7.0f * 844 / 390, 1e-2f);
     EXPECT_NEAR(probe->stickRadius, 0.12f * 390 * 3, 1e-2f) << "the joystick keeps its size";
@@ -98,16 +98,16 @@ TEST_F(LayoutResize, TurningThePhoneMidLevelRelaysAtOnceAndPlayGoesOn) {
     const float walked = walk(90);
     EXPECT_FALSE(run.Reloaded());
     EXPECT_GE(run.TileCount(), tilesBefore);
-    EXPECT_GT(Time::time, timeBefore);
+    EXPECT_GT(Time().time, timeBefore);
     EXPECT_GT(walked, 1.0f) << "the player walks on";
 
     // A menu open while the phone turns stays open and lays out for the new shape.
     run.StopWalking();
     ASSERT_TRUE(layouttest::Tap("Pause Button", [&] { run.Frame(); }));
-    ASSERT_EQ(Time::timeScale, 0) << "paused";
+    ASSERT_EQ(Time().timeScale, 0) << "paused";
     Turn(844, 390, 3);
     run.Frame();
-    EXPECT_EQ(Time::timeScale, 0) << "still paused";
+    EXPECT_EQ(Time().timeScale, 0) << "still paused";
     ExpectSameRect(probe->pauseButton, landscapePause, "the pause button is back at its landscape place");
     EXPECT_NEAR(probe->viewHalf.y, 7, 1e-3f);
     layouttest::Audit landscape;

@@ -8,7 +8,7 @@
 
 #include "LayoutAudit.h"
 #include "LayoutFixture.h"
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"
 #include "platform/ads/AdService.h"

@@ -41,12 +41,12 @@ class LevelsContent : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time::Reset();
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().fixedDeltaTime = kDt;
         eng::Input::Reset();
         eng::Random::InitState(5);
-        game::LVLTheEndPasswordGenerator::password = 0;
-        game::DeathManager::jumpscareIsPlaying = false;
+        game::LVLTheEndPasswordGenerator::Run().password = 0;
+        game::DeathManager::Run().jumpscareIsPlaying = false;
         eng::Content::Get().UseDefaultRoots();
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
@@ -56,8 +56,8 @@ protected:
     }
     void TearDown() override {
         eng::Input::Reset();
-        eng::Time::Reset();
-        game::LVLTheEndPasswordGenerator::password = 0;
+        eng::Time().Reset();
+        game::LVLTheEndPasswordGenerator::Run().password = 0;
         game::WaterSignals::SlowDown.Clear();
         game::WaterSignals::SpeedUp.Clear();
     }
@@ -146,7 +146,7 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
     eng::LogCapture logs;
     ASSERT_NE(world.Scenes().LoadSceneNow("The End"), nullptr) << logs.Problems();
     Step(3);
-    const int code = game::LVLTheEndPasswordGenerator::password;
+    const int code = game::LVLTheEndPasswordGenerator::Run().password;
     ASSERT_GE(code, 1000);
     EXPECT_TRUE(std::any_of(logs.entries.begin(), logs.entries.end(), [&](const auto& e) {
         return e.text == "Password Generated: " + std::to_string(code);

@@ -63,15 +63,15 @@ class LevelsEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time::Reset();
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().fixedDeltaTime = kDt;
         eng::Input::Reset();
         eng::Screen::SetSize(1280, 720);
         eng::Physics2D::queriesHitTriggers = true;
         eng::Random::InitState(7);
         eng::RunReport::Get().Reset();
-        game::DeathManager::jumpscareIsPlaying = false;
-        game::LVLTheEndPasswordGenerator::password = 0;
+        game::DeathManager::Run().jumpscareIsPlaying = false;
+        game::LVLTheEndPasswordGenerator::Run().password = 0;
         ClearPoolEvents();
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
@@ -89,9 +89,9 @@ protected:
     void TearDown() override {
         ClearPoolEvents();
         eng::Input::Reset();
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Physics2D::queriesHitTriggers = true;
-        game::LVLTheEndPasswordGenerator::password = 0;
+        game::LVLTheEndPasswordGenerator::Run().password = 0;
     }
     // The build index the test's level is loaded at.
     virtual int LevelIndex() const { return 8; }

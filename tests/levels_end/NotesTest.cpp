@@ -69,7 +69,7 @@ protected:
         normal = eng::Sprite::FromPixels(1, 1, std::vector<uint8_t>(4, 255), "note");
         outlined = eng::Sprite::FromPixels(1, 1, std::vector<uint8_t>(4, 255), "note_outline");
         MakePlayer({-30, 0});
-        game::LVLTheEndPasswordGenerator::password = 4821;
+        game::LVLTheEndPasswordGenerator::Run().password = 4821;
 
         // The note template, as the level's: trigger area, sprite and a hidden label.
         noteTemplate = std::make_unique<SceneObject>("Note");

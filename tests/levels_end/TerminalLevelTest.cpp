@@ -1,8 +1,9 @@
 // The End's terminal as the level authors it: opened with E, the code typed without a click, a wrong code told
 // on screen and typed again.
-#include "../support/LevelWorld.h"
+#include "support/LevelWorld.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"
+#include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "levels/theend/PaperMaskMovement.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerMovement.h"
@@ -34,7 +35,7 @@ TEST_F(LevelsTheEndTerminalLevel, AWrongCodeIsToldOnScreenAndTheRightOneTypedAga
     Press(eng::Key::E);
     ASSERT_TRUE(menu->IsOpen());
 
-    const std::string code = std::to_string(game::LVLTheEndPasswordGenerator::password);
+    const std::string code = std::to_string(game::LVLTheEndPasswordGenerator::Run().password);
     std::string wrong = code;
     wrong[3] = wrong[3] == '9' ? '0' : char(wrong[3] + 1);
     TypeDigits(wrong);  // no click: the first empty field takes the digits

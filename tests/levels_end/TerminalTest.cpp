@@ -227,7 +227,7 @@ class LevelsTheEndMenu : public LevelsTheEndTerminal {
 protected:
     void SetUp() override {
         LevelsTheEndTerminal::SetUp();
-        game::LVLTheEndPasswordGenerator::password = 4821;
+        game::LVLTheEndPasswordGenerator::Run().password = 4821;
         controller = std::make_unique<eng::AnimatorController>();
         eng::AnimatorController::Parameter t;
         t.name = "Level Transition";

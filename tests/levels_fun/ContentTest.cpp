@@ -43,7 +43,7 @@ namespace {
 class LevelsContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Random::InitState(3);
         game::RegisterAllTypes();
         const std::string built = std::filesystem::path(GAME_BINARY).parent_path().string() + "/content";
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         eng::Content::Get().Clear();
-        eng::Time::Reset();
+        eng::Time().Reset();
     }
     const SceneObject* Template(const std::string& path) { return eng::Content::Get().Prefab(path, "test"); }
     template <class T>

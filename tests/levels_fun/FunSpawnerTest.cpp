@@ -55,9 +55,9 @@ protected:
     }
     // Steps until the spawner holds `n` monsters or `limit` seconds have passed; returns the time it took.
     double StepUntilCount(size_t n, double limit) {
-        const double from = eng::Time::time;
-        while (Count() < n && eng::Time::time - from < limit) Step();
-        return eng::Time::time - from;
+        const double from = eng::Time().time;
+        while (Count() < n && eng::Time().time - from < limit) Step();
+        return eng::Time().time - from;
     }
 
     game::TileLoader* loader = nullptr;
@@ -81,11 +81,11 @@ class LevelsFunSpawnerOrder : public LevelsFunSpawner, public ::testing::WithPar
 TEST_P(LevelsFunSpawnerOrder, FirstWaitsTheDelayThenEntriesComeZeroOneOneZeroOneZero) {
     // The base timer (3 s) would come first if the first run used it.
     MakeSpawner(GetParam().delay, {3, 3}, {2, 2});
-    const double start = eng::Time::time;
+    const double start = eng::Time().time;
     Activate();
     StepUntilCount(1, 30);
     ASSERT_EQ(Count(), 1u);
-    EXPECT_NEAR(eng::Time::time - start, std::max(GetParam().delay, kDt), 2 * kDt);
+    EXPECT_NEAR(eng::Time().time - start, std::max(GetParam().delay, kDt), 2 * kDt);
 
     StepUntilCount(6, 60);
     EXPECT_EQ(Names(), (std::vector<std::string>{kP, kG, kG, kP, kG, kP}));
@@ -139,7 +139,7 @@ TEST_F(LevelsFunSpawner, AChunkCountReplacesTheWaitingTimer) {
     Step(2);  // nothing chases: the cool-down ends and the next run (entry 1) waits its 5 s timer
     ASSERT_TRUE(spawner->canSpawnMonster);
     ASSERT_EQ(spawner->currentIteration, 2);
-    const double armed = eng::Time::time;
+    const double armed = eng::Time().time;
 
     StepSeconds(2);
     loader->ChunkSpawned.Invoke(25);  // the run after it (entry 1 again) spawns at once
@@ -149,7 +149,7 @@ TEST_F(LevelsFunSpawner, AChunkCountReplacesTheWaitingTimer) {
     StepSeconds(4);
     EXPECT_EQ(Count(), 2u);
     StepUntilCount(3, 3);
-    EXPECT_NEAR(eng::Time::time - armed, 7.0, 3 * kDt);
+    EXPECT_NEAR(eng::Time().time - armed, 7.0, 3 * kDt);
     EXPECT_EQ(Names(), (std::vector<std::string>{kP, kG, kP}));
 }
 

@@ -40,11 +40,11 @@ inline eng::LayerMask WallMask() {
 class LevelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().fixedDeltaTime = kDt;
         eng::Physics2D::queriesHitTriggers = true;
         eng::Random::InitState(11);
-        game::DeathManager::jumpscareIsPlaying = false;
+        game::DeathManager::Run().jumpscareIsPlaying = false;
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
         cfg.audio = false;
@@ -54,7 +54,7 @@ protected:
         stats.linearDrag = 5;
     }
     void TearDown() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Physics2D::queriesHitTriggers = true;
     }
 

@@ -22,12 +22,12 @@ class LevelsObstacleSpawner : public LevelsTest {
 protected:
     void SetUp() override {
         LevelsTest::SetUp();
-        LVLRFYLObstacleSpawner::lastObstacleType = nullptr;  // carried over for the whole run
+        LVLRFYLObstacleSpawner::Run().lastObstacleType = nullptr;  // carried over for the whole run
         manager = world.CreateObject("Obstacle Spawner Manager")
                       ->AddComponent<game::LVLRFYLObstacleSpawnerManager>();
     }
     void TearDown() override {
-        LVLRFYLObstacleSpawner::lastObstacleType = nullptr;
+        LVLRFYLObstacleSpawner::Run().lastObstacleType = nullptr;
         LevelsTest::TearDown();
     }
     void Catalogue(const std::vector<std::string>& names) {
@@ -124,7 +124,7 @@ TEST_P(LevelsObstacleSpawnerRepeats, NeverTheSameTemplateTwiceInARowAcrossTiles)
         EXPECT_EQ(repeats, 0);
     EXPECT_EQ(
         TemplateOf(spawners.back()->gameObject()->GetChild(spawners.back()->gameObject()->ChildCount() - 1)),
-        LVLRFYLObstacleSpawner::lastObstacleType->name);
+        LVLRFYLObstacleSpawner::Run().lastObstacleType->name);
     std::set<std::string> used(order.begin(), order.end());
     EXPECT_EQ(used.size(), std::set<std::string>(c.catalogue.begin(), c.catalogue.end()).size());
 }
@@ -140,7 +140,7 @@ TEST_F(LevelsObstacleSpawner, TheLastChoiceCarriesOverToTheNextLevel) {
     Catalogue({"Crate", "Barrel"});
     Tile({0, 0}, {1, 1}, 0);
     Step();
-    const std::string last = LVLRFYLObstacleSpawner::lastObstacleType->name;
+    const std::string last = LVLRFYLObstacleSpawner::Run().lastObstacleType->name;
     auto* next = Tile({8, 0}, {1, 1}, 0);
     Step();
     EXPECT_NE(TemplateOf(next->gameObject()->GetChild(0)), last);
@@ -309,12 +309,12 @@ TEST_P(LevelsObstacleBumps, OnlyAMonsterBreaksItAndOnlyOnce) {
     }
     EXPECT_NEAR(peak, 2.0f, 0.15f);  // the curve's value over its 0.5 s duration
     EXPECT_EQ(world.FindObjectsOfType<eng::ParticleSystem>().size(), 1u);
-    const double gone = eng::Time::time;
+    const double gone = eng::Time().time;
     ASSERT_TRUE(sfx);
     EXPECT_TRUE(sfx->GetComponent<eng::AudioSource>()->isPlaying());
-    while (sfx && eng::Time::time < gone + 3) Step();
+    while (sfx && eng::Time().time < gone + 3) Step();
     EXPECT_FALSE(sfx);
-    EXPECT_NEAR(eng::Time::time - gone, 1.8 - 0.5, 3 * kDt);  // the clip's length from the first bump
+    EXPECT_NEAR(eng::Time().time - gone, 1.8 - 0.5, 3 * kDt);  // the clip's length from the first bump
 }
 
 INSTANTIATE_TEST_SUITE_P(Rollers, LevelsObstacleBumps,

@@ -3,7 +3,7 @@
 #include "MazeFixture.h"
 #include "MazeIntegrity.h"
 #include "platform/content/Content.h"
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "platform/content/SceneFile.h"
 
 using namespace game;
@@ -30,7 +30,7 @@ protected:
     // `fold`: far chunks folded as soon as they may be, and unfolded only when they must be active.
     Grown Grow(uint64_t seed, bool indexes, bool fold = true) {
         eng::Random::InitState(seed);
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Scene* s = world.Scenes().LoadSceneNow("scenes/maze");
         EXPECT_NE(s, nullptr);
         eng::Ref<TileDataManager> tm = eng::FindObjectOfType<TileDataManager>();

@@ -182,7 +182,7 @@ TEST_F(MazeGroups, AreaTilesAreRegisteredThreePerFrame) {
     Build(Catalogue({{g, 1}}, Start()));
     std::vector<std::pair<std::string, int64_t>> heard;
     tm->TileAdded.Subscribe([&](TilePrefab* t, int n) {
-        if (n > 1) heard.push_back({t->gameObject()->name, eng::Time::frameCount});
+        if (n > 1) heard.push_back({t->gameObject()->name, eng::Time().frameCount});
     });
     StepUntil([&] { return heard.size() == 8; }, 20);
     ASSERT_EQ(heard.size(), 8u);
@@ -204,7 +204,7 @@ TEST_F(MazeGroups, RotatableGroupsTurnUntilTheyFaceTheirOwner) {
         Build(Catalogue({{g, 1}}, Start()));
         std::vector<int64_t> at;
         tm->TileAdded.Subscribe([&](TilePrefab*, int n) {
-            if (n == 2) at.push_back(eng::Time::frameCount);
+            if (n == 2) at.push_back(eng::Time().frameCount);
         });
         StepUntil([&] { return tm->tiles.size() >= 3; }, 10);
         ASSERT_GE(tm->tiles.size(), 3u);

@@ -34,7 +34,7 @@ class MazeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Random::InitState(7);
         eng::Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "Tiles", "Water", "UI", "Walls", "Player",
                                "Monsters", "Items", "Door", "Obstacles", "Triggers", "Corners", "Decor", "Overhang"});

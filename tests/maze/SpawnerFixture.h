@@ -14,7 +14,7 @@ public:
         float angle;
         std::string name;
     };
-    void Awake() override { Made().push_back({eng::Time::frameCount, gameObject()->eulerAngles().z, gameObject()->name}); }
+    void Awake() override { Made().push_back({eng::Time().frameCount, gameObject()->eulerAngles().z, gameObject()->name}); }
     static std::vector<Record>& Made() {
         static std::vector<Record> m;
         return m;

@@ -33,7 +33,7 @@ TEST_F(MazeSpawner, EachQuarterTurnCostsOneFrame) {
         Build(Catalogue({{dead, 1}}, Cross()));
         std::vector<std::pair<int64_t, float>> registered;  // frame, final angle
         tm->TileAdded.Subscribe([&](TilePrefab* t, int n) {
-            if (n > 1) registered.push_back({eng::Time::frameCount, t->gameObject()->eulerAngles().z});
+            if (n > 1) registered.push_back({eng::Time().frameCount, t->gameObject()->eulerAngles().z});
         });
         StepUntil([&] { return registered.size() == 4; });
         ASSERT_EQ(registered.size(), 4u);

@@ -96,7 +96,7 @@ class MonstersContentSpeed : public MonstersContent, public ::testing::WithParam
 
 // The player walks at 5: a close monster must stay below that, a far one must catch up.
 TEST_P(MonstersContentSpeed, SettledSpeedFitsTheSituation) {
-    eng::Time::fixedDeltaTime = 0.02f;  // the game's physics step, which scales every steering force
+    eng::Time().fixedDeltaTime = 0.02f;  // the game's physics step, which scales every steering force
     MakePlayer({1000, 0});
     auto* tmpl = const_cast<SceneObject*>(Template(GetParam().monster));
     ASSERT_NE(tmpl, nullptr);

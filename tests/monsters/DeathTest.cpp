@@ -82,7 +82,7 @@ TEST_P(MonstersDeathTiming, TwoTouchesInOneFrameGiveOneJumpscareAndOneReload) {
     eng::LogCapture logs;
     Step();  // both bodies overlap the player: two contacts begin in the first step
     EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "Jumpscare already playing!"), 1);
-    EXPECT_TRUE(DeathManager::jumpscareIsPlaying);
+    EXPECT_TRUE(DeathManager::Run().jumpscareIsPlaying);
     EXPECT_EQ(Screams(a) + Screams(b), 1);
     EXPECT_EQ(Alpha("Smiler"), 1.0f);
     EXPECT_EQ(jumpscares->gameObject()->Find("Smiler")->GetComponent<eng::Image>()->color.r, 0.8f);
@@ -90,15 +90,15 @@ TEST_P(MonstersDeathTiming, TwoTouchesInOneFrameGiveOneJumpscareAndOneReload) {
     EXPECT_FALSE(joystick->activeSelf());
     EXPECT_TRUE(jumpscares->animator->GetBool("Jumpscare Template"));
 
-    eng::Time::timeScale = GetParam();  // the wait is in scaled time
-    const double touched = eng::Time::time;
-    while (loads == 0 && eng::Time::time < touched + 3) {
-        EXPECT_LT(eng::Time::time, touched + 1) << "loaded late";
+    eng::Time().timeScale = GetParam();  // the wait is in scaled time
+    const double touched = eng::Time().time;
+    while (loads == 0 && eng::Time().time < touched + 3) {
+        EXPECT_LT(eng::Time().time, touched + 1) << "loaded late";
         Step();
     }
     EXPECT_EQ(loads, 1);
-    EXPECT_GE(eng::Time::time, touched + 1);
-    EXPECT_FALSE(DeathManager::jumpscareIsPlaying);
+    EXPECT_GE(eng::Time().time, touched + 1);
+    EXPECT_FALSE(DeathManager::Run().jumpscareIsPlaying);
     EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "Jumpscare already playing!"), 1);
     const auto& report = eng::RunReport::Get();
     ASSERT_EQ(report.SceneCount(), 1u);
@@ -113,20 +113,20 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, MonstersDeathTiming, ::testing::Values(1.0f
 TEST_F(MonstersDeath, ReloadComesEvenIfTheAttackerIsDestroyedDuringTheWait) {
     SceneObject* m = Spawn(Attacker("Hound"), {0.7f, 0});
     Step();
-    ASSERT_TRUE(DeathManager::jumpscareIsPlaying);
+    ASSERT_TRUE(DeathManager::Run().jumpscareIsPlaying);
     EXPECT_EQ(Alpha("Hound"), 1.0f);
     eng::Destroy(m);
     StepSeconds(1.1f);
     EXPECT_EQ(loads, 1);
-    EXPECT_FALSE(DeathManager::jumpscareIsPlaying);
+    EXPECT_FALSE(DeathManager::Run().jumpscareIsPlaying);
 }
 
 TEST_F(MonstersDeath, FlagIsClearedWhenTheSequenceIsCutShort) {
     Spawn(Attacker("Hound"), {0.7f, 0});
     Step();
-    ASSERT_TRUE(DeathManager::jumpscareIsPlaying);
+    ASSERT_TRUE(DeathManager::Run().jumpscareIsPlaying);
     deaths->gameObject()->SetActive(false);  // its tasks stop, as when its scene goes
-    EXPECT_FALSE(DeathManager::jumpscareIsPlaying);
+    EXPECT_FALSE(DeathManager::Run().jumpscareIsPlaying);
     StepSeconds(1.1f);
     EXPECT_EQ(loads, 0);
 }
@@ -152,7 +152,7 @@ TEST_P(MonstersDeathTouch, OnlyThePlayerIsKilled) {
     }
     Spawn(Attacker("Smiler", c.deadly), at);
     Step();
-    EXPECT_EQ(DeathManager::jumpscareIsPlaying, c.kills);
+    EXPECT_EQ(DeathManager::Run().jumpscareIsPlaying, c.kills);
     StepSeconds(1.1f);
     EXPECT_EQ(loads, c.kills ? 1 : 0);
 }

@@ -47,12 +47,11 @@ struct StatsSet {
 class MonstersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().fixedDeltaTime = kDt;
         eng::Physics2D::queriesHitTriggers = true;
         eng::Random::InitState(7);
-        game::DeathManager::jumpscareIsPlaying = false;
-        game::DeathManager::jumpscareDuration = 1;
+        game::DeathManager::Run().jumpscareIsPlaying = false;
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
         cfg.audio = false;
@@ -65,10 +64,9 @@ protected:
         }
     }
     void TearDown() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Physics2D::queriesHitTriggers = true;
-        game::DeathManager::jumpscareIsPlaying = false;
-        game::DeathManager::jumpscareDuration = 1;
+        game::DeathManager::Run().jumpscareIsPlaying = false;
     }
 
     void Step(int frames = 1) {

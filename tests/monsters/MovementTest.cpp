@@ -129,7 +129,7 @@ TEST_F(MonstersMovement, EveryMonsterStandsStillDuringAJumpscare) {
     Step(10);
     for (SceneObject* m : monsters) EXPECT_GT(m->GetComponent<eng::Rigidbody2D>()->velocity().SqrMagnitude(), 0.0f);
 
-    game::DeathManager::jumpscareIsPlaying = true;
+    game::DeathManager::Run().jumpscareIsPlaying = true;
     Step();
     std::vector<Vec2> held;
     for (SceneObject* m : monsters) held.push_back(m->position().xy());

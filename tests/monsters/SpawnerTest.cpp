@@ -99,25 +99,25 @@ TEST_F(MonstersSpawner, TimerSpawnSwitchesToTheRecurringRuleAndRange) {
     spawner->maxSpawnTimeDelay = {1, 1};
     spawner->reoccurringMaxSpawnTimeDelay = {3, 3};
     Activate();
-    const double armed = eng::Time::time;
-    while (Count() == 0 && eng::Time::time < 5) Step();
-    EXPECT_NEAR(eng::Time::time - armed, 1.0, kDt);
+    const double armed = eng::Time().time;
+    while (Count() == 0 && eng::Time().time < 5) Step();
+    EXPECT_NEAR(eng::Time().time - armed, 1.0, kDt);
     EXPECT_TRUE(spawner->hasSpawnedOnce);
 
     Step(2);  // nothing chases the player: the cool-down ends and a 3 s timer is armed
     EXPECT_TRUE(spawner->canSpawnMonster);
-    const double rearmed = eng::Time::time;
+    const double rearmed = eng::Time().time;
     loader->ChunkSpawned.Invoke(10);  // the first rule would spawn here
     EXPECT_EQ(Count(), 1u);
     loader->ChunkSpawned.Invoke(20);  // (20 + 10) mod 15 = 0
     ASSERT_EQ(Count(), 2u);
 
     // The chunk spawn stopped the waiting timer; the cool-down arms a new one of the recurring range.
-    while (!spawner->canSpawnMonster && eng::Time::time < rearmed + 1) Step();
-    const double third = eng::Time::time;
-    while (Count() == 2 && eng::Time::time < third + 10) Step();
+    while (!spawner->canSpawnMonster && eng::Time().time < rearmed + 1) Step();
+    const double third = eng::Time().time;
+    while (Count() == 2 && eng::Time().time < third + 10) Step();
     EXPECT_EQ(Count(), 3u);
-    EXPECT_NEAR(eng::Time::time - third, 3.0, kDt);
+    EXPECT_NEAR(eng::Time().time - third, 3.0, kDt);
 }
 
 struct TimerStopCase {

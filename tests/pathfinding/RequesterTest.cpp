@@ -26,7 +26,7 @@ public:
 class PathfindingRequester : public ::testing::Test {
 public:
     void SetUp() override {
-        Time::Reset();
+        Time().Reset();
         world.CreateScene("Test");
         // The caller is enabled first, so its Update runs before the requester's in the same frame.
         caller = world.CreateObject("Caller")->AddComponent<Caller>();
@@ -43,10 +43,10 @@ public:
     }
     // Requests a path across the grid; records each delivery's frame.
     void Request(const Object* owner = nullptr) {
-        requestFrames.push_back(Time::frameCount);
+        requestFrames.push_back(Time().frameCount);
         seeker->RequestPath(Vec3{1.5f, 1.5f, 0}, Vec3{18.5f, 17.5f, 0}, [this](const PathResult& r) {
             results.push_back(r);
-            deliveryFrames.push_back(Time::frameCount);
+            deliveryFrames.push_back(Time().frameCount);
         }, owner);
     }
 
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(, PathfindingRequesterDrop, ::testing::ValuesIn(kDrops)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathfindingRequesterAlone, WithoutAPathFinderAnErrorArrivesAndOneWarningIsLogged) {
-    Time::Reset();
+    Time().Reset();
     World world;
     world.CreateScene("Test");
     auto* seeker = world.CreateObject("Agent")->AddComponent<PathRequester>();

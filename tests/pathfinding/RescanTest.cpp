@@ -17,7 +17,7 @@ namespace {
 class PathfindingRescan : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
+        Time().Reset();
         EngineConfig config;
         config.video = EngineConfig::Video::None;
         config.audio = false;

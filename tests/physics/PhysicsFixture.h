@@ -51,14 +51,14 @@ protected:
     static constexpr int kMonsters = 8;
 
     void SetUp() override {
-        eng::Time::Reset();
-        eng::Time::fixedDeltaTime = kDt;
+        eng::Time().Reset();
+        eng::Time().fixedDeltaTime = kDt;
         eng::Physics2D::queriesHitTriggers = true;
         physics = static_cast<eng::PhysicsModule*>(world.AddModule(eng::CreatePhysicsModule({})));
         scene = world.CreateScene("Test");
     }
     void TearDown() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::CollisionMatrix::Reset();
         eng::Physics2D::queriesHitTriggers = true;
     }

@@ -41,7 +41,7 @@ public:
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         Journal().clear();
         scene = world.CreateScene("Test");
     }

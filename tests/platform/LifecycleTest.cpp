@@ -69,7 +69,7 @@ TEST_F(PlatformLifecycle, FixedStepsFollowTheAccumulator) {
     for (auto& s : Journal()) fixed += s == "A.FixedUpdate";
     EXPECT_EQ(fixed, 50);
     Journal().clear();
-    Time::timeScale = 0;
+    Time().timeScale = 0;
     Step(10);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "A.FixedUpdate"), 0);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "A.Update"), 10);

@@ -10,12 +10,12 @@ using eng::Time;
 TEST(PlatformRunReport, CountsNoteWhenTheyFirstRoseWithinTheirSceneEntry) {
     auto& report = RunReport::Get();
     report.Reset();
-    Time::Reset();
-    Time::unscaledTime = 100;
+    Time().Reset();
+    Time().unscaledTime = 100;
     report.BeginScene(1, "Yellow Halls");
-    Time::unscaledTime = 122.5;
+    Time().unscaledTime = 122.5;
     report.AddSceneCount("monstersSpawned");
-    Time::unscaledTime = 130;
+    Time().unscaledTime = 130;
     report.AddSceneCount("monstersSpawned");
     report.AddSceneTally("sounds", "Door");
     report.AddSceneTally("sounds", "Door");
@@ -26,11 +26,11 @@ TEST(PlatformRunReport, CountsNoteWhenTheyFirstRoseWithinTheirSceneEntry) {
 
     // A reload is an entry of its own: its counts and times start over.
     report.BeginScene(1, "Yellow Halls");
-    Time::unscaledTime = 131;
+    Time().unscaledTime = 131;
     report.AddSceneCount("deaths");
     EXPECT_EQ(report.SceneValue("firstAt"), R"({"deaths":1.0})");
     EXPECT_EQ(report.SceneValue("monstersSpawned"), "null");
     EXPECT_EQ(report.SceneValue("sounds"), "null");
     report.Reset();
-    Time::Reset();
+    Time().Reset();
 }

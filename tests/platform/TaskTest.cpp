@@ -16,30 +16,30 @@ public:
     Task Seconds(float s, std::string tag) {
         log.push_back(tag + ":begin");
         co_await WaitForSeconds(s);
-        log.push_back(tag + ":end@" + std::to_string(Time::frameCount));
+        log.push_back(tag + ":end@" + std::to_string(Time().frameCount));
     }
     Task Real(float s) {
         co_await WaitForSecondsRealtime(s);
-        log.push_back("real@" + std::to_string(Time::frameCount));
+        log.push_back("real@" + std::to_string(Time().frameCount));
     }
     Task Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            log.push_back("frame" + std::to_string(i) + "@" + std::to_string(Time::frameCount));
+            log.push_back("frame" + std::to_string(i) + "@" + std::to_string(Time().frameCount));
             co_await NextFrame();
         }
     }
     Task Outer() {
         log.push_back("outer:begin");
         co_await Inner();
-        log.push_back("outer:end@" + std::to_string(Time::frameCount));
+        log.push_back("outer:end@" + std::to_string(Time().frameCount));
     }
     virtual Task Inner() {
         co_await NextFrame();
-        log.push_back("inner@" + std::to_string(Time::frameCount));
+        log.push_back("inner@" + std::to_string(Time().frameCount));
     }
     Task Until(bool* flag) {
         co_await WaitUntil([flag] { return *flag; });
-        log.push_back("until@" + std::to_string(Time::frameCount));
+        log.push_back("until@" + std::to_string(Time().frameCount));
     }
 };
 class Derived : public Runner {
@@ -62,12 +62,12 @@ TEST_F(PlatformTasks, WaitInScaledAndRealTime) {
 
     // Time scale 0 holds scaled waits but not real ones.
     r->log.clear();
-    Time::timeScale = 0;
+    Time().timeScale = 0;
     r->StartCoroutine(r->Seconds(0.0625f, "b"));
     r->StartCoroutine(r->Real(0.0625f));
     Step(4);
     EXPECT_EQ(r->log, (std::vector<std::string>{"b:begin", "real@10"}));
-    Time::timeScale = 1;
+    Time().timeScale = 1;
     Step(2);
     EXPECT_EQ(r->log.back(), "b:end@14");
 }
@@ -158,26 +158,26 @@ TEST_F(PlatformInvoke, InactiveObjectsKeepTheirSchedule) {
         auto* a = world.CreateObject("Twin")->AddComponent<Runner>();
         auto* b = world.CreateObject("Paused")->AddComponent<Runner>();
         auto* gone = world.CreateObject("Cancelled")->AddComponent<Runner>();
-        a->InvokeRepeating("Tick", [&] { twin.push_back(Time::frameCount); }, 0.25f, c.rate);
-        b->InvokeRepeating("Tick", [&] { paused.push_back(Time::frameCount); }, 0.25f, c.rate);
+        a->InvokeRepeating("Tick", [&] { twin.push_back(Time().frameCount); }, 0.25f, c.rate);
+        b->InvokeRepeating("Tick", [&] { paused.push_back(Time().frameCount); }, 0.25f, c.rate);
         int cancelled = 0;
         gone->InvokeRepeating("Tick", [&] { ++cancelled; }, 0.25f, c.rate);
-        const int64_t stopped = Time::frameCount + 10;
+        const int64_t stopped = Time().frameCount + 10;
         Step(10);
         b->gameObject()->SetActive(false);
         gone->gameObject()->SetActive(false);
         const size_t before = paused.size();
-        const int64_t resumed = Time::frameCount + 40;
+        const int64_t resumed = Time().frameCount + 40;
         Step(20);
         if (c.longFrame > 0) world.Frame(c.longFrame);
         EXPECT_TRUE(b->IsInvoking("Tick"));
         gone->CancelInvoke("Tick");
         EXPECT_FALSE(gone->IsInvoking("Tick"));
-        while (Time::frameCount < resumed) Step();
+        while (Time().frameCount < resumed) Step();
         EXPECT_EQ(paused.size(), before);
         b->gameObject()->SetActive(true);
         gone->gameObject()->SetActive(true);
-        const int64_t from = Time::frameCount;
+        const int64_t from = Time().frameCount;
         Step(80);
         std::vector<int64_t> twinAfter;
         for (int64_t f : twin)
@@ -197,8 +197,8 @@ TEST_F(PlatformInvoke, SuspendedCallsKeepTheirSchedule) {
     std::vector<int64_t> twin, held;
     auto* a = world.CreateObject("Twin")->AddComponent<Runner>();
     auto* b = world.CreateObject("Held")->AddComponent<Runner>();
-    a->InvokeRepeating("Tick", [&] { twin.push_back(Time::frameCount); }, 0.25f, 0.375f);
-    b->InvokeRepeating("Tick", [&] { held.push_back(Time::frameCount); }, 0.25f, 0.375f);
+    a->InvokeRepeating("Tick", [&] { twin.push_back(Time().frameCount); }, 0.25f, 0.375f);
+    b->InvokeRepeating("Tick", [&] { held.push_back(Time().frameCount); }, 0.25f, 0.375f);
     b->InvokeRepeating("Fast", [] {}, 0, 1.0f / 64);
     EXPECT_FALSE(b->SuspendInvoke("Fast"));
     EXPECT_FALSE(b->SuspendInvoke("Missing"));
@@ -209,7 +209,7 @@ TEST_F(PlatformInvoke, SuspendedCallsKeepTheirSchedule) {
     Step(50);
     EXPECT_EQ(held.size(), 1u);
     b->ResumeInvoke("Tick");
-    const int64_t from = Time::frameCount;
+    const int64_t from = Time().frameCount;
     Step(50);
     std::vector<int64_t> twinAfter;
     for (int64_t f : twin)
@@ -226,11 +226,11 @@ TEST_F(PlatformInvoke, ACallResumedWhileCallsRunKeepsItsTurn) {
         auto* waker = world.CreateObject("Waker")->AddComponent<Runner>();
         auto* b = world.CreateObject("Held")->AddComponent<Runner>();
         const float delay = 0.25f, rate = 0.5f;
-        auto hold = [&] { b->InvokeRepeating("Tick", [&] { held.push_back(Time::frameCount); }, delay, rate); };
+        auto hold = [&] { b->InvokeRepeating("Tick", [&] { held.push_back(Time().frameCount); }, delay, rate); };
         if (heldFirst) hold();
         waker->InvokeRepeating("Wake", [&] { b->ResumeInvoke("Tick"); }, delay + 2 * rate, 100);
         if (!heldFirst) hold();
-        const int64_t start = Time::frameCount;
+        const int64_t start = Time().frameCount;
         Step(9);  // the first call, at 0.25 s
         ASSERT_TRUE(b->SuspendInvoke("Tick"));
         Step(32);  // the waker runs at 1.25 s (frame 40), when the held call is due too
@@ -247,8 +247,8 @@ TEST_F(PlatformInvoke, DelayedAndRepeatingCalls) {
     auto* o = world.CreateObject("R");
     auto* r = o->AddComponent<Runner>();
     std::vector<int64_t> once, rep;
-    r->Invoke("Once", [&] { once.push_back(Time::frameCount); }, 0.125f);
-    r->InvokeRepeating("Rep", [&] { rep.push_back(Time::frameCount); }, 0.0625f, 0.125f);
+    r->Invoke("Once", [&] { once.push_back(Time().frameCount); }, 0.125f);
+    r->InvokeRepeating("Rep", [&] { rep.push_back(Time().frameCount); }, 0.0625f, 0.125f);
     EXPECT_TRUE(r->IsInvoking("Rep"));
     Step(12);
     EXPECT_EQ(once, (std::vector<int64_t>{4}));
@@ -259,10 +259,10 @@ TEST_F(PlatformInvoke, DelayedAndRepeatingCalls) {
     EXPECT_EQ(rep.size(), 3u);
     // Time scale 0 holds delayed calls.
     r->Invoke("Paused", [&] { once.push_back(-1); }, 0.03125f);
-    Time::timeScale = 0;
+    Time().timeScale = 0;
     Step(4);
     EXPECT_EQ(once.size(), 1u);
-    Time::timeScale = 1;
+    Time().timeScale = 1;
     Step(1);
     EXPECT_EQ(once.size(), 2u);
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Random.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../support/LevelWorld.h"
+#include "support/LevelWorld.h"
 #include "audio/AudioManager.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerGraphics.h"
@@ -57,16 +57,16 @@ TEST_F(PlayerFootstepsInALevel, WalkingSoundsFootstepsAtTheAuthoredIntervalAndSt
 
     std::vector<double> times;
     eng::Input::InjectKeyDown(best->key);
-    const double from = eng::Time::time;
-    while (eng::Time::time - from < run / speed) {
+    const double from = eng::Time().time;
+    while (eng::Time().time - from < run / speed) {
         const int n = Footsteps();
         Step();
-        if (Footsteps() > n) times.push_back(eng::Time::time);
+        if (Footsteps() > n) times.push_back(eng::Time().time);
     }
     eng::Input::InjectKeyUp(best->key);
     ASSERT_GE(times.size(), 3u);
     EXPECT_LT(times[0] - from, 0.1) << "the first step sounds at once";
-    const double slack = eng::Time::fixedDeltaTime * 2 + kDt;  // the countdown's last step and the frame
+    const double slack = eng::Time().fixedDeltaTime * 2 + kDt;  // the countdown's last step and the frame
     for (size_t i = 1; i < times.size(); ++i) {
         EXPECT_GE(times[i] - times[i - 1], interval.min - slack) << i;
         EXPECT_LE(times[i] - times[i - 1], interval.max + slack) << i;

@@ -1,6 +1,6 @@
 // Every level started directly (the command line's --scene) can be walked with the keyboard at once, as it can
 // when the game reaches it in play.
-#include "../support/LevelWorld.h"
+#include "support/LevelWorld.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "player/PlayerMovement.h"

@@ -19,7 +19,7 @@ namespace playertest {
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
         cfg.audio = false;

@@ -3,7 +3,7 @@
 // the view upright and back on the player.
 #include <cmath>
 
-#include "../support/LevelWorld.h"
+#include "support/LevelWorld.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "player/CameraShake.h"

@@ -49,7 +49,7 @@ protected:
 std::vector<Vec3> ShakeOffsets(float strength) {
     ResetComfort();
     Comfort().shakeStrength = strength;
-    Time::Reset();
+    Time().Reset();
     World world;
     world.CreateScene("Test");
     auto* cam = world.CreateObject("Main Camera");
@@ -134,7 +134,7 @@ TEST_F(PlatformComfort, ReducedChaseEffectThinsTintAndGrainAndReducedFlashesTheP
     auto render = [&](std::function<void()> options) {
         ResetComfort();
         options();
-        Time::Reset();  // the pulse follows the clock: the same moment for every case
+        Time().Reset();  // the pulse follows the clock: the same moment for every case
         Step();
         return module->FramePixels();
     };

@@ -14,7 +14,7 @@ namespace {
 class PlatformFollowCamera : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
+        Time().Reset();
         target = world.CreateObject("Player");
         target->SetPosition({3, -2, 0});
         auto* cam = world.CreateObject("Main Camera");

@@ -11,7 +11,7 @@ namespace {
 
 class PlatformParticles : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    void SetUp() override { Time().Reset(); }
     ParticleSystem* Make(bool loop, float rate, int burst, float life = 0.5f) {
         auto* o = world.CreateObject("Sparks");
         auto* p = o->AddComponent<ParticleSystem>();

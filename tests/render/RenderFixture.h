@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        eng::Time::Reset();
+        eng::Time().Reset();
         scene = world.CreateScene("Test");
     }
     // Installs the module before any component is made, so they register with it.

@@ -22,7 +22,7 @@ inline const std::string kFixtures = TEST_FIXTURES "/robustness";
 class RobustnessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Random::InitState(1);
         game::RegisterAllTypes();
         eng::Content::Get().Clear();
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         eng::Content::Get().Clear();
-        eng::Time::Reset();
+        eng::Time().Reset();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Frame(1.0f / 32.0f);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Scene.h"

@@ -62,7 +62,7 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Time::Reset();
+        eng::Time().Reset();
         eng::Input::Reset();
         eng::Screen::SetSize(1280, 720);
         eng::Screen::SetPixelRatio(1);

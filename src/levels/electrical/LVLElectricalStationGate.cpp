@@ -34,7 +34,7 @@ void LVLElectricalStationGate::Start() {
 
 void LVLElectricalStationGate::Update() {
     if (currentTimeBtwnGateActivation > 0)
-        currentTimeBtwnGateActivation -= eng::Time::deltaTime;
+        currentTimeBtwnGateActivation -= eng::Time().deltaTime;
     else
         ActivateGate();
 }

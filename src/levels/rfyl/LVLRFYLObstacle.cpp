@@ -41,7 +41,7 @@ eng::Task LVLRFYLObstacle::DestroyObstacle() {
     const float duration = tintCurve.Duration();
     float t = 0;
     while (t < duration) {
-        t += eng::Time::deltaTime;
+        t += eng::Time().deltaTime;
         // Divided by the duration, not evaluated at normalised time: a curve to 1 over 0.5 s drives alpha
         // to 2.
         const float a = tintCurve.Evaluate(t) / duration;

@@ -5,10 +5,13 @@
 
 #include "levels/rfyl/LVLRFYLObstacleSpawnerManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 
 namespace game {
+
+LVLRFYLObstacleSpawner::RunValues& LVLRFYLObstacleSpawner::Run() { return eng::ProcessState::Part<RunValues>(); }
 
 void LVLRFYLObstacleSpawner::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
@@ -53,12 +56,12 @@ void LVLRFYLObstacleSpawner::SpawnObject() {
 
     auto draw = [&] { return pool[size_t(eng::Random::Range(0, int(pool.size())))]; };
     eng::SceneObject* chosen = draw();
-    eng::SceneObject* last = lastObstacleType.Get();
+    eng::SceneObject* last = Run().lastObstacleType.Get();
     const bool another =
         last && std::any_of(pool.begin(), pool.end(), [&](eng::SceneObject* o) { return o != last; });
     if (another)
         while (chosen == last) chosen = draw();
-    lastObstacleType = chosen;
+    Run().lastObstacleType = chosen;
 
     eng::SceneObject* node = gameObject();
     const float angle = eng::Random::Range(0.0f, 360.0f);

@@ -18,8 +18,12 @@ public:
     eng::Vec2 boxSize{8, 8};  // in the spawner's local units, centred on it
     eng::IntRange obstaclesInTile{1, 2};
     int currentObstaclesInTile = 0;
-    float spawnChance = 0.15f;                                  // of each obstacle beyond the minimum
-    static inline eng::Ref<eng::SceneObject> lastObstacleType;  // for the whole run
+    float spawnChance = 0.15f;  // of each obstacle beyond the minimum
+    // Process-wide (eng::ProcessState): the template placed last by any spawner of the run.
+    struct RunValues {
+        eng::Ref<eng::SceneObject> lastObstacleType;
+    };
+    static RunValues& Run();
 
     void Fields(eng::FieldVisitor& v) override;
     std::string Validate() const override;

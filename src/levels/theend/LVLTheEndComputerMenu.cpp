@@ -154,7 +154,7 @@ void LVLTheEndComputerMenu::SubmitEntry() {
         return;
     }
     currentEntry = entry;
-    if (currentEntry == LVLTheEndPasswordGenerator::password) {
+    if (currentEntry == LVLTheEndPasswordGenerator::Run().password) {
         Play("LVLTheEnd_Computer_Code_Correct");
         ShowMessage("");
         OpenH97Menu();

@@ -52,7 +52,7 @@ std::string LVLTheEndNote::NoteText() const {
 
 void LVLTheEndNote::Start() {
     correspondingLetter = ExcelColumnFromNumber(noteNumber);
-    correspondingPasswordCode = GetDigitFromInt(LVLTheEndPasswordGenerator::password, noteNumber);
+    correspondingPasswordCode = GetDigitFromInt(LVLTheEndPasswordGenerator::Run().password, noteNumber);
     if (eng::Text* t = noteText.Get()) t->text = NoteText();
     currentNoteState = NoteState::Idle;
     Show(false);

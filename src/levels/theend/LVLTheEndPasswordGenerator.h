@@ -7,8 +7,11 @@ namespace game {
 
 class LVLTheEndPasswordGenerator : public eng::Behaviour {
 public:
-    // The current code, 1000 to 9998; 0 until a level has drawn one.
-    static inline int password = 0;
+    // Process-wide (eng::ProcessState): the current code, 1000 to 9998; 0 until a level has drawn one.
+    struct RunValues {
+        int password = 0;
+    };
+    static RunValues& Run();
 
     // Draws the code and logs "Password Generated: <code>".
     void Start() override;

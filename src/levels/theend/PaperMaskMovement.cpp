@@ -124,7 +124,7 @@ void PaperMaskMovement::Update() {
         if (IsCloseNow())
             currentDelayUntilRoam = startDelayUntilRoam;
         else if (currentDelayUntilRoam > 0)
-            currentDelayUntilRoam -= eng::Time::deltaTime;
+            currentDelayUntilRoam -= eng::Time().deltaTime;
         else
             currentMonsterState = MonsterState::Roaming;
     }

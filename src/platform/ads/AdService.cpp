@@ -4,6 +4,7 @@
 
 #include "platform/ads/TestAdvert.h"
 #include "platform/core/Module.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -49,14 +50,11 @@ namespace {
 // Drives the service from the frame: at its start, after the input module has applied this frame's events.
 class AdServiceModule final : public EngineModule {
 public:
-    void BeginFrame() override { AdService::Get().Tick(Time::unscaledDeltaTime); }
+    void BeginFrame() override { AdService::Get().Tick(Time().unscaledDeltaTime); }
 };
 }  // namespace
 
-AdService& AdService::Get() {
-    static AdService s;
-    return s;
-}
+AdService& AdService::Get() { return ProcessState::Part<AdService>(); }
 
 AdService::AdService() : advert_(std::make_unique<TestAdvert>()) {}
 AdService::~AdService() = default;
@@ -74,7 +72,7 @@ void AdService::Enqueue(Guard g, double delay, std::function<void()> call, bool 
     EnsureAttached();
     Pending p;
     p.guard = std::move(g);
-    p.notBeforeFrame = Time::frameCount + (nextFrame ? 1 : 0);
+    p.notBeforeFrame = Time().frameCount + (nextFrame ? 1 : 0);
     p.due = clock_ + std::max(0.0, delay);
     p.call = std::move(call);
     pending_.push_back(std::move(p));
@@ -202,7 +200,7 @@ void AdService::Tick(float unscaledDt) {
     pending_.clear();
     std::vector<Pending> later;
     for (auto& p : batch) {
-        if (Time::frameCount < p.notBeforeFrame || clock_ + 1e-9 < p.due) {
+        if (Time().frameCount < p.notBeforeFrame || clock_ + 1e-9 < p.due) {
             later.push_back(std::move(p));
             continue;
         }

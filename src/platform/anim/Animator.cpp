@@ -200,7 +200,7 @@ bool Animator::Holds(const AnimatorController::Transition& t) const {
 }
 
 void Animator::Update() {
-    Step(updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    Step(updateMode == UpdateMode::UnscaledTime ? Time().unscaledDeltaTime : Time().deltaTime);
 }
 
 void Animator::Step(float dt) {

@@ -3,21 +3,27 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 namespace eng::Application {
 namespace {
-bool g_quit = false;
-std::string g_reason = "quit";
-std::string g_lastUrl;
+struct RunState {
+    bool quit = false;
+    std::string reason = "quit";
+    std::string lastUrl;
+};
+RunState& Run() { return ProcessState::Part<RunState>(); }
 }  // namespace
 
+Settings& Options() { return ProcessState::Part<Settings>(); }
+
 void Quit(const std::string& reason) {
-    g_quit = true;
-    g_reason = reason;
+    Run().quit = true;
+    Run().reason = reason;
 }
-const std::string& QuitReason() { return g_reason; }
-bool IsQuitRequested() { return g_quit; }
-void ClearQuit() { g_quit = false; }
+const std::string& QuitReason() { return Run().reason; }
+bool IsQuitRequested() { return Run().quit; }
+void ClearQuit() { Run().quit = false; }
 
 bool OpenURL(const std::string& url) {
     // Anything but a web address could start a local program.
@@ -25,11 +31,11 @@ bool OpenURL(const std::string& url) {
         Log::Warning("Refusing to open a non-web address: " + url);
         return false;
     }
-    g_lastUrl = url;
-    if (suppressBrowser) return true;
+    Run().lastUrl = url;
+    if (Options().suppressBrowser) return true;
     return SDL_OpenURL(url.c_str()) == 0;
 }
-const std::string& LastOpenedURL() { return g_lastUrl; }
+const std::string& LastOpenedURL() { return Run().lastUrl; }
 
 std::string PlatformName() {
     const char* p = SDL_GetPlatform();

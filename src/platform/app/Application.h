@@ -12,9 +12,14 @@ void ClearQuit();
 bool OpenURL(const std::string& url);
 // The last address asked for (tests and headless runs read it).
 const std::string& LastOpenedURL();
-inline int targetFrameRate = -1;  // -1: as fast as vsync allows
-inline int vSyncCount = 1;
 std::string PlatformName();
-// When true, OpenURL records the address without starting a browser (headless runs, tests).
-inline bool suppressBrowser = false;
+
+// The process's frame-rate settings and browser switch (kept with the other process-wide values).
+struct Settings {
+    int targetFrameRate = -1;  // -1: as fast as vsync allows
+    int vSyncCount = 1;
+    // When true, OpenURL records the address without starting a browser (headless runs, tests).
+    bool suppressBrowser = false;
+};
+Settings& Options();
 }  // namespace eng::Application

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+#include "platform/core/ProcessState.h"
 
-namespace {
-ComfortOptions gComfort;
-}  // namespace
+namespace eng {
 
 float ComfortOptions::ShakeScale() const { return std::isfinite(shakeStrength) ? std::clamp(shakeStrength, 0.0f, 1.0f) : 1.0f; }
 
@@ -15,7 +13,7 @@ float ComfortOptions::JoystickScale() const {
     return std::isfinite(joystickScale) ? std::clamp(joystickScale, kMinJoystickScale, kMaxJoystickScale) : 1.0f;
 }
 
-ComfortOptions& Comfort() { return gComfort; }
-void ResetComfort() { gComfort = ComfortOptions{}; }
+ComfortOptions& Comfort() { return ProcessState::Part<ComfortOptions>(); }
+void ResetComfort() { Comfort() = ComfortOptions{}; }
 
 }  // namespace eng

@@ -71,8 +71,8 @@ int RunFrames(std::function<bool()> frame, std::function<int()> done, const Fram
     while (true) {
         const auto t0 = clock::now();
         if (!frame()) break;
-        if (options.realtime && Application::targetFrameRate > 0) {
-            const auto want = std::chrono::duration<double>(1.0 / Application::targetFrameRate);
+        if (options.realtime && Application::Options().targetFrameRate > 0) {
+            const auto want = std::chrono::duration<double>(1.0 / Application::Options().targetFrameRate);
             const auto spent = clock::now() - t0;
             if (spent < want) std::this_thread::sleep_for(want - spent);
         }

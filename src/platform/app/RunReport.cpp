@@ -9,6 +9,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/core/WriteFile.h"
 
@@ -38,10 +39,7 @@ nlohmann::json ToJson(const ReportRecord& record) {
 }
 }  // namespace
 
-RunReport& RunReport::Get() {
-    static RunReport r;
-    return r;
-}
+RunReport& RunReport::Get() { return ProcessState::Part<RunReport>(); }
 
 RunReport::RunReport() : doc_(std::make_unique<Document>()) {}
 RunReport::~RunReport() = default;
@@ -51,7 +49,7 @@ void RunReport::BeginScene(int index, const std::string& name) {
     if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = "restart";
     nlohmann::json e = {{"index", index}, {"name", name}, {"frames", 0}, {"endedBy", nullptr}};
     scenes.push_back(e);
-    doc_->sceneFrames.push_back({{}, CurrentRssMb(), Time::unscaledTime});
+    doc_->sceneFrames.push_back({{}, CurrentRssMb(), Time().unscaledTime});
 }
 
 void RunReport::SetSceneValue(const std::string& key, ReportValue value) {
@@ -70,7 +68,7 @@ void RunReport::AddSceneTally(const std::string& group, const std::string& name)
 }
 double RunReport::SceneSeconds() const {
     const auto& frames = doc_->sceneFrames;
-    return frames.empty() ? 0.0 : Time::unscaledTime - frames.back().startSeconds;
+    return frames.empty() ? 0.0 : Time().unscaledTime - frames.back().startSeconds;
 }
 std::string RunReport::SceneValue(const std::string& key) const {
     return doc_->scenes.empty() ? "null" : EntryValue(doc_->scenes.size() - 1, key);

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 
 namespace eng {
@@ -20,11 +21,13 @@ struct Exposed {
 struct MixerState {
     MixerParams params;
     uint32_t version = 1;
+    // A new version, so that a mixer that copied the old parameters takes these.
+    void Reset() {
+        params = MixerParams{};
+        ++version;
+    }
 };
-MixerState& State() {
-    static MixerState s;
-    return s;
-}
+MixerState& State() { return ProcessState::Part<MixerState>(); }
 
 const Exposed kExposed[] = {
     {"Master Volume", &MixerParams::masterDb, -1, AudioMixer::kMinDecibels, AudioMixer::kMaxDecibels},
@@ -91,8 +94,7 @@ float AudioMixer::GainToDecibels(float gain) {
 }
 
 void AudioMixer::ResetParameters() {
-    State().params = MixerParams{};
-    ++State().version;
+    State().Reset();
 }
 
 const MixerParams& AudioMixer::Params() { return State().params; }

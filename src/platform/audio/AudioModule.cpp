@@ -51,7 +51,7 @@ AudioModule::~AudioModule() {
 
 std::unique_ptr<AudioModule> AudioModule::Create(const EngineConfig& config) {
     if (!config.audio) return std::unique_ptr<AudioModule>(new AudioModule(Output::None));
-    const bool pull = Time::UsesWallClock();
+    const bool pull = Time().UsesWallClock();
     std::unique_ptr<AudioModule> m(new AudioModule(pull ? Output::Device : Output::Queued));
     std::string error;
     m->impl_->device = AudioDevice::Open(pull ? &m->impl_->core : nullptr, error);
@@ -237,7 +237,7 @@ void AudioModule::Flush() {
         case Output::Offline: m.core.Submit(m.pending); return;
         case Output::Queued: {
             m.core.Submit(m.pending);
-            m.queueCarry += double(Time::unscaledDeltaTime) * kAudioSampleRate;
+            m.queueCarry += double(Time().unscaledDeltaTime) * kAudioSampleRate;
             const int frames = int(m.queueCarry);
             m.queueCarry -= frames;
             m.queueBuffer.resize(size_t(frames) * 2);

@@ -44,13 +44,13 @@ std::string AudioSource::Validate() const {
 float AudioSource::ClampedPitch() const { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch); }
 
 double AudioSource::Pending() const {
-    return std::max(0.0, Time::unscaledTime - rt_.since) * double(rt_.sincePitch);
+    return std::max(0.0, Time().unscaledTime - rt_.since) * double(rt_.sincePitch);
 }
 
 void AudioSource::Advance() {
     Runtime& r = rt_;
     const double adv = Pending();
-    r.since = Time::unscaledTime;
+    r.since = Time().unscaledTime;
     r.sincePitch = ClampedPitch();
     if (adv <= 0) return;
     for (auto& p : r.playbacks) {
@@ -62,7 +62,7 @@ void AudioSource::Advance() {
 
 void AudioSource::OnEnable() {
     rt_.live = true;
-    rt_.since = Time::unscaledTime;
+    rt_.since = Time().unscaledTime;
     rt_.sincePitch = ClampedPitch();
     World* w = World::Current();
     if (AudioModule* m = w ? w->GetModule<AudioModule>() : nullptr) m->Register(this);

@@ -58,7 +58,7 @@ void FollowCamera::SnapToTarget() {
 }
 
 void FollowCamera::LateUpdate() {
-    const float dt = Time::deltaTime;
+    const float dt = Time().deltaTime;
     if (SceneObject* t = target.Get()) {
         Vec3 want = t->position() + offset;
         if (!snapped_ || damping <= 0) {

@@ -44,10 +44,10 @@ void Behaviour::StopCoroutine(TaskHandle h) {
 void Behaviour::StopAllCoroutines() { World::Current()->Tasks().StopOwner(this); }
 
 void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
-    World::Current()->Invokes().Add(this, name, std::move(fn), Time::time + delay, -1);
+    World::Current()->Invokes().Add(this, name, std::move(fn), Time().time + delay, -1);
 }
 void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float delay, float rate) {
-    World::Current()->Invokes().Add(this, name, std::move(fn), Time::time + delay, rate);
+    World::Current()->Invokes().Add(this, name, std::move(fn), Time().time + delay, rate);
 }
 void Behaviour::CancelInvoke(const std::string& name) { World::Current()->Invokes().Cancel(this, &name); }
 void Behaviour::CancelInvoke() { World::Current()->Invokes().Cancel(this, nullptr); }

@@ -34,23 +34,23 @@ void ParkNextFrame(std::coroutine_handle<> h) {
     if (auto* e = RequireCurrent()) {
         e->leaf = h;
         e->wait = TaskScheduler::Entry::Wait::Frame;
-        e->frame = Time::frameCount;
+        e->frame = Time().frameCount;
     }
 }
 void ParkScaled(std::coroutine_handle<> h, double s) {
     if (auto* e = RequireCurrent()) {
         e->leaf = h;
         e->wait = TaskScheduler::Entry::Wait::Scaled;
-        e->until = Time::time + s;
-        e->frame = Time::frameCount;
+        e->until = Time().time + s;
+        e->frame = Time().frameCount;
     }
 }
 void ParkRealtime(std::coroutine_handle<> h, double s) {
     if (auto* e = RequireCurrent()) {
         e->leaf = h;
         e->wait = TaskScheduler::Entry::Wait::Real;
-        e->until = Time::RealtimeSinceStartup() + s;
-        e->frame = Time::frameCount;
+        e->until = Time().RealtimeSinceStartup() + s;
+        e->frame = Time().frameCount;
     }
 }
 void ParkUntil(std::coroutine_handle<> h, std::function<bool()> pred) {
@@ -58,7 +58,7 @@ void ParkUntil(std::coroutine_handle<> h, std::function<bool()> pred) {
         e->leaf = h;
         e->wait = TaskScheduler::Entry::Wait::Until;
         e->pred = std::move(pred);
-        e->frame = Time::frameCount;
+        e->frame = Time().frameCount;
     }
 }
 }  // namespace detail
@@ -121,13 +121,13 @@ void TaskScheduler::ResumeDue() {
             e->cancelled = true;
             continue;
         }
-        if (e->frame >= Time::frameCount) continue;  // parked this frame
+        if (e->frame >= Time().frameCount) continue;  // parked this frame
         bool due = false;
         switch (e->wait) {
             case Entry::Wait::None: due = true; break;
             case Entry::Wait::Frame: due = true; break;
-            case Entry::Wait::Scaled: due = Time::time >= e->until - 1e-9; break;
-            case Entry::Wait::Real: due = Time::RealtimeSinceStartup() >= e->until - 1e-9; break;
+            case Entry::Wait::Scaled: due = Time().time >= e->until - 1e-9; break;
+            case Entry::Wait::Real: due = Time().RealtimeSinceStartup() >= e->until - 1e-9; break;
             case Entry::Wait::Until: due = e->pred && e->pred(); break;
         }
         if (due && !e->cancelled) Run(e);
@@ -219,10 +219,10 @@ constexpr double kParkMargin = 1e-6;
 }  // namespace
 
 bool InvokeScheduler::MayPark(const Call& c) const {
-    return c.rate > 0 && c.at - kDueSlack > Time::time + kParkMargin && Time::deltaTime + kParkMargin < c.rate;
+    return c.rate > 0 && c.at - kDueSlack > Time().time + kParkMargin && Time().deltaTime + kParkMargin < c.rate;
 }
 
-bool InvokeScheduler::MayParkAt(double rate) const { return rate > 0 && Time::deltaTime + kParkMargin < rate; }
+bool InvokeScheduler::MayParkAt(double rate) const { return rate > 0 && Time().deltaTime + kParkMargin < rate; }
 
 void InvokeScheduler::Park(uint32_t slot) {
     Call& c = calls_[slot];
@@ -239,7 +239,7 @@ void InvokeScheduler::Unpark(uint32_t slot) {
     c.parked = false;
     c.suspended = false;
     --parked_;
-    if (batch_ && Time::time >= c.at - kDueSlack) {
+    if (batch_ && Time().time >= c.at - kDueSlack) {
         // Due in the run under way: its turn is still to come, or passed (it was skipped then, and moved on).
         Due mine{c.at, c.seq, slot, ++c.gen};
         auto& batch = *batch_;
@@ -303,7 +303,7 @@ void InvokeScheduler::Restore(Behaviour* owner, const std::string& name, std::fu
     // What the runs meanwhile would have done with it, had its inactive owner stayed: a call that fell due was
     // dropped (once), set aside (repeating), or moved on a rate at a time (faster than the frames).
     const bool inactive = !owner->gameObject() || !owner->gameObject()->activeInHierarchy();
-    const bool due = Time::time >= s.at - kDueSlack;
+    const bool due = Time().time >= s.at - kDueSlack;
     if (inactive && s.rate < 0 && due) return;
     Add(owner, name, std::move(fn), s.at, s.rate);
     const uint32_t slot = owner->invokes_ - 1;
@@ -323,9 +323,9 @@ void InvokeScheduler::Restore(Behaviour* owner, const std::string& name, std::fu
 }
 
 void InvokeScheduler::RunDue() {
-    if (parked_ > 0 && (Time::time < lastRun_ || Time::time - lastRun_ + kParkMargin >= shortestRate_)) WakeAll();
+    if (parked_ > 0 && (Time().time < lastRun_ || Time().time - lastRun_ + kParkMargin >= shortestRate_)) WakeAll();
     std::vector<Due> due;
-    while (!queue_.empty() && Time::time >= queue_.front().at - kDueSlack) {
+    while (!queue_.empty() && Time().time >= queue_.front().at - kDueSlack) {
         std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
         if (Current(queue_.back())) due.push_back(queue_.back());
         queue_.pop_back();
@@ -347,7 +347,7 @@ void InvokeScheduler::RunDue() {
             if (active) fn = std::move(c.fn);
             Remove(d.slot);
         } else {
-            c.at += c.rate > 0 ? c.rate : Time::deltaTime;
+            c.at += c.rate > 0 ? c.rate : Time().deltaTime;
             if (!active && MayPark(c)) {
                 Park(d.slot);
                 continue;
@@ -358,7 +358,7 @@ void InvokeScheduler::RunDue() {
         if (active) fn();
     }
     batch_ = nullptr;
-    lastRun_ = Time::time;
+    lastRun_ = Time().time;
 }
 
 }  // namespace eng

@@ -2,26 +2,19 @@
 
 #include <chrono>
 
-namespace eng {
-namespace {
-bool g_wall = false;
-auto g_start = std::chrono::steady_clock::now();
-}  // namespace
+#include "platform/core/ProcessState.h"
 
-double Time::RealtimeSinceStartup() {
-    if (!g_wall) return unscaledTime;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+namespace eng {
+
+double Clock::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-void Time::SetWallClock(bool on) { g_wall = on; }
-bool Time::UsesWallClock() { return g_wall; }
-void Time::Reset() {
-    deltaTime = unscaledDeltaTime = 0;
-    timeScale = 1;
-    fixedDeltaTime = 0.02f;
-    time = unscaledTime = fixedTime = 0;
-    frameCount = 0;
-    inFixedStep = false;
-    g_start = std::chrono::steady_clock::now();
+
+double Clock::RealtimeSinceStartup() const {
+    if (!wallClock_) return unscaledTime;
+    return SteadySeconds() - wallStart_;
 }
+
+Clock& Time() { return ProcessState::Part<Clock>(); }
 
 }  // namespace eng

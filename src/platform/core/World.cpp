@@ -182,7 +182,7 @@ void World::Destroy(Object* o, float delay) {
     if (delay > 0) {
         DelayedDestroy d;
         d.target.SetObject(o);
-        d.at = Time::time + delay;
+        d.at = Time().time + delay;
         delayedDestroys_.push_back(d);
         return;
     }
@@ -425,33 +425,33 @@ std::vector<SceneObject*> World::TakeMovedObjects() {
 
 void World::Frame(float dt) {
     ++frame_;
-    ++Time::frameCount;
-    float udt = std::min(std::max(dt, 0.0f), Time::maximumDeltaTime);
-    Time::unscaledDeltaTime = udt;
-    Time::deltaTime = udt * Time::timeScale;
-    Time::unscaledTime += udt;
-    Time::time += Time::deltaTime;
+    ++Time().frameCount;
+    float udt = std::min(std::max(dt, 0.0f), Time().maximumDeltaTime);
+    Time().unscaledDeltaTime = udt;
+    Time().deltaTime = udt * Time().timeScale;
+    Time().unscaledTime += udt;
+    Time().time += Time().deltaTime;
 
     for (auto& m : modules_) m->BeginFrame();
     RunPendingStarts();
 
     // Fixed steps by accumulator; none while time is paused.
-    fixedAccumulator_ += Time::deltaTime;
-    const float fdt = Time::fixedDeltaTime;
+    fixedAccumulator_ += Time().deltaTime;
+    const float fdt = Time().fixedDeltaTime;
     int steps = 0;
-    float frameDelta = Time::deltaTime;
+    float frameDelta = Time().deltaTime;
     while (fdt > 0 && fixedAccumulator_ + 1e-7 >= fdt && steps < 16) {
         fixedAccumulator_ -= fdt;
         ++steps;
-        Time::fixedTime += fdt;
-        Time::inFixedStep = true;
-        Time::deltaTime = fdt;
+        Time().fixedTime += fdt;
+        Time().inFixedStep = true;
+        Time().deltaTime = fdt;
         auto& fixed = phases_[0].items;
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed[i]; b && b->started_) b->FixedUpdate();
         for (auto& m : modules_) m->FixedStep(fdt);
-        Time::inFixedStep = false;
-        Time::deltaTime = frameDelta;
+        Time().inFixedStep = false;
+        Time().deltaTime = frameDelta;
     }
     if (steps == 16) fixedAccumulator_ = 0;  // fell behind: drop the backlog rather than spiral
 
@@ -469,7 +469,7 @@ void World::Frame(float dt) {
 
     // End of frame.
     for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
-        if (Time::time + 1e-9 >= delayedDestroys_[i].at) {
+        if (Time().time + 1e-9 >= delayedDestroys_[i].at) {
             if (Object* o = delayedDestroys_[i].target.GetObject()) Destroy(o);
             delayedDestroys_[i].target.SetObject(nullptr);
         }

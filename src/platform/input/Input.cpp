@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/camera/Screen.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputModule.h"
@@ -73,10 +74,7 @@ struct State {
     bool textWanted = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return ProcessState::Part<State>(); }
 uint64_t g_serial = 0;
 
 Finger* FindFinger(int id) {
@@ -156,7 +154,7 @@ bool Apply(const RawEvent& e) {
 
 // Without an input module (tests of other folders) the first query of a frame starts the frame's input.
 void Sync() {
-    if (S().frame == Time::frameCount) return;
+    if (S().frame == Time().frameCount) return;
     World* w = World::Current();
     if (w && w->GetModule<InputModule>()) return;
     input_detail::BeginFrame();
@@ -176,8 +174,8 @@ void Enqueue(RawEvent e) { S().queue.push_back(std::move(e)); }
 
 void BeginFrame() {
     State& s = S();
-    if (s.frame == Time::frameCount) return;
-    s.frame = Time::frameCount;
+    if (s.frame == Time().frameCount) return;
+    s.frame = Time().frameCount;
     ++g_serial;
     s.keys.NewFrame();
     s.keysUsed.fill(false);

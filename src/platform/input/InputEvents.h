@@ -21,10 +21,10 @@ struct RawEvent {
 };
 
 void Enqueue(RawEvent e);
-// Applies the queued events for the frame now starting (Time::frameCount). Runs once per frame; without an
+// Applies the queued events for the frame now starting (Time().frameCount). Runs once per frame; without an
 // input module in the current world, queries of Input run it themselves.
 void BeginFrame();
-// Counts the frames of input applied since the process started (never reset, unlike Time::frameCount).
+// Counts the frames of input applied since the process started (never reset, unlike Time().frameCount).
 uint64_t FrameSerial();
 // Whether a focused text field wants characters (phones show their keyboard then).
 bool TextInputWanted();

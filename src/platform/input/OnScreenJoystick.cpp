@@ -147,8 +147,8 @@ Vec2 OnScreenJoystick::Shape(Vec2 raw) const {
 
 void OnScreenJoystick::Refresh() {
     // Once per frame, whoever asks first (the player's FixedUpdate may come before this Update).
-    if (refreshedFrame_ == Time::frameCount + 1) return;
-    refreshedFrame_ = Time::frameCount + 1;
+    if (refreshedFrame_ == Time().frameCount + 1) return;
+    refreshedFrame_ = Time().frameCount + 1;
     if (!isActiveAndEnabled()) {
         pointer_.reset();
         raw_ = shaped_ = {};

@@ -34,7 +34,7 @@ void PathRequester::RequestPath(Vec3 start, Vec3 end, Callback onComplete, const
     p.hasOwner = owner != nullptr;
     p.owner.SetObject(const_cast<Object*>(owner));
     p.onComplete = std::move(onComplete);
-    p.frame = Time::frameCount;
+    p.frame = Time().frameCount;
     pending_.push_back(std::move(p));
 }
 
@@ -44,7 +44,7 @@ void PathRequester::Update() {
     // Take the due results out first: a callback may well request again.
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (auto& p : pending) (p.frame < Time::frameCount ? due : later).push_back(std::move(p));
+    for (auto& p : pending) (p.frame < Time().frameCount ? due : later).push_back(std::move(p));
     pending = std::move(later);
     // Destroyed counts from the Destroy call on, not from the end of the frame that carries it out.
     auto gone = [](const RefBase& r) {

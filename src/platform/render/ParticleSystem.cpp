@@ -83,7 +83,7 @@ void ParticleSystem::Update() {
     // this changes nothing else); back in sight it is run ahead by up to a particle's life to look as if it
     // had run all along.
     if (OutOfSight()) {
-        dozed_ += std::max(Time::deltaTime, 0.0f);
+        dozed_ += std::max(Time().deltaTime, 0.0f);
         return;
     }
     if (dozed_ > 0) {
@@ -92,7 +92,7 @@ void ParticleSystem::Update() {
             Simulate(std::min(ahead, kCatchUpStep));
         dozed_ = 0;
     }
-    Simulate(Time::deltaTime);
+    Simulate(Time().deltaTime);
 }
 
 void ParticleSystem::Play() {

@@ -321,7 +321,7 @@ void RenderModule::Impl::Frame() {
         for (; i < items.size() && items[i].layer < overlayLayer; ++i) DrawRenderer(items[i].r, v);
 
         for (Light2D* l : lights) {
-            float k = l->CurrentIntensity(Time::time);
+            float k = l->CurrentIntensity(Time().time);
             if (l->glow <= 0 || k <= 0) continue;
             Vec3 p = l->gameObject()->position();
             if (!v.Visible(p.x, p.y, l->radius)) continue;
@@ -485,7 +485,7 @@ void RenderModule::Impl::BuildDarkness(const Darkness& d, const View& v) {
         darkMesh.Append(verts, mr->triangles(), d.softEdge * v.ppu, dark);
     }
     for (Light2D* l : lights) {
-        float k = l->CurrentIntensity(Time::time);
+        float k = l->CurrentIntensity(Time().time);
         Vec3 p = l->gameObject()->position();
         if (k <= 0 || !v.Visible(p.x, p.y, l->radius)) continue;
         Vec2 sp = v.ToScreen(p.x, p.y);
@@ -514,7 +514,7 @@ PostDraw RenderModule::Impl::GatherPost() const {
     p.chromatic = math::Clamp01(p.chromatic);
     if (tintW > 0) p.tint = {tint.r / tintW, tint.g / tintW, tint.b / tintW, math::Clamp01(tintW)};
     // A heartbeat-like pulse, about 1.3 beats a second, felt only with the chromatic part.
-    float beat = float(std::fmod(Time::unscaledTime * 1.3, 1.0));
+    float beat = float(std::fmod(Time().unscaledTime * 1.3, 1.0));
     p.pulse = p.chromatic * std::exp(-6.0f * beat) * Comfort().FlashScale();
     const float reduce = Comfort().PostGrainScale();
     p.grain *= reduce;

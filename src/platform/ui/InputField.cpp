@@ -170,7 +170,7 @@ void InputField::DrawUi(UiPainter& p) {
         p.ctx.DrawText(shown, r, px, empty ? placeholderColor : textColor, TextAlignH::Center, TextAlignV::Middle);
     // Caret: a blinking bar after the text while focused and not full.
     bool full = characterLimit > 0 && text.size() >= size_t(characterLimit) && !selectAll_;
-    if (isFocused() && !full && std::fmod(Time::unscaledTime, 1.0) < 0.55) {
+    if (isFocused() && !full && std::fmod(Time().unscaledTime, 1.0) < 0.55) {
         float w = empty ? 0 : p.ctx.MeasureText(text, px).x;
         float cw = std::max(2.0f, 2.5f * p.scale);
         p.ctx.FillRect({r.x + (r.w + w) / 2 + cw, r.y + (r.h - px) / 2, cw, px}, textColor);

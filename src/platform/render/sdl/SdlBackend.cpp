@@ -243,7 +243,7 @@ bool SdlBackend::Start(const EngineConfig& config) {
                              "); rendering offscreen instead");
             } else {
                 Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-                if (Application::vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
+                if (Application::Options().vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
                 r_ = SDL_CreateRenderer(window_, -1, flags);
                 if (!r_) r_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
                 if (!r_) {

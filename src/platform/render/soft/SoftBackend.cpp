@@ -238,7 +238,7 @@ bool SoftBackend::Start(const EngineConfig& config) {
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_) {
                 SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
-                Uint32 flags = Application::vSyncCount > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+                Uint32 flags = Application::Options().vSyncCount > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
                 presenter_ = SDL_CreateRenderer(window_, -1, flags);
             }
             if (!window_ || !presenter_) {

@@ -1,11 +1,10 @@
-#include "game/LevelHarness.h"
+#include "support/LevelHarness.h"
 
 #include <cmath>
 
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorArrow.h"
 #include "flow/ExitDoorSpawner.h"
-#include "flow/PauseMenu.h"
 #include "game/Register.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
@@ -14,7 +13,6 @@
 #include "monsters/MonsterSpawner.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/app/Application.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
@@ -31,6 +29,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
 #include "streaming/TileLoader.h"
+#include "support/ProcessWide.h"
 
 namespace game {
 using namespace eng;
@@ -75,10 +74,7 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     RegisterAllTypes();
     world_ = std::make_unique<eng::World>();
     Random::InitState(options_.seed);
-    Time::Reset();
-    Time::SetWallClock(false);
-    PauseMenu::unpausedTimeScale = 1;
-    Application::suppressBrowser = true;
+    testsupport::ResetProcessWide();
 
     EngineConfig cfg;
     cfg.video = options_.draw ? EngineConfig::Video::Offscreen : EngineConfig::Video::None;
@@ -364,7 +360,7 @@ void LevelHarness::Wander(Vec2 anchor, float leash) {
     w.stuckFrames = speed < 0.5f ? w.stuckFrames + 1 : 0;
     const Vec2 p = player->position().xy();
     const bool tooFar = Vec2::Distance(p, anchor) > leash;
-    if (w.stuckFrames > 3 || Time::time - w.since > 2 || (tooFar && w.stuckFrames > 0)) {
+    if (w.stuckFrames > 3 || Time().time - w.since > 2 || (tooFar && w.stuckFrames > 0)) {
         static const Vec2 kDirections[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         Vec2 d = kDirections[Random::Range(0, 4)];
         if (tooFar && Random::Value() < 0.6f) {
@@ -373,7 +369,7 @@ void LevelHarness::Wander(Vec2 anchor, float leash) {
                                                       : Vec2(0, back.y > 0 ? 1.0f : -1.0f);
         }
         w.direction = d;
-        w.since = Time::time;
+        w.since = Time().time;
         w.stuckFrames = 0;
     }
     stick->SetBotInput(w.direction);

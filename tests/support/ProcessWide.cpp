@@ -1,0 +1,17 @@
+#include "ProcessWide.h"
+
+#include "platform/app/Application.h"
+#include "platform/core/ProcessState.h"
+#include "signals/WaterSignals.h"
+
+namespace testsupport {
+
+void ResetProcessWide() {
+    eng::ProcessState::Reset();
+    eng::Application::Options().suppressBrowser = true;
+    // Process-wide events keep their listeners in the event itself.
+    game::WaterSignals::SlowDown.Clear();
+    game::WaterSignals::SpeedUp.Clear();
+}
+
+}  // namespace testsupport
