@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "audio/AudioDataResetter.h"
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorArrow.h"
@@ -57,39 +58,18 @@ inline float Z(const SceneObject* o) {
     return z == 360.0f ? 0.0f : z;
 }
 
-class DoorTest : public ::testing::Test {
+class DoorTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time().Reset();
-        eng::Time().SetWallClock(false);
-        eng::Time().fixedDeltaTime = kDt;
-        eng::Physics2D::queriesHitTriggers = true;
+        WorldTest::SetUp();
         eng::Random::InitState(11);
-        eng::AudioMixer::ResetParameters();
-        eng::RunReport::Get().Reset();
         eng::RunReport::Get().BeginScene(3, "Test Level");
-        game::AudioDataResetter::Run().startingLowpassFrequencies.clear();
-        eng::EngineConfig cfg;
-        cfg.video = eng::EngineConfig::Video::None;
-        cfg.audio = false;
-        world.AddModule(eng::CreatePhysicsModule(cfg));
+        AddPhysics();
         scene = world.CreateScene("Test Level");
         scene->buildIndex = 3;
         clip = eng::AudioClip::Create("beep", std::vector<float>(4 * 44100, 0.1f), 1);  // 4 s
     }
-    void TearDown() override {
-        eng::Time().Reset();
-        eng::Physics2D::queriesHitTriggers = true;
-        eng::AudioMixer::ResetParameters();
-        game::AudioDataResetter::Run().startingLowpassFrequencies.clear();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
-
     // An object whose components are added while it is inactive, so fields can be set before Awake.
     SceneObject* Inactive(const std::string& name) {
         SceneObject* o = world.CreateObject(name);
@@ -97,30 +77,16 @@ protected:
         return o;
     }
 
+    // The shared player with a path requester before its movement.
     SceneObject* MakePlayer(Vec2 at = {0, 0}) {
-        SceneObject* p = world.CreateObject("Player");
-        p->tag = "Player";
-        p->layer = kPlayerLayer;
-        p->SetPosition(at);
-        p->AddComponent<eng::Rigidbody2D>();
-        p->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
+        SceneObject* p = WorldTest::MakePlayer(at, false);
         p->AddComponent<eng::PathRequester>();
         p->AddComponent<game::PlayerMovement>();
-        player = p;
         return p;
     }
     static void Teleport(SceneObject* o, Vec2 to) {
         o->SetPosition(to);
         eng::Physics2D::SyncTransforms();
-    }
-    SceneObject* MakeWall(Vec2 centre, Vec2 size) {
-        SceneObject* w = world.CreateObject("Wall");
-        w->layer = kWalls;
-        w->SetPosition(centre);
-        auto* c = w->AddComponent<eng::BoxCollider2D>();
-        c->size = size;
-        c->Refresh();
-        return w;
     }
     eng::Camera* MakeCamera(Vec2 at = {0, 0}) {
         SceneObject* c = world.CreateObject("Main Camera");
@@ -240,7 +206,6 @@ protected:
     std::vector<game::ExitDoor*> Doors() { return world.FindObjectsOfType<game::ExitDoor>(true); }
 
     eng::Scene* scene = nullptr;
-    SceneObject* player = nullptr;
     eng::Camera* camera = nullptr;
     eng::PathFinder* pathFinder = nullptr;
     game::TileDataManager* tdm = nullptr;
@@ -252,7 +217,6 @@ protected:
     std::vector<std::unique_ptr<SceneObject>> templates;
     std::vector<std::unique_ptr<game::TileTemplate>> entries;
     std::vector<std::unique_ptr<game::TileCollection>> catalogues;
-    eng::World world;  // last: goes first, before the templates and clips its objects point at
 };
 
 }  // namespace doortest

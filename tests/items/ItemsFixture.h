@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "audio/AudioManager.h"
 #include "game/Register.h"
 #include "items/ItemAlmondWater.h"
@@ -41,43 +42,20 @@ using eng::Vec3;
 constexpr float kDt = 1.0f / 32.0f;
 constexpr int kTiles = 3, kPlayerLayer = 7, kItems = 9;
 
-class ItemsTest : public ::testing::Test {
+class ItemsTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time().Reset();
-        eng::Time().SetWallClock(false);
-        eng::Time().fixedDeltaTime = kDt;
-        eng::Physics2D::queriesHitTriggers = true;
+        WorldTest::SetUp();
         eng::Random::InitState(5);
-        eng::RunReport::Get().Reset();
         eng::RunReport::Get().BeginScene(1, "Test Level");
-        eng::EngineConfig cfg;
-        cfg.video = eng::EngineConfig::Video::None;
-        cfg.audio = false;
-        world.AddModule(eng::CreatePhysicsModule(cfg));
+        AddPhysics();
         scene = world.CreateScene("Test Level");
         clip = eng::AudioClip::Create("hum", std::vector<float>(2 * 44100, 0.1f), 1);
     }
-    void TearDown() override {
-        eng::Time().Reset();
-        eng::Physics2D::queriesHitTriggers = true;
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
-
     SceneObject* MakePlayer(Vec2 at = {0, 0}) {
-        SceneObject* p = world.CreateObject("Player");
-        p->tag = "Player";
-        p->layer = kPlayerLayer;
-        p->SetPosition(at);
-        p->AddComponent<eng::Rigidbody2D>();
-        p->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
-        movement = p->AddComponent<game::PlayerMovement>();
-        player = p;
+        SceneObject* p = WorldTest::MakePlayer(at);
+        movement = p->GetComponent<game::PlayerMovement>();
         return p;
     }
     static void Teleport(SceneObject* o, Vec2 to) {
@@ -144,14 +122,12 @@ protected:
     }
 
     eng::Scene* scene = nullptr;
-    SceneObject* player = nullptr;
     game::PlayerMovement* movement = nullptr;
     game::CameraShake* shake = nullptr;
     game::AudioManager* catalogue = nullptr;
     SceneObject* almond = nullptr;
     std::unique_ptr<eng::AudioClip> clip;
     std::vector<std::unique_ptr<SceneObject>> templates;
-    eng::World world;  // last: goes first, before the templates and clips its objects point at
 };
 
 }  // namespace itemtest

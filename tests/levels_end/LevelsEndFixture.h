@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "audio/AudioManager.h"
 #include "game/Register.h"
 #include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
@@ -59,24 +60,14 @@ inline const std::vector<std::string>& SoundNames() {
     return names;
 }
 
-class LevelsEndTest : public ::testing::Test {
+class LevelsEndTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time().Reset();
-        eng::Time().fixedDeltaTime = kDt;
-        eng::Input::Reset();
+        WorldTest::SetUp();
         eng::Screen::SetSize(1280, 720);
-        eng::Physics2D::queriesHitTriggers = true;
         eng::Random::InitState(7);
-        eng::RunReport::Get().Reset();
-        game::DeathManager::Run().jumpscareIsPlaying = false;
-        game::LVLTheEndPasswordGenerator::Run().password = 0;
-        ClearPoolEvents();
-        eng::EngineConfig cfg;
-        cfg.video = eng::EngineConfig::Video::None;
-        cfg.audio = false;
-        world.AddModule(eng::CreatePhysicsModule(cfg));
+        AddPhysics();
         const char* names[] = {
             "Startup", "Yellow Halls",     "Dark Hall", "Poolrooms", "Level Fun", "Electrical Station",
             "RFYL",    "Abandoned Office", "The End",   "Ending"};
@@ -86,40 +77,15 @@ protected:
         world.Scenes().SetBuilder([](eng::Scene&) { return true; });
         scene = world.Scenes().LoadSceneNow(LevelIndex());
     }
-    void TearDown() override {
-        ClearPoolEvents();
-        eng::Input::Reset();
-        eng::Time().Reset();
-        eng::Physics2D::queriesHitTriggers = true;
-        game::LVLTheEndPasswordGenerator::Run().password = 0;
-    }
     // The build index the test's level is loaded at.
     virtual int LevelIndex() const { return 8; }
-    static void ClearPoolEvents() {
-        game::WaterSignals::SlowDown.Clear();
-        game::WaterSignals::SpeedUp.Clear();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
     static void Teleport(SceneObject* o, Vec2 to) {
         o->SetPosition(to);
         eng::Physics2D::SyncTransforms();
     }
 
-    // A body tagged "Player" with a small round collider.
-    SceneObject* MakePlayer(Vec2 at = {0, 0}) {
-        SceneObject* p = world.CreateObject("Player");
-        p->tag = "Player";
-        p->layer = kPlayerLayer;
-        p->SetPosition(at);
-        p->AddComponent<eng::Rigidbody2D>();
-        p->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
-        player = p;
-        return p;
-    }
+    // A body tagged "Player" with a small round collider, without movement.
+    SceneObject* MakePlayer(Vec2 at = {0, 0}) { return WorldTest::MakePlayer(at, false); }
     // A moving body that is not the player.
     SceneObject* MakeWalker(const std::string& name, Vec2 at) {
         SceneObject* m = world.CreateObject(name);
@@ -190,9 +156,7 @@ protected:
         return clips.back().get();
     }
 
-    eng::World world;
     eng::Scene* scene = nullptr;
-    SceneObject* player = nullptr;
     game::AudioManager* am = nullptr;
     std::vector<std::unique_ptr<eng::AudioClip>> clips;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "audio/AudioManager.h"
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterClose.h"
@@ -37,56 +38,19 @@ inline eng::LayerMask WallMask() {
     return eng::LayerMask::Only(kWalls);
 }
 
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
-        eng::Time().fixedDeltaTime = kDt;
-        eng::Physics2D::queriesHitTriggers = true;
+        WorldTest::SetUp();
         eng::Random::InitState(11);
-        game::DeathManager::Run().jumpscareIsPlaying = false;
-        eng::EngineConfig cfg;
-        cfg.video = eng::EngineConfig::Video::None;
-        cfg.audio = false;
-        world.AddModule(eng::CreatePhysicsModule(cfg));
+        AddPhysics();
         world.CreateScene("Test Level");
         stats.speed = 300;
         stats.linearDrag = 5;
     }
-    void TearDown() override {
-        eng::Time().Reset();
-        eng::Physics2D::queriesHitTriggers = true;
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
-
-    // A standing player: a body its movement holds in place (no joystick).
-    SceneObject* MakePlayer(Vec2 at = {0, 0}) {
-        SceneObject* p = world.CreateObject("Player");
-        p->tag = "Player";
-        p->layer = kPlayerLayer;
-        p->SetPosition(at);
-        p->AddComponent<eng::Rigidbody2D>();
-        p->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
-        p->AddComponent<game::PlayerMovement>();
-        player = p;
-        return p;
-    }
     static void Teleport(SceneObject* o, Vec2 to) {
         o->SetPosition(to);
         eng::Physics2D::SyncTransforms();
-    }
-    SceneObject* MakeWall(Vec2 centre, Vec2 size) {
-        SceneObject* w = world.CreateObject("Wall");
-        w->layer = kWalls;
-        w->SetPosition(centre);
-        auto* c = w->AddComponent<eng::BoxCollider2D>();
-        c->size = size;
-        c->Refresh();
-        return w;
     }
     eng::PathFinder* MakePathFinder() {
         auto* f = world.CreateObject("PathFinder")->AddComponent<eng::PathFinder>();
@@ -149,8 +113,6 @@ protected:
         return n;
     }
 
-    eng::World world;
-    SceneObject* player = nullptr;
     game::MonsterStats stats;
     std::vector<std::unique_ptr<SceneObject>> templates;
     std::vector<std::unique_ptr<eng::AudioClip>> clips;

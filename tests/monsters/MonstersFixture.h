@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "monsters/DeathManager.h"
@@ -44,18 +45,12 @@ struct StatsSet {
     std::vector<game::MonsterStats*> All() { return {&regular, &slow, &close, &farClear, &farBlocked, &pool}; }
 };
 
-class MonstersTest : public ::testing::Test {
+class MonstersTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
-        eng::Time().fixedDeltaTime = kDt;
-        eng::Physics2D::queriesHitTriggers = true;
+        WorldTest::SetUp();
         eng::Random::InitState(7);
-        game::DeathManager::Run().jumpscareIsPlaying = false;
-        eng::EngineConfig cfg;
-        cfg.video = eng::EngineConfig::Video::None;
-        cfg.audio = false;
-        world.AddModule(eng::CreatePhysicsModule(cfg));
+        AddPhysics();
         scene = world.CreateScene("Test Level");
         float speed = 100;
         for (game::MonsterStats* s : stats.All()) {
@@ -63,43 +58,9 @@ protected:
             speed += 100;
         }
     }
-    void TearDown() override {
-        eng::Time().Reset();
-        eng::Physics2D::queriesHitTriggers = true;
-        game::DeathManager::Run().jumpscareIsPlaying = false;
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    // Frames of scaled time at the current time scale.
-    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
-
-    // A standing player: a body that its movement holds in place (no joystick).
-    SceneObject* MakePlayer(Vec2 at = {0, 0}) {
-        SceneObject* p = world.CreateObject("Player");
-        p->tag = "Player";
-        p->layer = kPlayerLayer;
-        p->SetPosition(at);
-        p->AddComponent<eng::Rigidbody2D>();
-        p->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
-        p->AddComponent<game::PlayerMovement>();
-        player = p;
-        return p;
-    }
     static void Teleport(SceneObject* o, Vec2 to) {
         o->SetPosition(to);
         eng::Physics2D::SyncTransforms();
-    }
-    SceneObject* MakeWall(Vec2 centre, Vec2 size, int layer = kWalls, bool trigger = false) {
-        SceneObject* w = world.CreateObject(trigger ? "Area" : "Wall");
-        w->layer = layer;
-        w->SetPosition(centre);
-        auto* c = w->AddComponent<eng::BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->Refresh();
-        return w;
     }
     eng::PathFinder* MakePathFinder() {
         auto* f = world.CreateObject("PathFinder")->AddComponent<eng::PathFinder>();
@@ -168,9 +129,7 @@ protected:
         return n;
     }
 
-    eng::World world;
     eng::Scene* scene = nullptr;
-    SceneObject* player = nullptr;
     game::TileDataManager* tdm = nullptr;
     StatsSet stats;
     std::vector<std::unique_ptr<SceneObject>> templates;

@@ -20,14 +20,14 @@ TEST_F(PhysicsBodies, MovePositionLandsOnTheTargetAndRestoresTheVelocity) {
         eng::SceneObject* a = Agent("Agent", {0, 0});
         Body(a)->SetLinearDrag(drag);
         Body(a)->MovePosition({1, 0.5f});
-        Frames(1);
+        Step(1);
         EXPECT_NEAR(a->position().x, 1, 1e-5f);
         EXPECT_NEAR(a->position().y, 0.5f, 1e-5f);
         EXPECT_EQ(Body(a)->velocity(), (Vec2{0, 0}));
-        Frames(1);
+        Step(1);
         EXPECT_NEAR(a->position().x, 1, 1e-5f);  // one step only
         eng::Destroy(a);
-        Frames(1);
+        Step(1);
     }
 }
 
@@ -36,7 +36,7 @@ TEST_F(PhysicsBodies, MovePositionIsStoppedByAWall) {
     eng::SceneObject* a = Agent("Agent", {0, 0}, 0.5f);
     for (int i = 0; i < 40; ++i) {
         Body(a)->MovePosition(Body(a)->position() + Vec2{0.25f, 0});
-        Frames(1);
+        Step(1);
     }
     EXPECT_LE(a->position().x, 1.0f + 0.01f);
     EXPECT_GE(a->position().x, 0.95f);
@@ -63,7 +63,7 @@ TEST_F(PhysicsBodies, ForceAndDragFollowTheSemiImplicitIntegration) {
         Vec2 v = c.v0, p{0, 0};
         for (int i = 0; i < c.steps; ++i) {
             Body(a)->AddForce(c.force);
-            Frames(1);
+            Step(1);
             v = (v + c.force * (kDt / c.mass)) / (1 + kDt * c.drag);
             p += v * kDt;
         }
@@ -72,7 +72,7 @@ TEST_F(PhysicsBodies, ForceAndDragFollowTheSemiImplicitIntegration) {
         EXPECT_NEAR(a->position().x, p.x, 1e-4f);
         EXPECT_NEAR(a->position().y, p.y, 1e-4f);
         eng::Destroy(a);
-        Frames(1);
+        Step(1);
     }
 }
 
@@ -80,9 +80,9 @@ TEST_F(PhysicsBodies, ForcesAddUpForTheNextStepOnly) {
     eng::SceneObject* a = Agent("Agent", {0, 0});
     Body(a)->AddForce({16, 0});
     Body(a)->AddForce({16, 0});
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(Body(a)->velocity().x, 32 * kDt, 1e-6f);
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(Body(a)->velocity().x, 32 * kDt, 1e-6f);
 }
 
@@ -91,7 +91,7 @@ TEST_F(PhysicsBodies, MassIsTheBodysWhateverItsColliders) {
     AddBox(Node("Pack", {0, 1}, kMonsters, a), {2, 2});
     Body(a)->SetMass(4);
     Body(a)->AddForce({8, 0});
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(Body(a)->velocity().x, 2 * kDt, 1e-6f);
 }
 
@@ -100,11 +100,11 @@ TEST_F(PhysicsBodies, KinematicBodiesMoveByVelocityWithoutDrag) {
     Body(a)->SetBodyType(eng::Rigidbody2D::BodyType::Kinematic);
     Body(a)->SetLinearDrag(5);
     Body(a)->SetVelocity({2, 0});
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(a->position().x, 2 * kDt, 1e-6f);
     EXPECT_EQ(Body(a)->velocity(), (Vec2{2, 0}));
     Body(a)->MovePosition({-1, 0});
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(a->position().x, -1, 1e-5f);
 }
 
@@ -112,9 +112,9 @@ TEST_F(PhysicsBodies, BodiesNeverSleep) {
     eng::SceneObject* a = Agent("Agent", {0, 0});
     eng::SceneObject* pool = Wall("Pool", {10, 0}, {2, 2}, 4, true);
     pool->AddComponent<Listener>();
-    Frames(300);  // far longer than Box2D's time to sleep
+    Step(300);  // far longer than Box2D's time to sleep
     pool->SetPosition({0, 0, 0});
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(pool)->log, std::vector<std::string>{"Enter Agent"});
     EXPECT_EQ(Log(a)->log, std::vector<std::string>{"Enter Pool"});
 }
@@ -127,14 +127,14 @@ TEST_F(PhysicsBodies, IgnoredLayersPassThroughEachOther) {
         eng::SceneObject* a = Agent("Agent", {0, 0});
         for (int i = 0; i < 20; ++i) {
             Body(a)->MovePosition(Body(a)->position() + Vec2{0.25f, 0});
-            Frames(1);
+            Step(1);
         }
         if (ignore) EXPECT_NEAR(a->position().x, 5, 1e-4f);
         else EXPECT_LT(a->position().x, 1.02f);
         EXPECT_EQ(Log(a)->hits.size(), ignore ? 0u : 1u);
         eng::Destroy(a);
         eng::Destroy(w);
-        Frames(1);
+        Step(1);
     }
     EXPECT_TRUE(eng::CollisionMatrix::Ignores(kWalls, kMonsters));
 }

@@ -19,7 +19,7 @@ protected:
     }
     void StepInto() {
         agent->SetPosition({5, 0, 0});
-        Frames(1);
+        Step(1);
     }
     eng::SceneObject* pool = nullptr;
     eng::SceneObject* agent = nullptr;
@@ -30,9 +30,9 @@ TEST_F(PhysicsCallbacks, TriggerEnterAndExitReachBothSides) {
     StepInto();
     EXPECT_EQ(Log(pool)->log, Lines{"Enter Agent"});
     EXPECT_EQ(Log(agent)->log, Lines{"Enter Pool"});
-    Frames(3);  // staying inside reports nothing more
+    Step(3);  // staying inside reports nothing more
     agent->SetPosition({10, 0, 0});
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(pool)->log, (Lines{"Enter Agent", "Exit Agent"}));
     EXPECT_EQ(Log(agent)->log, (Lines{"Enter Pool", "Exit Pool"}));
     EXPECT_EQ(physics->TouchingPairCount(), 0u);
@@ -61,7 +61,7 @@ TEST_F(PhysicsCallbacks, LeavingTheSimulationEndsContactsAtOnceWithOneExit) {
         eng::SceneObject* p = Wall("P", {20, 0}, {2, 2}, kWater, true);
         p->AddComponent<Listener>();
         eng::SceneObject* a = Agent("A", {20, 0});
-        Frames(1);
+        Step(1);
         auto* poolLog = Log(p);
         auto* agentLog = Log(a);
         poolLog->log.clear();
@@ -70,12 +70,12 @@ TEST_F(PhysicsCallbacks, LeavingTheSimulationEndsContactsAtOnceWithOneExit) {
         // Delivered inside the call, no step needed, and nothing follows.
         EXPECT_EQ(poolLog->log, c.poolHears);
         EXPECT_EQ(agentLog->log, c.agentHears);
-        Frames(2);
+        Step(2);
         EXPECT_EQ(poolLog->log, c.poolHears);
         EXPECT_EQ(agentLog->log, c.agentHears);
         eng::Destroy(p);
         eng::Destroy(a);
-        Frames(1);
+        Step(1);
     }
     EXPECT_EQ(physics->TouchingPairCount(), 0u);
 }
@@ -84,7 +84,7 @@ TEST_F(PhysicsCallbacks, ComingBackInsideEntersAgain) {
     StepInto();
     agent->SetActive(false);
     agent->SetActive(true);
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(pool)->log, (Lines{"Enter Agent", "Exit Agent", "Enter Agent"}));
 }
 
@@ -95,11 +95,11 @@ TEST_F(PhysicsCallbacks, ADestroyedColliderIsReportedOnceOnItsWayOutAndNeverAfte
     StepInto();
     eng::Destroy(agent);
     EXPECT_EQ(Log(pool)->log, Lines{"Enter Agent"});  // destruction happens at the end of the frame
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(pool)->log, (Lines{"Enter Agent", "Exit Agent"}));
     // The dying side hears nothing of its own exit.
     EXPECT_EQ(all, (Lines{"Pool: Enter Agent", "Agent: Enter Pool", "Pool: Exit Agent"}));
-    Frames(3);
+    Step(3);
     EXPECT_EQ(Log(pool)->log.size(), 2u);
     EXPECT_EQ(P::OverlapBoxAll({5, 0}, {2, 2}, 0).size(), 1u);  // the pool alone
     EXPECT_EQ(physics->BodyCount(), 0u);
@@ -113,19 +113,19 @@ TEST_F(PhysicsCallbacks, UnloadingASceneEndsItsContactsSilently) {
     AddBox(pool2, {2, 2}, true);
     pool2->AddComponent<Listener>();
     agent->SetPosition({20, 0, 0});
-    Frames(1);
+    Step(1);
     ASSERT_EQ(Log(pool2)->log, Lines{"Enter Agent"});
     world.UnloadSceneNow(scene);  // the agent's scene
     EXPECT_EQ(Log(pool2)->log, Lines{"Enter Agent"});
     EXPECT_EQ(physics->TouchingPairCount(), 0u);
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(pool2)->log, Lines{"Enter Agent"});
 }
 
 TEST_F(PhysicsCallbacks, NoEnterForAColliderWhoseDestructionIsPending) {
     agent->SetPosition({5, 0, 0});
     eng::Destroy(agent);
-    Frames(2);
+    Step(2);
     EXPECT_TRUE(Log(pool)->log.empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(PhysicsCallbacks, OverlappingPoolsAreEnteredAndLeftOneByOne) {
     agent->GetComponent<eng::CircleCollider2D>()->Refresh();
     for (float x : {4.5f, 5.5f, 6.8f}) {
         agent->SetPosition({x, 0, 0});
-        Frames(1);
+        Step(1);
     }
     EXPECT_EQ(Log(agent)->log, (Lines{"Enter Pool", "Enter Pool2", "Exit Pool"}));
     EXPECT_NE(second, nullptr);
@@ -149,10 +149,10 @@ TEST_F(PhysicsCallbacks, ACollidersPiecesMakeOneContact) {
     agent->GetComponent<eng::CircleCollider2D>()->radius = 1.6f;
     agent->GetComponent<eng::CircleCollider2D>()->Refresh();
     agent->SetPosition({22.5f, 2, 0});
-    Frames(2);
+    Step(2);
     EXPECT_EQ(physics->TouchingPairCount(), 1u);
     agent->SetPosition({40, 0, 0});
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(agent)->log, (Lines{"Enter Comb", "Exit Comb"}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(PhysicsCallbacks, SolidContactBeginsOnceWithPointsSeenFromEachSide) {
     wall->AddComponent<Listener>();
     for (int i = 0; i < 20; ++i) {
         Body(agent)->MovePosition(Body(agent)->position() - Vec2{0.25f, 0});
-        Frames(1);
+        Step(1);
     }
     ASSERT_EQ(Log(agent)->hits.size(), 1u);
     ASSERT_EQ(Log(wall)->hits.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(PhysicsCallbacks, TheBodysObjectHearsItsChildrensContacts) {
     AddCircle(feet, 0.25f);
     feet->AddComponent<Listener>();
     root->SetPosition({5, 1, 0});  // feet at (5, 0), in the pool
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(root)->log, Lines{"Enter Pool"});
     EXPECT_EQ(Log(feet)->log, Lines{"Enter Pool"});
     EXPECT_EQ(Log(pool)->log, Lines{"Enter Feet"});
@@ -209,9 +209,9 @@ TEST_F(PhysicsCallbacks, CallbacksSurviveObjectsChangedDuringDispatch) {
     agent->SetActive(true);
     Log(pool)->log.clear();
     Log(pool)->onEnter = [](eng::Collider2D* other) { eng::Destroy(other->gameObject()); };
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Log(pool)->log, (Lines{"Enter Agent", "Exit Agent"}));
-    Frames(1);
+    Step(1);
     EXPECT_EQ(physics->TouchingPairCount(), 0u);
 }
 

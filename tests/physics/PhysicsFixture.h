@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -43,24 +44,15 @@ public:
     std::function<void(eng::Collider2D*)> onEnter;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testsupport::WorldTest {
 protected:
-    static constexpr float kDt = 1.0f / 32.0f;
-    static constexpr int kWalls = 6;
     static constexpr int kTiles = 3;
     static constexpr int kMonsters = 8;
 
     void SetUp() override {
-        eng::Time().Reset();
-        eng::Time().fixedDeltaTime = kDt;
-        eng::Physics2D::queriesHitTriggers = true;
-        physics = static_cast<eng::PhysicsModule*>(world.AddModule(eng::CreatePhysicsModule({})));
+        WorldTest::SetUp();
+        physics = AddPhysics();
         scene = world.CreateScene("Test");
-    }
-    void TearDown() override {
-        eng::Time().Reset();
-        eng::CollisionMatrix::Reset();
-        eng::Physics2D::queriesHitTriggers = true;
     }
 
     eng::SceneObject* Node(const std::string& name, Vec2 pos, int layer = 0, eng::SceneObject* parent = nullptr) {
@@ -114,11 +106,6 @@ protected:
         return r;
     }
 
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Frame(kDt);
-    }
-
-    eng::World world;
     eng::PhysicsModule* physics = nullptr;
     eng::Scene* scene = nullptr;
 };

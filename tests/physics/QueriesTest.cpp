@@ -231,7 +231,7 @@ TEST_F(PhysicsOverlaps, DisabledAndDestroyedCollidersAreNeverFound) {
     eng::Destroy(a);  // pending until the end of the frame: already gone for queries
     EXPECT_EQ(P::OverlapPoint({0, 0}), nullptr);
     EXPECT_FALSE(P::Raycast({-5, 0}, {1, 0}, 10, LayerMask::Only(kTiles)).collider == box);
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Names(P::OverlapBoxAll({0, 0}, {5, 2}, 0, LayerMask::Only(kTiles))), std::vector<std::string>{"B"});
     EXPECT_EQ(physics->ColliderCount(), 3u);
 }
@@ -287,7 +287,7 @@ TEST_F(PhysicsStreaming, CollidersThatComeGoAndMoveAreFoundExactly) {
         }
         for (int i = 0; i < 10; ++i)
             statics[size_t(eng::Random::Range(0, int(statics.size())))]->SetPosition({random(-40, 40), random(-40, 40), 0});
-        Frames(3);
+        Step(3);
         for (int i = 0; i < 40; ++i) {
             Vec2 p{random(-45, 45), random(-45, 45)};
             std::vector<std::string> want;
@@ -331,19 +331,19 @@ TEST_F(PhysicsStreaming, AdditionsStampAndWatchSeeWhatComesIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Frames(1);
+        Step(1);
         const uint64_t before = P::AdditionsStamp({0, 0}, {4, 4});
         int fired = 0;
         const uint64_t watch = P::WatchArea({0, 0}, {4, 4}, [&] { ++fired; });
         ASSERT_NE(watch, 0u);
         c.change();
-        Frames(12);
+        Step(12);
         EXPECT_EQ(P::AdditionsStamp({0, 0}, {4, 4}) != before, c.comesIn);
         EXPECT_EQ(fired, c.comesIn ? 1 : 0);
         P::CancelAreaWatch(watch);
     }
     // A collider too large for the grid's cells counts where it lies.
-    Frames(1);
+    Step(1);
     const uint64_t before = P::AdditionsStamp({0, 0}, {4, 4});
     int fired = 0;
     P::CancelAreaWatch(P::WatchArea({0, 30}, {4, 34}, [&] { ++fired; }));

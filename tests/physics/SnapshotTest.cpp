@@ -37,7 +37,7 @@ protected:
         rb->bodyType = eng::Rigidbody2D::BodyType::Kinematic;
         AddBox(crate, {1.2f, 0.8f});
         crate->SetEulerAngles({0, 0, 17});
-        Frames(1);
+        Step(1);
     }
 };
 

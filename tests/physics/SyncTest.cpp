@@ -82,14 +82,14 @@ TEST_F(PhysicsSync, ReparentingOntoABodyAttachesTheCollider) {
     P::SyncTransforms();
     EXPECT_EQ(box->attachedRigidbody(), Body(agent));
     Body(agent)->MovePosition({1.5f, 0});
-    Frames(1);
+    Step(1);
     EXPECT_TRUE(Finds({1.5f, 2}, "Plate"));
     EXPECT_FALSE(Finds({0, 2}, "Plate"));
     c->SetParent(nullptr, true);
     P::SyncTransforms();
     EXPECT_EQ(box->attachedRigidbody(), nullptr);
     Body(agent)->MovePosition({-1.5f, 0});
-    Frames(1);
+    Step(1);
     EXPECT_TRUE(Finds({1.5f, 2}, "Plate"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(PhysicsSync, ABodyAddedAfterItsCollidersTakesThemOver) {
     auto* rb = o->AddComponent<eng::Rigidbody2D>();
     EXPECT_EQ(o->GetComponent<eng::BoxCollider2D>()->attachedRigidbody(), rb);
     rb->SetVelocity({32, 0});
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(o->position().x, 1, 1e-5f);
     EXPECT_TRUE(Finds({1.4f, 0}, "Late"));
 }
@@ -133,7 +133,7 @@ TEST_F(PhysicsSync, MovingABodysNodeTeleportsTheBody) {
     a->SetPosition({5, 5, 0});
     EXPECT_EQ(Body(a)->position(), (Vec2{5, 5}));  // at once, so a MovePosition from it is right
     EXPECT_EQ(Body(a)->velocity(), (Vec2{1, 0}));
-    Frames(2);
+    Step(2);
     EXPECT_NEAR(a->position().x, 5 + 2 * kDt, 1e-5f);
     EXPECT_NEAR(Body(a)->position().x, 5 + 2 * kDt, 1e-5f);
     EXPECT_TRUE(Finds({5.4f + 2 * kDt, 5}, "Agent"));
@@ -146,7 +146,7 @@ TEST_F(PhysicsSync, ABodyMovesCollidersOnItsChildren) {
     auto* feet = AddCircle(child, 0.25f);
     EXPECT_EQ(feet->attachedRigidbody(), Body(a));
     Body(a)->SetVelocity({0, 32});
-    Frames(1);
+    Step(1);
     EXPECT_NEAR(child->position().y, 0, 1e-5f);
     EXPECT_TRUE(Finds({0, 0.2f}, "Feet"));
     EXPECT_FALSE(Finds({0, -1}, "Feet"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
@@ -38,18 +39,13 @@ public:
     std::function<void(Recorder&)> onUpdate;
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
+        WorldTest::SetUp();
         Journal().clear();
         scene = world.CreateScene("Test");
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    static constexpr float kDt = 1.0f / 32.0f;
-    eng::World world;
     eng::Scene* scene = nullptr;
 };
 
