@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "audio/AudioDataResetter.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -19,22 +20,15 @@
 
 namespace audiotest {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public testsupport::WorldTest {
 protected:
-    static constexpr float kDt = 1.0f / 32.0f;
     static constexpr int kRate = eng::kAudioSampleRate;
 
+    // In the constructor, so that the fixtures built on this one find the module in theirs.
     AudioTest() {
-        eng::Time().Reset();
         eng::Random::InitState(7);
-        eng::AudioMixer::ResetParameters();
-        game::AudioDataResetter::Run().startingLowpassFrequencies.clear();
-        game::AudioDataResetter::Run().lowpassFrequenciesAssigned = false;
         module = world.AddModule(eng::AudioModule::CreateOffline());
         scene = world.CreateScene("Test");
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
     }
     std::vector<float> Render(float seconds) { return module->RenderForTest(int(std::lround(seconds * kRate))); }
 
@@ -78,7 +72,6 @@ protected:
     }
 
     std::vector<std::unique_ptr<eng::AudioClip>> clips;  // outlive the world's sources
-    eng::World world;
     eng::AudioModule* module = nullptr;
     eng::Scene* scene = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ProcessWide.h"
+#include "support/WorldTest.h"
 #include "flow/AdsInitializer.h"
 #include "flow/EndingTrigger.h"
 #include "flow/FinalTimeUI.h"
@@ -63,13 +63,12 @@ struct LoadRecord {
     eng::LoadSceneMode mode;
 };
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public testsupport::WorldTest {
 protected:
     using SceneSetup = std::function<void(eng::Scene&)>;
 
     void SetUp() override {
         game::RegisterAllTypes();
-        testsupport::ResetProcessWide();
 
         std::vector<eng::BuildEntry> list;
         for (auto& n : BuildNames()) list.push_back({n, "scenes/" + n});
@@ -84,15 +83,6 @@ protected:
             loads.push_back({s->name, s->buildIndex, m});
         });
     }
-    void TearDown() override {
-        eng::AdService::Get().Reset();
-        eng::Time().timeScale = 1;
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(double seconds) { Step(int(seconds / kDt + 0.5)); }
     eng::Scene* StartAt(int index) {
         eng::Scene* s = world.Scenes().LoadSceneNow(index);
         loads.clear();
@@ -118,8 +108,6 @@ protected:
         return raw;
     }
 
-    static constexpr float kDt = 1.0f / 32.0f;
-    eng::World world;
     std::map<std::string, SceneSetup> setups;  // by scene name
     SceneSetup everyScene;                     // scenes without their own set-up
     std::vector<LoadRecord> loads;             // loads since StartAt

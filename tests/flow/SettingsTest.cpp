@@ -9,6 +9,7 @@
 #include "flow/SettingsKeeper.h"
 #include "flow/SettingsPanel.h"
 #include "game/Register.h"
+#include "support/WorldTest.h"
 #include "platform/app/Comfort.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioMixer.h"
@@ -30,26 +31,11 @@ using game::SettingsPanel;
 namespace {
 // Settings in a temporary folder, a world for the behaviours, and every process-wide value they touch back at
 // its start.
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testsupport::WorldTest {
 protected:
-    static constexpr float kDt = 1.0f / 32.0f;
-
-    SettingsTest() {
+    void SetUp() override {
         game::RegisterAllTypes();
-        Time().Reset();
-        Time().SetWallClock(false);
-        AudioMixer::ResetParameters();
-        ResetComfort();
-        RunReport::Get().Reset();
-        PlayerSettings::Get().Reset();
-        FinalTimeUI::Run().finalTime = FinalTimeUI::Run().timeSubtraction = 0;
-        FinalTimeUI::Run().levelsSkipped = false;
         world.CreateScene("Test");
-    }
-    ~SettingsTest() override {
-        PlayerSettings::Get().Reset();
-        ResetComfort();
-        AudioMixer::ResetParameters();
     }
     // A later run: the process starts again and reads the file.
     PlayerSettings& NextRun() {
@@ -57,12 +43,8 @@ protected:
         return PlayerSettings::Get();
     }
     nlohmann::json File() const { return nlohmann::json::parse(platformtest::TempFolder::Read(dir / "settings.json"), nullptr, false); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
 
     platformtest::TempFolder dir;
-    World world;
 };
 }  // namespace
 

@@ -62,7 +62,6 @@ class DoorTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        WorldTest::SetUp();
         eng::Random::InitState(11);
         eng::RunReport::Get().BeginScene(3, "Test Level");
         AddPhysics();

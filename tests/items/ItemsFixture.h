@@ -46,7 +46,6 @@ class ItemsTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        WorldTest::SetUp();
         eng::Random::InitState(5);
         eng::RunReport::Get().BeginScene(1, "Test Level");
         AddPhysics();

@@ -1,30 +1,17 @@
 #pragma once
-// What the layout tests share: a clean slate of the process-wide state a run of the game leaves behind (the
-// screen's density and safe area, the advert service, queued input, the menu's switch count), and a tap on a
-// button by its object's name.
+// What the layout tests share: a tap on a button by its object's name. Each test starts from a fresh process
+// (support/ProcessWide.h): the screen's density and safe area, the advert service, queued input, the menu's
+// switch count, so the first level switch plays the advert and the adverts set themselves up again.
 #include <string>
 
-#include "flow/AdsInitializer.h"
-#include "flow/SceneSwitcherMenu.h"
-#include "platform/ads/AdService.h"
-#include "platform/camera/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ProcessWide.h"
 
 namespace layouttest {
 
-inline void ResetProcessState() {
-    eng::Screen::SetSafeAreaInsetsDp(std::nullopt);
-    eng::Screen::SetPixelRatio(1);
-    eng::Screen::SetSize(1280, 720);
-    eng::AdService::Get().Reset();
-    eng::Input::Reset();
-    // The first level switch plays the advert; the adverts set themselves up again.
-    game::SceneSwitcherMenu::Run().iteration = 0;
-    game::AdsInitializer::Run().adsInitialized = false;
-}
 
 // The active button of that object name (the last found), or null.
 inline eng::Button* FindButton(const std::string& name) {

@@ -35,8 +35,8 @@ public:
 
 class LayoutResize : public ::testing::Test {
 protected:
-    void SetUp() override { layouttest::ResetProcessState(); }
-    void TearDown() override { layouttest::ResetProcessState(); }
+    void SetUp() override { testsupport::ResetProcessWide(); }
+    void TearDown() override { testsupport::ResetProcessWide(); }
     // As the window's size-changed event does at the start of a frame.
     static void Turn(int dpW, int dpH, float ratio) {
         Screen::SetPixelRatio(ratio);

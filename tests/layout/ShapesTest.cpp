@@ -39,10 +39,10 @@ constexpr float kAreaLow = 0.9f, kAreaHigh = 1.25f;
 
 class LayoutShapes : public ::testing::TestWithParam<Shape> {
 protected:
-    void SetUp() override { ResetProcessState(); }
+    void SetUp() override { testsupport::ResetProcessWide(); }
     void TearDown() override {
         run.reset();
-        ResetProcessState();
+        testsupport::ResetProcessWide();
     }
     game::LevelHarness& Start(const std::string& scene, bool level) {
         game::LevelHarness::Options o;

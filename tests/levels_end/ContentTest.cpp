@@ -37,16 +37,12 @@ const std::vector<const char*>& Catalogues() {
     return paths;
 }
 
-class LevelsContent : public ::testing::Test {
+class LevelsContent : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time().Reset();
         eng::Time().fixedDeltaTime = kDt;
-        eng::Input::Reset();
         eng::Random::InitState(5);
-        game::LVLTheEndPasswordGenerator::Run().password = 0;
-        game::DeathManager::Run().jumpscareIsPlaying = false;
         eng::Content::Get().UseDefaultRoots();
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
@@ -54,20 +50,7 @@ protected:
         eng::InstallPlatformModules(world, cfg);
         ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
     }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::Time().Reset();
-        game::LVLTheEndPasswordGenerator::Run().password = 0;
-        game::WaterSignals::SlowDown.Clear();
-        game::WaterSignals::SpeedUp.Clear();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(float s) { Step(int(s / kDt + 0.5f)); }
     const SceneObject* Template(const std::string& path) { return eng::Content::Get().Prefab(path, "test"); }
-
-    eng::World world;
 };
 
 TEST_F(LevelsContent, CataloguesLoadWithEveryTemplate) {

@@ -64,8 +64,6 @@ class LevelsEndTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        WorldTest::SetUp();
-        eng::Screen::SetSize(1280, 720);
         eng::Random::InitState(7);
         AddPhysics();
         const char* names[] = {

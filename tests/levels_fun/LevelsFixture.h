@@ -41,7 +41,6 @@ inline eng::LayerMask WallMask() {
 class LevelsTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
         eng::Random::InitState(11);
         AddPhysics();
         world.CreateScene("Test Level");

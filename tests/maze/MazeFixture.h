@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "game/Register.h"
 #include "maze/CPData.h"
 #include "maze/CornerGFXCheck.h"
@@ -30,22 +31,15 @@ namespace mazetest {
 
 inline constexpr int kTiles = 3, kWalls = 6, kCorners = 13;
 
-class MazeTest : public ::testing::Test {
+class MazeTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         game::RegisterAllTypes();
-        eng::Time().Reset();
         eng::Random::InitState(7);
         eng::Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "Tiles", "Water", "UI", "Walls", "Player",
                                "Monsters", "Items", "Door", "Obstacles", "Triggers", "Corners", "Decor", "Overhang"});
-        eng::Physics2D::queriesHitTriggers = true;
         if (auto m = eng::CreatePhysicsModule(eng::EngineConfig{})) world.AddModule(std::move(m));
         scene = world.CreateScene("Maze");
-    }
-    void TearDown() override { eng::Physics2D::queriesHitTriggers = true; }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
     }
     // Steps until `pred` holds, at most `limit` frames; returns the frames stepped.
     template <class P>
@@ -134,8 +128,6 @@ protected:
         return world.Instantiate(t->gameObject(), eng::Vec3(at.x, at.y, 0), {})->GetComponent<game::TilePrefab>();
     }
 
-    static constexpr float kDt = 1.0f / 32.0f;
-    eng::World world;
     eng::Scene* scene = nullptr;
     eng::LogCapture log;
 

@@ -48,7 +48,6 @@ struct StatsSet {
 class MonstersTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
         eng::Random::InitState(7);
         AddPhysics();
         scene = world.CreateScene("Test Level");

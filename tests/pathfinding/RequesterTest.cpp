@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/pathfinding/PathRequester.h"
+#include "support/WorldTest.h"
 
 using namespace eng;
 
@@ -23,10 +24,9 @@ public:
     }
 };
 
-class PathfindingRequester : public ::testing::Test {
+class PathfindingRequester : public testsupport::WorldTest {
 public:
     void SetUp() override {
-        Time().Reset();
         world.CreateScene("Test");
         // The caller is enabled first, so its Update runs before the requester's in the same frame.
         caller = world.CreateObject("Caller")->AddComponent<Caller>();
@@ -38,9 +38,6 @@ public:
         finder->graph().Reset(20, 20, 1, {10, 10});
         Step();  // Start runs
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(1.0f / 32);
-    }
     // Requests a path across the grid; records each delivery's frame.
     void Request(const Object* owner = nullptr) {
         requestFrames.push_back(Time().frameCount);
@@ -50,7 +47,6 @@ public:
         }, owner);
     }
 
-    World world;
     Caller* caller = nullptr;
     SceneObject* finderObject = nullptr;
     PathFinder* finder = nullptr;

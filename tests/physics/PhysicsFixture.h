@@ -50,7 +50,6 @@ protected:
     static constexpr int kMonsters = 8;
 
     void SetUp() override {
-        WorldTest::SetUp();
         physics = AddPhysics();
         scene = world.CreateScene("Test");
     }

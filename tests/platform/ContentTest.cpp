@@ -71,6 +71,7 @@ protected:
     void TearDown() override {
         Content::Get().Clear();
         Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"});
+        CoreTest::TearDown();
     }
 };
 

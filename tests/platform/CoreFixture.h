@@ -42,7 +42,6 @@ public:
 class CoreTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
         Journal().clear();
         scene = world.CreateScene("Test");
     }

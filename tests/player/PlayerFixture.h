@@ -2,6 +2,7 @@
 // A world with physics and input, a joystick the tests steer through its bot input, and helpers for walls.
 #include <gtest/gtest.h>
 
+#include "support/WorldTest.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -16,10 +17,10 @@
 
 namespace playertest {
 
-class PlayerTest : public ::testing::Test {
+// Physics steps at the engine's default fixed time (0.02 s), not once a frame.
+class PlayerTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
         eng::EngineConfig cfg;
         cfg.video = eng::EngineConfig::Video::None;
         cfg.audio = false;
@@ -30,33 +31,17 @@ protected:
         joystick = joystickObject->AddComponent<eng::OnScreenJoystick>();
         joystick->deadZone = 0;
     }
+    // The shared player on the default layer.
     eng::SceneObject* MakePlayer(eng::Vec2 at = {0, 0}) {
-        auto* p = world.CreateObject("Player");
-        p->tag = "Player";
-        p->SetPosition(at);
-        auto* rb = p->AddComponent<eng::Rigidbody2D>();
-        rb->bodyType = eng::Rigidbody2D::BodyType::Dynamic;
-        auto* col = p->AddComponent<eng::CircleCollider2D>();
-        col->radius = 0.4f;
-        col->Refresh();
-        movement = p->AddComponent<game::PlayerMovement>();
+        eng::SceneObject* p = WorldTest::MakePlayer(at);
+        p->layer = 0;
+        movement = p->GetComponent<game::PlayerMovement>();
         return p;
     }
+    // Walls on the default layer.
     eng::SceneObject* MakeWall(eng::Vec2 centre, eng::Vec2 size, int layer = 0, bool trigger = false) {
-        auto* w = world.CreateObject("Wall");
-        w->layer = layer;
-        w->SetPosition(centre);
-        auto* c = w->AddComponent<eng::BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->Refresh();
-        return w;
+        return WorldTest::MakeWall(centre, size, layer, trigger);
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    static constexpr float kDt = 1.0f / 32.0f;
-    eng::World world;
     eng::Scene* scene = nullptr;
     eng::SceneObject* joystickObject = nullptr;
     eng::OnScreenJoystick* joystick = nullptr;

@@ -6,15 +6,15 @@
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 using namespace eng;
 
 namespace {
 
-class PlatformFollowCamera : public ::testing::Test {
+class PlatformFollowCamera : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        Time().Reset();
         target = world.CreateObject("Player");
         target->SetPosition({3, -2, 0});
         auto* cam = world.CreateObject("Main Camera");
@@ -24,13 +24,9 @@ protected:
         follow->target = target;
         follow->damping = 0.2f;
     }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 32.0f);
-    }
     Vec3 CamPos() const { return follow->gameObject()->position(); }
     float Roll() const { return follow->gameObject()->eulerAngles().z; }
 
-    World world;
     Scene* scene = world.CreateScene("Test");
     SceneObject* target = nullptr;
     FollowCamera* follow = nullptr;

@@ -4,14 +4,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/WorldTest.h"
 
 using namespace eng;
 
 namespace {
 
-class PlatformParticles : public ::testing::Test {
+class PlatformParticles : public testsupport::WorldTest {
 protected:
-    void SetUp() override { Time().Reset(); }
     ParticleSystem* Make(bool loop, float rate, int burst, float life = 0.5f) {
         auto* o = world.CreateObject("Sparks");
         auto* p = o->AddComponent<ParticleSystem>();
@@ -23,10 +23,6 @@ protected:
         p->lifetime = {life, life};
         return p;
     }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 32.0f);
-    }
-    World world;
     Scene* scene = world.CreateScene("Test");
 };
 

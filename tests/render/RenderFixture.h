@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
@@ -22,14 +23,12 @@ struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public testsupport::WorldTest {
 protected:
-    static constexpr float kDt = 1.0f / 32.0f;
     static constexpr int kW = 160, kH = 120;
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        eng::Time().Reset();
         scene = world.CreateScene("Test");
     }
     // Installs the module before any component is made, so they register with it.
@@ -67,9 +66,6 @@ protected:
         sr->size = size;
         return sr;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
     Rgba Pixel(int x, int y) const {
         const auto& px = module->FramePixels();
         size_t i = (size_t(y) * size_t(module->FrameWidth()) + size_t(x)) * 4;
@@ -82,7 +78,6 @@ protected:
         return Pixel(int(s.x), module->FrameHeight() - 1 - int(s.y));
     }
 
-    eng::World world;
     eng::Scene* scene = nullptr;
     eng::RenderModule* module = nullptr;
 };

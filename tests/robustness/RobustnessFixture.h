@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/WorldTest.h"
 #include "game/Register.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
@@ -19,10 +20,9 @@ namespace robtest {
 
 inline const std::string kFixtures = TEST_FIXTURES "/robustness";
 
-class RobustnessTest : public ::testing::Test {
+class RobustnessTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
         eng::Random::InitState(1);
         game::RegisterAllTypes();
         eng::Content::Get().Clear();
@@ -34,13 +34,9 @@ protected:
         ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
     }
     void TearDown() override {
+        WorldTest::TearDown();
         eng::Content::Get().Clear();
-        eng::Time().Reset();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(1.0f / 32.0f);
-    }
-    eng::World world;
 };
 
 // Every error text of a capture, one a line, for failure messages.

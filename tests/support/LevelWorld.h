@@ -2,7 +2,7 @@
 // A level of the game as a player meets it, for the tests of every folder: the game's own content (built art
 // and sound, then the authored files) and build list, every platform module (no window and no audio device;
 // with `render`, an offscreen software renderer of the game's 1280 x 720), the fixed frame time of tests, and
-// every process-wide value of the game back at its process-start value.
+// every process-wide value of the game back at its process-start value (WorldTest).
 //
 // Screenshot(name) writes the next frame to $GAME_SCREENSHOTS/<name>.png when that variable names a folder
 // (docs/screenshots keeps the ones the README and the issues show); otherwise it does nothing.
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "ProcessWide.h"
 #include "game/Register.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
@@ -25,27 +24,22 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderModule.h"
+#include "support/WorldTest.h"
 
 namespace leveltest {
 
-class LevelWorld : public ::testing::Test {
+class LevelWorld : public testsupport::WorldTest {
 protected:
-    static constexpr float kDt = 1.0f / 32.0f;
-
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ResetProcessWide();
+        eng::Random::InitState(1);
         game::RegisterAllTypes();
         eng::Content::Get().Clear();
         eng::Content::Get().UseDefaultRoots();
     }
     void TearDown() override {
-        ResetProcessWide();
+        WorldTest::TearDown();
         eng::Content::Get().Clear();
-    }
-    static void ResetProcessWide() {
-        testsupport::ResetProcessWide();
-        eng::Random::InitState(1);
     }
 
     // The modules, once, before the first load; `render` adds the offscreen renderer, which draws only the
@@ -68,10 +62,6 @@ protected:
         return s;
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
-    void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
     // Steps until `done` holds, at most `seconds` of frames; false if it never did.
     bool StepUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0, n = int(seconds / kDt + 0.5f); i < n; ++i) {
@@ -125,7 +115,6 @@ protected:
         Step();
     }
 
-    eng::World world;
     eng::LogCapture log;
 
 private:

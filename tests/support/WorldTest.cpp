@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-void WorldTest::SetUp() { ResetProcessWide(); }
+WorldTest::WorldTest() { ResetProcessWide(); }
 
 void WorldTest::TearDown() {
     world_.reset();

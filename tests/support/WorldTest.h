@@ -1,5 +1,6 @@
 #pragma once
-// The base of the tests' small scenes: a fresh process before each test and after it (ProcessWide.h), a world
+// The base of the tests' small scenes: a fresh process before each test (from its construction on, so that a
+// fixture's constructor and member initialisers see it) and after it (ProcessWide.h), a world
 // stepped at the fixed frame time of tests (1/32 s, exact in binary), and the pieces most scenes need: the
 // physics module with one fixed step per frame, walls and areas, a player.
 //
@@ -24,7 +25,7 @@ protected:
     static constexpr float kDt = 1.0f / 32.0f;
     static constexpr int kWalls = 6, kPlayerLayer = 7;
 
-    void SetUp() override;
+    WorldTest();
     void TearDown() override;
 
     void Step(int frames = 1) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WorldTest.h"
 #include "platform/anim/Register.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
@@ -59,14 +60,9 @@ public:
     std::vector<DrawCall> calls;
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
-        eng::Input::Reset();
-        eng::Screen::SetSize(1280, 720);
-        eng::Screen::SetPixelRatio(1);
-        eng::Screen::SetSafeAreaInsetsDp(std::nullopt);
         eng::RegisterRenderTypes();
         eng::RegisterAnimTypes();
         eng::RegisterInputTypes();
@@ -75,16 +71,13 @@ protected:
         scene = world.CreateScene("Test");
     }
     void TearDown() override {
-        eng::Input::Reset();
+        WorldTest::TearDown();
         // Assets adopted by a test go with it.
         eng::Content::Get().Clear();
     }
     // Headless: only injected input. A fixture that reads SDL's queue asks for Poll.
     virtual eng::InputModule::Devices InputDevices() const { return eng::InputModule::Devices::None; }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kDt);
-    }
     // Loads a scene from JSON text in place of the current one; null (errors in `errors`) when refused.
     eng::Scene* LoadScene(const std::string& json) {
         errors.messages.clear();
@@ -111,8 +104,6 @@ protected:
         Step();
     }
 
-    static constexpr float kDt = 1.0f / 32.0f;
-    eng::World world;
     eng::InputModule* input = nullptr;
     eng::Scene* scene = nullptr;
     eng::ContentErrors errors;
