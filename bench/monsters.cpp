@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../tests/pathfinding/FixtureMaze.h"
+#include "support/FixtureMaze.h"
 #include "monsters/MonsterClose.h"
 #include "monsters/MonsterInfo.h"
 #include "monsters/MonsterMovement.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../tests/pathfinding/FixtureMaze.h"
+#include "support/FixtureMaze.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Time.h"
 #include "platform/pathfinding/PathFinder.h"

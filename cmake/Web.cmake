@@ -4,9 +4,11 @@
 # The page (web/index.html) and the game's files go to ${CMAKE_BINARY_DIR}/site.
 set(GAME_WEB_DEPS "" CACHE PATH "Prefix of the web libraries")
 set(GAME_WEB_CONTENT "" CACHE PATH "Generated content of a native build")
-set(GAME_WEB_TEST_DIRS maze streaming physics pathfinding platform player monsters items flow flowdoor audio
-    levels_end levels_fun robustness render)  # the test folders GAME_WEB_TESTS builds for node
-set(GAME_WEB_TEST_SKIP_audio "AudioDevice.*")    # no audio device under node
+# The test folders GAME_WEB_TESTS builds for node (tests/platform/<folder> as platform_<folder>).
+set(GAME_WEB_TEST_DIRS maze streaming player monsters items flow flowdoor audio levels_end levels_fun robustness
+    platform_core platform_content platform_app platform_physics platform_pathfinding platform_audio
+    platform_render platform_camera platform_ui)
+set(GAME_WEB_TEST_SKIP_platform_audio "AudioDevice.*")    # no audio device under node
 set(GAME_WEB_TEST_SKIP_robustness "RobustnessGameRun.*")  # starts the game as a child process
 if(NOT GAME_WEB_DEPS OR NOT EXISTS ${GAME_WEB_DEPS}/lib/libSDL2.a)
   message(FATAL_ERROR "GAME_WEB_DEPS must name the prefix scripts/web-deps.sh built (no libSDL2.a in '${GAME_WEB_DEPS}')")

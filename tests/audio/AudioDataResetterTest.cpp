@@ -1,4 +1,4 @@
-#include "AudioFixture.h"
+#include "support/AudioFixture.h"
 #include "audio/AudioDataResetter.h"
 
 using namespace eng;

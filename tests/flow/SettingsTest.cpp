@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "flow/BestTimeUI.h"
 #include "flow/FinalTimeUI.h"
 #include "flow/PlayerSettings.h"

@@ -3,7 +3,7 @@
 // knows at once.
 #include <cmath>
 
-#include "../monsters/MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "game/AutoplaySenses.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Spatial.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "../game/GameRun.h"
-#include "../maze/MazeIntegrity.h"
-#include "../maze/SpawnerFixture.h"
+#include "support/GameRun.h"
+#include "support/MazeIntegrity.h"
+#include "support/SpawnerFixture.h"
 #include "monsters/MonsterAttack.h"
 #include "monsters/MonsterInfo.h"
 #include "platform/content/Content.h"

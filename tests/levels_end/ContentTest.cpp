@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "../maze/MazeIntegrity.h"
-#include "../maze/SpawnerFixture.h"
+#include "support/MazeIntegrity.h"
+#include "support/SpawnerFixture.h"
 #include "LevelsEndFixture.h"
 #include "levels/electrical/LVLElectricalStationGate.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"

@@ -1,5 +1,5 @@
 // The weighted pick and the side table: pure decisions, no physics involved.
-#include "MazeFixture.h"
+#include "support/MazeFixture.h"
 
 using namespace game;
 using eng::Vec2;

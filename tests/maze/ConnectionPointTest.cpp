@@ -1,5 +1,5 @@
 // Connection points that watch their spot: when a tile overlaps it they close, usually with a wall.
-#include "MazeFixture.h"
+#include "support/MazeFixture.h"
 
 using namespace game;
 using eng::SceneObject;

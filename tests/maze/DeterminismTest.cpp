@@ -1,7 +1,7 @@
 // A seed grows the same maze: the fixture level (its tile set expanded by tilegen) is grown for a while with
 // the player standing and then walking after the growth, and the registry is hashed.
-#include "MazeFixture.h"
-#include "MazeIntegrity.h"
+#include "support/MazeFixture.h"
+#include "support/MazeIntegrity.h"
 #include "platform/content/Content.h"
 #include "support/LevelHarness.h"
 #include "platform/content/SceneFile.h"

@@ -1,6 +1,6 @@
 // Group placement: fitting side and room test, the fit test, offsets, the obstruction rectangle, turning and
 // registration in batches.
-#include "SpawnerFixture.h"
+#include "support/SpawnerFixture.h"
 
 using namespace game;
 using eng::SceneObject;

@@ -1,5 +1,5 @@
 // The tile registry: announcements, filled points, the restart request, and the index against the plain scan.
-#include "MazeFixture.h"
+#include "support/MazeFixture.h"
 
 using namespace game;
 using eng::SceneObject;

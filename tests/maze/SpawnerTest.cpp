@@ -1,7 +1,7 @@
 // The spawn task: attempts, orientation frames, the reference point, wall opening, catalogues, events, reach.
 #include <map>
 
-#include "SpawnerFixture.h"
+#include "support/SpawnerFixture.h"
 
 using namespace game;
 using eng::SceneObject;

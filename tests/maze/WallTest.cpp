@@ -1,5 +1,5 @@
 // Wall dressing: the dead-end check that reopens a tile's way back, and loose corner trims.
-#include "MazeFixture.h"
+#include "support/MazeFixture.h"
 
 using namespace game;
 using eng::SceneObject;

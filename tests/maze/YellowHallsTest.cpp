@@ -1,7 +1,7 @@
 // The first level's own tile set, from the built content: it grows a sound maze without errors and without
 // corner trims left standing alone, and every tile it places makes the tile sound.
-#include "MazeIntegrity.h"
-#include "SpawnerFixture.h"
+#include "support/MazeIntegrity.h"
+#include "support/SpawnerFixture.h"
 #include "maze/TileSpawnerGraphics.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

@@ -1,6 +1,6 @@
 // Chase effects: who triggers them, once per cool-down for any number of monsters, the event for each monster
 // every frame, excluded names, and the post effect's curve.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "monsters/MonsterChaseGFX.h"
 #include "monsters/MonsterMovement.h"
 #include "monsters/MonsterRegistry.h"

@@ -1,6 +1,6 @@
 // The authored monsters: templates and the jumpscare overlay load without errors and are wired together, and
 // each monster's stats keep it escapable when close and quick when far.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "game/Register.h"
 #include "monsters/JumpscareManager.h"
 #include "monsters/MonsterAttack.h"

@@ -1,6 +1,6 @@
 // Attack, death and jumpscare: one jumpscare and one reload however many touches, the reload one second of
 // scaled time later, the sequence surviving its monster, the flag always cleared, and what a touch ignores.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "monsters/JumpscareManager.h"
 #include "monsters/MonsterAttack.h"
 #include "platform/anim/AnimatorController.h"

@@ -1,6 +1,6 @@
 // Monster graphics: the pose by velocity, footsteps, the start (facing down, the ambience fading in), pool
 // water, and bumping into pushable obstacles.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "monsters/MonsterGraphics.h"
 #include "platform/render/Sprite.h"
 

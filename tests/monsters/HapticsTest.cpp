@@ -3,7 +3,7 @@
 // Tests reach SDL by its system path: the platform library keeps SDL out of its public interface.
 #include <SDL2/SDL.h>
 
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "monsters/JumpscareManager.h"
 #include "platform/app/Comfort.h"
 #include "platform/core/Log.h"

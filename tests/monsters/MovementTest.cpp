@@ -1,6 +1,6 @@
 // Monster movement: the order of the stats rules, re-planning on a change of stats, the waypoint walk, the
 // freeze during a jumpscare, and a hunt around a wall on the real path finder.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 

@@ -1,6 +1,6 @@
 // Monster proximity: the three answers at and around the thresholds, walls and trigger areas on the line,
 // a destroyed target, and the two events over an approach.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 

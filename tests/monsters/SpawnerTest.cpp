@@ -1,6 +1,6 @@
 // The monster spawner: chunk-count and timer rules, the cool-down, the monster limit, and the choice of tile
 // and template.
-#include "MonstersFixture.h"
+#include "support/MonstersFixture.h"
 #include "monsters/MonsterSpawnTiles.h"
 #include "monsters/MonsterSpawner.h"
 #include "streaming/TileLoader.h"

@@ -1,7 +1,7 @@
 // Chunk streaming: the grid, the start block, grouping tiles, the player's chunk and the active disc.
 #include <cmath>
 
-#include "../maze/MazeFixture.h"
+#include "support/MazeFixture.h"
 #include "streaming/ChunkGrid.h"
 
 using namespace game;

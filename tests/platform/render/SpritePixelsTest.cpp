@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Overlay.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/app/PersistentStorage.h"
 #include "platform/app/SettingsStore.h"
 #include "platform/core/Log.h"

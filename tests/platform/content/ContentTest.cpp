@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Log.h"

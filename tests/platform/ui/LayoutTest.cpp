@@ -2,7 +2,7 @@
 // to fit, whole-number pixel art, and the joystick in portrait.
 #include <cmath>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"

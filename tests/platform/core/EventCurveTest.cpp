@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"

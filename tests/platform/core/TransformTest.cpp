@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 #include "platform/core/TransformWatcher.h"
 
 using namespace eng;

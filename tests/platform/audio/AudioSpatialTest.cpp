@@ -1,4 +1,4 @@
-#include "AudioFixture.h"
+#include "support/AudioFixture.h"
 #include "audio/AudioManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Spatial.h"

@@ -1,4 +1,4 @@
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "platform/render/MeshRenderer2D.h"
 #include "platform/render/ParticleSystem.h"
 

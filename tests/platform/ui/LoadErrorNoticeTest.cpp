@@ -1,6 +1,6 @@
 // The notice of a refused scene: drawn over everything along the top of the screen (the top-right corner,
 // where the pause button is, left clear), naming the scene and its first reasons, gone once a scene loads.
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

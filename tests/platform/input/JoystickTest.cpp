@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "platform/app/Comfort.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,5 @@
 // Rendered pixels of the darkness with the software renderer offscreen (SDL_VIDEODRIVER=dummy).
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "platform/render/Darkness.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/MeshRenderer2D.h"

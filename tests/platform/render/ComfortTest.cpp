@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "platform/app/Comfort.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/render/Light2D.h"

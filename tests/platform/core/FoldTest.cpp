@@ -2,7 +2,7 @@
 // with their names, transforms, schedules and watchers; nothing hears of it; the rest stays.
 #include <memory>
 
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 #include "platform/core/Fold.h"
 #include "platform/core/TransformWatcher.h"
 #include "platform/core/TypeInfo.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "platform/render/MeshRenderer2D.h"
 
 using namespace eng;

@@ -1,7 +1,7 @@
 #include <functional>
 #include <map>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 #include "platform/core/Log.h"
 
 using namespace eng;

@@ -1,7 +1,7 @@
 #include <functional>
 #include <sstream>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A level made in code: registry, optional chunk streamer and player, and the spawner, woken together so that
 // they find each other by type as in a loaded scene.
-#include "MazeFixture.h"
+#include "support/MazeFixture.h"
 #include "platform/content/Content.h"
 
 namespace mazetest {

@@ -2,7 +2,7 @@
 // fixture maze of boxes, circles and polygons; triggers and other layers never block; paths on the maze.
 #include <gtest/gtest.h>
 
-#include "FixtureMaze.h"
+#include "support/FixtureMaze.h"
 #include "GridFixture.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Time.h"

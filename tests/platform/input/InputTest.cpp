@@ -1,7 +1,7 @@
 // Tests reach SDL by its system path: the platform library keeps SDL out of its public interface.
 #include <SDL2/SDL.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "platform/app/Application.h"
 
 using namespace eng;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 #include "platform/content/Content.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "AudioFixture.h"
+#include "support/AudioFixture.h"
 #include "platform/core/Log.h"
 
 using namespace eng;
