@@ -35,15 +35,15 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/WorldTest.h"
 
 using eng::SceneObject;
 
 namespace {
 
-class LevelsContent : public ::testing::Test {
+class LevelsContent : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        eng::Time().Reset();
         eng::Random::InitState(3);
         game::RegisterAllTypes();
         const std::string built = std::filesystem::path(GAME_BINARY).parent_path().string() + "/content";
@@ -56,8 +56,8 @@ protected:
         ASSERT_TRUE(eng::SceneFile::Install(world.Scenes()));
     }
     void TearDown() override {
+        WorldTest::TearDown();
         eng::Content::Get().Clear();
-        eng::Time().Reset();
     }
     const SceneObject* Template(const std::string& path) { return eng::Content::Get().Prefab(path, "test"); }
     template <class T>
@@ -65,7 +65,6 @@ protected:
         return eng::Content::Get().Load<T>(path, "test");
     }
 
-    eng::World world;
     eng::LogCapture logs;
 };
 

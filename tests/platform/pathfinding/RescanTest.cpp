@@ -9,15 +9,15 @@
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Register.h"
+#include "support/WorldTest.h"
 
 using namespace eng;
 
 namespace {
 
-class PathfindingRescan : public ::testing::Test {
+class PathfindingRescan : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        Time().Reset();
         EngineConfig config;
         config.video = EngineConfig::Video::None;
         config.audio = false;
@@ -38,7 +38,6 @@ protected:
         for (size_t i = 0; i < a.Cells().size(); ++i) d += a.Cells()[i] != b.Cells()[i];
         return d;
     }
-    World world;
     PathFinder* finder = nullptr;
 };
 
