@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/ProcessWide.h"
 
 using namespace eng;
 
@@ -31,10 +32,8 @@ TEST(AudioDemoScene, HoldsTheWholeCatalogueAndPlaysItOverTheAmbience) {
         "YellowHalls_Player_Footsteps", "DarkHall_Player_Footsteps", "Poolrooms_Player_Footsteps",
         "LevelFun_Player_Footsteps", "ElectricalStation_Player_Footsteps", "RFYL_Player_Footsteps",
         "AbandonedOffice_Player_Footsteps", "TheEnd_Player_Footsteps"};
-    Time().Reset();
+    testsupport::ResetProcessWide();
     Random::InitState(3);
-    AudioMixer::ResetParameters();
-    game::AudioDataResetter::Run().lowpassFrequenciesAssigned = false;
     Content::Get().UseDefaultRoots();
     game::RegisterAllTypes();
     LogCapture log;

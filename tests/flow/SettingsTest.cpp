@@ -9,6 +9,7 @@
 #include "flow/SettingsKeeper.h"
 #include "flow/SettingsPanel.h"
 #include "game/Register.h"
+#include "support/ProcessWide.h"
 #include "support/WorldTest.h"
 #include "platform/app/Comfort.h"
 #include "platform/app/RunReport.h"
@@ -366,9 +367,7 @@ TEST_F(FlowSettingsKeeper, AVolumeSetThroughTheMixerIsWrittenOnceItSettlesAndAtT
 
 TEST(FlowSettingsKeeperEnd, AChangeStillUnwrittenIsWrittenWhenTheRunEnds) {
     platformtest::TempFolder dir;
-    Time().Reset();
-    Time().SetWallClock(false);
-    AudioMixer::ResetParameters();
+    testsupport::ResetProcessWide();
     {
         World world;
         world.CreateScene("Test");
@@ -380,7 +379,5 @@ TEST(FlowSettingsKeeperEnd, AChangeStillUnwrittenIsWrittenWhenTheRunEnds) {
     }
     const auto f = nlohmann::json::parse(platformtest::TempFolder::Read(dir / "settings.json"), nullptr, false);
     EXPECT_FLOAT_EQ(f["masterVolumeDb"].get<float>(), -20.0f);
-    PlayerSettings::Get().Reset();
-    ResetComfort();
-    AudioMixer::ResetParameters();
+    testsupport::ResetProcessWide();
 }

@@ -21,7 +21,6 @@ protected:
             ++loads;
             return true;
         });
-        eng::RunReport::Get().Reset();
         eng::RunReport::Get().BeginScene(0, "Test Level");
 
         MakePlayer();

@@ -51,7 +51,6 @@ class MonstersHaptics : public MonstersTest {
 protected:
     void SetUp() override {
         MonstersTest::SetUp();
-        eng::ResetComfort();
         // Polling SDL (dummy video driver) so that a plugged-in pad is opened as in play.
         input = world.AddModule(std::make_unique<eng::InputModule>(eng::InputModule::Devices::Poll, 1280, 720));
         world.Scenes().SetBuildList({{"Test Level", "scenes/test_level"}});
@@ -62,10 +61,6 @@ protected:
         SceneObject* overlay = world.CreateObject("Jumpscare");
         jumpscares = overlay->AddComponent<game::JumpscareManager>();
         world.CreateObject("Smiler", overlay)->AddComponent<eng::Image>();
-    }
-    void TearDown() override {
-        eng::ResetComfort();
-        MonstersTest::TearDown();
     }
     game::JumpscareMonster Smiler() const { return {"Smiler", {}}; }
 

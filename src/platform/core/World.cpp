@@ -425,33 +425,34 @@ std::vector<SceneObject*> World::TakeMovedObjects() {
 
 void World::Frame(float dt) {
     ++frame_;
-    ++Time().frameCount;
-    float udt = std::min(std::max(dt, 0.0f), Time().maximumDeltaTime);
-    Time().unscaledDeltaTime = udt;
-    Time().deltaTime = udt * Time().timeScale;
-    Time().unscaledTime += udt;
-    Time().time += Time().deltaTime;
+    Clock& clock = Time();
+    ++clock.frameCount;
+    float udt = std::min(std::max(dt, 0.0f), clock.maximumDeltaTime);
+    clock.unscaledDeltaTime = udt;
+    clock.deltaTime = udt * clock.timeScale;
+    clock.unscaledTime += udt;
+    clock.time += clock.deltaTime;
 
     for (auto& m : modules_) m->BeginFrame();
     RunPendingStarts();
 
     // Fixed steps by accumulator; none while time is paused.
-    fixedAccumulator_ += Time().deltaTime;
-    const float fdt = Time().fixedDeltaTime;
+    fixedAccumulator_ += clock.deltaTime;
+    const float fdt = clock.fixedDeltaTime;
     int steps = 0;
-    float frameDelta = Time().deltaTime;
+    float frameDelta = clock.deltaTime;
     while (fdt > 0 && fixedAccumulator_ + 1e-7 >= fdt && steps < 16) {
         fixedAccumulator_ -= fdt;
         ++steps;
-        Time().fixedTime += fdt;
-        Time().inFixedStep = true;
-        Time().deltaTime = fdt;
+        clock.fixedTime += fdt;
+        clock.inFixedStep = true;
+        clock.deltaTime = fdt;
         auto& fixed = phases_[0].items;
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed[i]; b && b->started_) b->FixedUpdate();
         for (auto& m : modules_) m->FixedStep(fdt);
-        Time().inFixedStep = false;
-        Time().deltaTime = frameDelta;
+        clock.inFixedStep = false;
+        clock.deltaTime = frameDelta;
     }
     if (steps == 16) fixedAccumulator_ = 0;  // fell behind: drop the backlog rather than spiral
 

@@ -3,14 +3,14 @@
 
 #include "platform/app/RunReport.h"
 #include "platform/core/Time.h"
+#include "support/ProcessWide.h"
 
 using eng::RunReport;
 using eng::Time;
 
 TEST(PlatformRunReport, CountsNoteWhenTheyFirstRoseWithinTheirSceneEntry) {
     auto& report = RunReport::Get();
-    report.Reset();
-    Time().Reset();
+    testsupport::ResetProcessWide();
     Time().unscaledTime = 100;
     report.BeginScene(1, "Yellow Halls");
     Time().unscaledTime = 122.5;
@@ -31,6 +31,5 @@ TEST(PlatformRunReport, CountsNoteWhenTheyFirstRoseWithinTheirSceneEntry) {
     EXPECT_EQ(report.SceneValue("firstAt"), R"({"deaths":1.0})");
     EXPECT_EQ(report.SceneValue("monstersSpawned"), "null");
     EXPECT_EQ(report.SceneValue("sounds"), "null");
-    report.Reset();
-    Time().Reset();
+    testsupport::ResetProcessWide();
 }

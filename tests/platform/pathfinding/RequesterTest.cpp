@@ -10,6 +10,7 @@
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/pathfinding/PathRequester.h"
 #include "support/WorldTest.h"
+#include "support/ProcessWide.h"
 
 using namespace eng;
 
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(, PathfindingRequesterDrop, ::testing::ValuesIn(kDrops)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathfindingRequesterAlone, WithoutAPathFinderAnErrorArrivesAndOneWarningIsLogged) {
-    Time().Reset();
+    testsupport::ResetProcessWide();
     World world;
     world.CreateScene("Test");
     auto* seeker = world.CreateObject("Agent")->AddComponent<PathRequester>();

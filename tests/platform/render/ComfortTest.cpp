@@ -18,11 +18,6 @@ using rendertest::Rgba;
 namespace {
 class PlatformComfort : public rendertest::RenderTest {
 protected:
-    void SetUp() override {
-        rendertest::RenderTest::SetUp();
-        ResetComfort();
-    }
-    void TearDown() override { ResetComfort(); }
 
     // A full-screen image over a black screen, as the jumpscare's flash is made.
     Image* FullScreenImage(Color c, bool flash) {
