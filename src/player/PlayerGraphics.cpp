@@ -29,13 +29,13 @@ void PlayerGraphics::Awake() {
 }
 
 void PlayerGraphics::OnEnable() {
-    WaterSignals::SlowDown.Subscribe([this](SceneObject* o) { SlowDown(o); }, this);
-    WaterSignals::SpeedUp.Subscribe([this](SceneObject* o) { SpeedUp(o); }, this);
+    WaterSignals::SlowDown().Subscribe([this](SceneObject* o) { SlowDown(o); }, this);
+    WaterSignals::SpeedUp().Subscribe([this](SceneObject* o) { SpeedUp(o); }, this);
 }
 
 void PlayerGraphics::OnDisable() {
-    WaterSignals::SlowDown.UnsubscribeOwner(this);
-    WaterSignals::SpeedUp.UnsubscribeOwner(this);
+    WaterSignals::SlowDown().UnsubscribeOwner(this);
+    WaterSignals::SpeedUp().UnsubscribeOwner(this);
     // Exits are not heard while disabled: start counting afresh, at full speed.
     if (water_.InWater() && pm) pm->ChangeSpeed(originalSpeed);
     water_ = {};

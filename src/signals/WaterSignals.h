@@ -12,9 +12,10 @@ class SceneObject;
 
 namespace game {
 
+// Process-wide (eng::ProcessState): a fresh process starts with no listeners.
 struct WaterSignals {
-    static inline eng::Event<eng::SceneObject*> SlowDown;  // an object came into a water area
-    static inline eng::Event<eng::SceneObject*> SpeedUp;   // an object left a water area
+    static eng::Event<eng::SceneObject*>& SlowDown();  // an object came into a water area
+    static eng::Event<eng::SceneObject*>& SpeedUp();   // an object left a water area
 };
 
 // How many water areas a listener's object is in, each of its colliders in each area counted once.

@@ -194,8 +194,8 @@ TEST_F(LevelsContent, TheEndPlaysThroughTheComputer) {
 class LevelsContentMaze : public mazetest::ContentSpawnerTest {
 protected:
     void TearDown() override {
-        game::WaterSignals::SlowDown.Clear();
-        game::WaterSignals::SpeedUp.Clear();
+        game::WaterSignals::SlowDown().Clear();
+        game::WaterSignals::SpeedUp().Clear();
         ContentSpawnerTest::TearDown();
     }
 };

@@ -22,9 +22,9 @@ protected:
         move = player->AddComponent<game::PlayerMovement>();
         player->AddComponent<game::PlayerGraphics>();
         walker = MakeWalker("Walker", {-10, 10});
-        game::WaterSignals::SlowDown.Subscribe(
+        game::WaterSignals::SlowDown().Subscribe(
             [this](SceneObject* o) { heard.push_back("SlowDown " + o->name); });
-        game::WaterSignals::SpeedUp.Subscribe(
+        game::WaterSignals::SpeedUp().Subscribe(
             [this](SceneObject* o) { heard.push_back("SpeedUp " + o->name); });
         Step();
     }

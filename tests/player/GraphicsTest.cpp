@@ -83,17 +83,17 @@ TEST_F(PlayerFootsteps, NoImmediateStepWithinTheCooldown) {
 
 TEST_F(PlayerPool, SlowsOnlyItsOwnObject) {
     auto* monster = world.CreateObject("Monster");
-    game::WaterSignals::SlowDown.Invoke(monster);
+    game::WaterSignals::SlowDown().Invoke(monster);
     EXPECT_EQ(movement->CurrentSpeed(), 5);
-    game::WaterSignals::SlowDown.Invoke(player);
+    game::WaterSignals::SlowDown().Invoke(player);
     EXPECT_EQ(movement->CurrentSpeed(), 2.5f);
     EXPECT_TRUE(logs.Has("Sound: LVLPoolrooms_Splash not found!"));
-    game::WaterSignals::SpeedUp.Invoke(monster);
+    game::WaterSignals::SpeedUp().Invoke(monster);
     EXPECT_EQ(movement->CurrentSpeed(), 2.5f);
-    game::WaterSignals::SpeedUp.Invoke(player);
+    game::WaterSignals::SpeedUp().Invoke(player);
     EXPECT_EQ(movement->CurrentSpeed(), 5);
     // Disabled graphics hear nothing.
     graphics->SetEnabled(false);
-    game::WaterSignals::SlowDown.Invoke(player);
+    game::WaterSignals::SlowDown().Invoke(player);
     EXPECT_EQ(movement->CurrentSpeed(), 5);
 }

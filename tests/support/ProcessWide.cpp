@@ -3,7 +3,6 @@
 #include "platform/app/Application.h"
 #include "platform/core/ProcessState.h"
 #include "platform/physics/Physics2D.h"
-#include "signals/WaterSignals.h"
 
 namespace testsupport {
 
@@ -13,9 +12,6 @@ void ResetProcessWide() {
     // The physics settings that queries and contacts read directly.
     eng::Physics2D::queriesHitTriggers = true;
     eng::CollisionMatrix::Reset();
-    // Process-wide events keep their listeners in the event itself.
-    game::WaterSignals::SlowDown.Clear();
-    game::WaterSignals::SpeedUp.Clear();
 }
 
 }  // namespace testsupport
