@@ -35,5 +35,11 @@ std::vector<std::string> TypeRegistry::Names() const {
     std::sort(r.begin(), r.end());
     return r;
 }
+std::vector<std::string> TypeRegistry::AssetNames() const {
+    std::vector<std::string> r;
+    for (auto& [n, a] : assetsByName_) r.push_back(n);
+    std::sort(r.begin(), r.end());
+    return r;
+}
 
 }  // namespace eng

@@ -37,6 +37,7 @@ struct TypeInfo {
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Behaviour>()> create;
     uint8_t phases = kAllFramePhases;
+    std::string registeredIn;  // the source file that registered it (the component reference groups by it)
     // Whether behaviours of this type are of a kind asked for by GetComponent and the finds, by kind id:
     // 0 not asked yet, 1 yes, -1 no (see ComponentAs in Behaviour.h).
     mutable std::vector<int8_t> kinds;
@@ -65,6 +66,7 @@ constexpr uint8_t FramePhasesOf() {
 struct AssetTypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
+    std::string registeredIn;
     std::function<std::unique_ptr<Asset>()> create;
 };
 
@@ -74,9 +76,11 @@ class TypeRegistry {
 public:
     static TypeRegistry& Get();
 
+    // `file` is the registering source file, filled in by the compiler at the call.
     template <class T>
-    void Register(const std::string& name) {
+    void Register(const std::string& name, const char* file = __builtin_FILE()) {
         TypeInfo* t = Ensure<T>();
+        t->registeredIn = file;
         if (t->name != name) {
             byName_.erase(t->name);
             t->name = name;
@@ -84,10 +88,11 @@ public:
         byName_[name] = t;
     }
     template <class T>
-    void RegisterAsset(const std::string& name) {
+    void RegisterAsset(const std::string& name, const char* file = __builtin_FILE()) {
         auto a = std::make_unique<AssetTypeInfo>();
         a->name = name;
         a->type = typeid(T);
+        a->registeredIn = file;
         a->create = [] { return std::unique_ptr<Asset>(new T()); };
         assetsByName_[name] = a.get();
         assetsByType_[typeid(T)] = a.get();
@@ -104,6 +109,7 @@ public:
     const AssetTypeInfo* FindAsset(const std::string& name) const;
     const AssetTypeInfo* FindAsset(std::type_index t) const;
     std::vector<std::string> Names() const;
+    std::vector<std::string> AssetNames() const;
 
     // The record of T, made on first use so that behaviours built in code need no registration.
     template <class T>
