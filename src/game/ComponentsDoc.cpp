@@ -1,6 +1,6 @@
 #include "game/ComponentsDoc.h"
 
-#include "game/GameTypes.h"
+#include "game/Register.h"
 #include "platform/core/ComponentReference.h"
 
 namespace game {
