@@ -48,9 +48,15 @@ void Mix(benchmark::State& state, Place place) {
 }
 }  // namespace
 
-static void BM_MixUnplaced(benchmark::State& state) { Mix(state, Place::Unplaced); }
-static void BM_MixPlacedInRange(benchmark::State& state) { Mix(state, Place::InRange); }
-static void BM_MixPlacedOutOfRange(benchmark::State& state) { Mix(state, Place::OutOfRange); }
+static void BM_MixUnplaced(benchmark::State& state) {
+    Mix(state, Place::Unplaced);
+}
+static void BM_MixPlacedInRange(benchmark::State& state) {
+    Mix(state, Place::InRange);
+}
+static void BM_MixPlacedOutOfRange(benchmark::State& state) {
+    Mix(state, Place::OutOfRange);
+}
 BENCHMARK(BM_MixUnplaced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixPlacedInRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixPlacedOutOfRange)->Unit(benchmark::kMillisecond);

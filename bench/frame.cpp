@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "flow/ExitDoorArrow.h"
-#include "support/LevelHarness.h"
 #include "maze/TileCollection.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
@@ -32,6 +31,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "streaming/TileLoader.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 using game::LevelHarness;
@@ -387,9 +387,10 @@ void BM_TileGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_TileGrowth)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Memory of a level grown from its start to 1,000, 3,000 and 30,000 tiles, per 1,000 tiles: resident set (after
-// the allocator gave back what earlier levels freed) and heap bytes in use, once growth has stopped and the
-// streamer has had ten seconds to fold the chunks left behind (foldedShare: the share of tiles folded).
+// Memory of a level grown from its start to 1,000, 3,000 and 30,000 tiles, per 1,000 tiles: resident set
+// (after the allocator gave back what earlier levels freed) and heap bytes in use, once growth has stopped
+// and the streamer has had ten seconds to fold the chunks left behind (foldedShare: the share of tiles
+// folded).
 void BM_TileMemory(benchmark::State& state) {
     const int target = int(state.range(0));
     double rssPer = 0, heapPer = 0, folded = 0;
@@ -425,7 +426,13 @@ void BM_TileMemory(benchmark::State& state) {
     state.counters["heapMbPer1000Tiles"] = heapPer / double(state.iterations());
     state.counters["foldedShare"] = folded / double(state.iterations());
 }
-BENCHMARK(BM_TileMemory)->Arg(1000)->Arg(3000)->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileMemory)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

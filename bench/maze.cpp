@@ -1,5 +1,6 @@
-// Maze growth and its lookups: tiles placed per wall-clock second on the fixture level, the registry's check of
-// filled points (plain scan against the spatial hash, same result checked), and the streamer's chunk lookup.
+// Maze growth and its lookups: tiles placed per wall-clock second on the fixture level, the registry's check
+// of filled points (plain scan against the spatial hash, same result checked), and the streamer's chunk
+// lookup.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +26,8 @@ using game::TilePrefab;
 
 namespace {
 
-// The fixture level grown headless with the player following the growth: tiles placed per second of wall time.
+// The fixture level grown headless with the player following the growth: tiles placed per second of wall
+// time.
 void BM_GrowFixtureMaze(benchmark::State& state) {
     game::RegisterAllTypes();
     double tiles = 0, wall = 0;
@@ -94,7 +96,8 @@ struct RegistryScene {
         for (int i = 0; i < n / 10; ++i) {
             SceneObject* p = world.CreateObject("Point", holder);
             float offset = i % 4 == 0 ? 0 : 4;
-            p->SetPosition(Vec3(float(Random::Range(0, side)) * 8 + offset, float(Random::Range(0, side)) * 8, 0));
+            p->SetPosition(
+                Vec3(float(Random::Range(0, side)) * 8 + offset, float(Random::Range(0, side)) * 8, 0));
             tm->AddConnectionPoint(p);
         }
         if (tm->FilledPointsLinear() != tm->FilledPointsIndexed()) std::abort();
@@ -124,8 +127,10 @@ struct ChunkScene {
         world.CreateScene("Bench");
         tl = world.CreateObject("Loader")->AddComponent<TileLoader>();
         Random::InitState(5);
-        while (tl->chunks.size() < 1000) tl->AddChunk({float(Random::Range(-32, 32)) * 16, float(Random::Range(-32, 32)) * 16});
-        for (int i = 0; i < 1024; ++i) queries.push_back({float(Random::Range(-32, 32)) * 16, float(Random::Range(-32, 32)) * 16});
+        while (tl->chunks.size() < 1000)
+            tl->AddChunk({float(Random::Range(-32, 32)) * 16, float(Random::Range(-32, 32)) * 16});
+        for (int i = 0; i < 1024; ++i)
+            queries.push_back({float(Random::Range(-32, 32)) * 16, float(Random::Range(-32, 32)) * 16});
         for (Vec2 q : queries)
             if (tl->FindChunkLinear(q) != tl->FindChunkIndexed(q)) std::abort();
     }

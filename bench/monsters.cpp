@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "support/FixtureMaze.h"
 #include "monsters/MonsterClose.h"
 #include "monsters/MonsterInfo.h"
 #include "monsters/MonsterMovement.h"
@@ -21,6 +20,7 @@
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
+#include "support/FixtureMaze.h"
 
 using namespace eng;
 
@@ -62,8 +62,8 @@ struct MonsterLevel {
         tmpl->AddComponent<CircleCollider2D>()->radius = 0.4f;
         tmpl->AddComponent<PathRequester>();
         auto* mm = tmpl->AddComponent<game::MonsterMovement>();
-        mm->regularStats = mm->slowStats = mm->closeToPlayerStats = mm->farUnobstructing = mm->farObstructing =
-            mm->inPoolStats = &stats;
+        mm->regularStats = mm->slowStats = mm->closeToPlayerStats = mm->farUnobstructing =
+            mm->farObstructing = mm->inPoolStats = &stats;
         tmpl->AddComponent<game::MonsterClose>()->obstacleMask = LayerMask::Only(pathtest::kWallLayer);
         tmpl->AddComponent<game::MonsterInfo>()->monsterName = "Smiler";
         // The first tile centres, two tiles or so from the player, from which a path lies inside the grid.
@@ -85,8 +85,8 @@ struct MonsterLevel {
     }
 };
 
-// The grid as the levels author it (128 x 128 nodes of 0.75: a 96-unit window, so that a monster two tiles off
-// still finds the way round), and the service's default (96 x 96 of 0.5).
+// The grid as the levels author it (128 x 128 nodes of 0.75: a 96-unit window, so that a monster two tiles
+// off still finds the way round), and the service's default (96 x 96 of 0.5).
 struct Grid {
     int nodes;
     float nodeSize;
@@ -99,7 +99,8 @@ void BM_MonsterFrame(benchmark::State& state, float replanInterval, Grid grid) {
     for (auto _ : state) level.world.Frame(kDt);
 }
 BENCHMARK_CAPTURE(BM_MonsterFrame, replanning, 0.001f, kLevelGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MonsterFrame, replanning_default_grid, 0.001f, kDefaultGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MonsterFrame, replanning_default_grid, 0.001f, kDefaultGrid)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MonsterFrame, steady, 1000.0f, kLevelGrid)->Unit(benchmark::kMicrosecond);
 
 // One monster's re-plan alone: move the grid, rescan, search.

@@ -3,19 +3,19 @@
 // pattern (move the grid, rescan, search) that the monsters and the exit arrow make.
 //
 // Frame share: 3 monsters at 5 requests/s and the arrow at 10/s make 25 requests/s, 25/30 of a request per
-// frame at 30 FPS. "ms/frame" is that share of one request's time, "budget%" the same against the 33.3 ms of a
-// frame (target: under 5 %, i.e. 1.67 ms per frame; one request may then cost up to 2 ms on average).
+// frame at 30 FPS. "ms/frame" is that share of one request's time, "budget%" the same against the 33.3 ms of
+// a frame (target: under 5 %, i.e. 1.67 ms per frame; one request may then cost up to 2 ms on average).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
 
-#include "support/FixtureMaze.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Time.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Register.h"
+#include "support/FixtureMaze.h"
 
 using namespace eng;
 
@@ -61,8 +61,8 @@ void BM_RescanRasterised(benchmark::State& state) {
         benchmark::DoNotOptimize(b.finder->graph().Cells().data());
     }
     state.counters["colliders"] = double(b.finder->LastColliderCount());
-    state.counters["blocked%"] = 100.0 * (1.0 - double(b.finder->graph().WalkableCount()) /
-                                                    double(b.finder->graph().NodeCount()));
+    state.counters["blocked%"] =
+        100.0 * (1.0 - double(b.finder->graph().WalkableCount()) / double(b.finder->graph().NodeCount()));
 }
 BENCHMARK(BM_RescanRasterised)->Arg(96)->Arg(104)->Arg(128)->Unit(benchmark::kMicrosecond);
 
@@ -90,8 +90,10 @@ void BM_Search(benchmark::State& state) {
     };
     std::vector<Trip> trips;
     if (state.range(1) == 0)
-        trips = {{Spot(0, 0, false), Spot(2, 1, true)}, {Spot(-1, 1, true), Spot(1, -1, false)},
-                 {Spot(1, 1, false), Spot(-1, -1, true)}, {Spot(0, -1, true), Spot(-2, 1, false)}};
+        trips = {{Spot(0, 0, false), Spot(2, 1, true)},
+                 {Spot(-1, 1, true), Spot(1, -1, false)},
+                 {Spot(1, 1, false), Spot(-1, -1, true)},
+                 {Spot(0, -1, true), Spot(-2, 1, false)}};
     else if (state.range(1) == 1 || state.range(1) == 3) {
         // Corner to corner, kept by whether the window holds a way: 1 keeps the reachable, 3 the others.
         const Trip corners[] = {{Spot(-reach, -reach, true), Spot(reach, reach, false)},
@@ -100,7 +102,8 @@ void BM_Search(benchmark::State& state) {
                                 {Spot(reach, -reach, false), Spot(-reach, reach, true)}};
         GridSearch probe;
         for (const Trip& t : corners)
-            if (probe.Plan(b.finder->graph(), t.from, t.to, b.finder->snapDistance).hasError == (state.range(1) == 3))
+            if (probe.Plan(b.finder->graph(), t.from, t.to, b.finder->snapDistance).hasError ==
+                (state.range(1) == 3))
                 trips.push_back(t);
         if (trips.empty()) {
             state.SkipWithError("no such trip in this window");
@@ -134,7 +137,8 @@ void BM_RescanAndSearch(benchmark::State& state) {
     Bench& b = Shared();
     b.Use(int(state.range(0)));
     const Vec2 player = Spot(0, 0, false);
-    const Vec2 callers[] = {Spot(2, 1, true), Spot(-1, -2, false), Spot(-2, 2, true), player + Vec2{6.5f, -3.25f}};
+    const Vec2 callers[] = {Spot(2, 1, true), Spot(-1, -2, false), Spot(-2, 2, true),
+                            player + Vec2{6.5f, -3.25f}};
     size_t i = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -144,8 +148,8 @@ void BM_RescanAndSearch(benchmark::State& state) {
         PathResult r = b.finder->FindPath(c, player);
         benchmark::DoNotOptimize(r.waypoints.data());
     }
-    const double perRequest =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(std::max<size_t>(i, 1));
+    const double perRequest = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                              double(std::max<size_t>(i, 1));
     state.counters["ms/frame"] = perRequest * 1e3 * 25.0 / 30.0;
     state.counters["budget%"] = 100.0 * perRequest * 25.0;
 }

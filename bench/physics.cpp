@@ -73,7 +73,8 @@ void BM_RaycastAll801(benchmark::State& state) {
     Maze maze(45);
     size_t hits = 0;
     for (auto _ : state)
-        for (int k = 0; k < kRays; ++k) hits += eng::Physics2D::RaycastAll({0, 0}, Direction(k), kViewDistance).size();
+        for (int k = 0; k < kRays; ++k)
+            hits += eng::Physics2D::RaycastAll({0, 0}, Direction(k), kViewDistance).size();
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * kRays);
 }
@@ -118,7 +119,8 @@ void BM_OverlapBox1000(benchmark::State& state) {
     Maze maze(45);
     eng::Random::InitState(7);
     std::vector<Vec2> at;
-    for (int i = 0; i < 1000; ++i) at.push_back({eng::Random::Range(-40.0f, 40.0f), eng::Random::Range(-40.0f, 40.0f)});
+    for (int i = 0; i < 1000; ++i)
+        at.push_back({eng::Random::Range(-40.0f, 40.0f), eng::Random::Range(-40.0f, 40.0f)});
     size_t found = 0;
     for (auto _ : state)
         for (Vec2 p : at) found += eng::Physics2D::OverlapBoxAll(p, {2, 2}, 0, kWalls).size();
@@ -127,7 +129,8 @@ void BM_OverlapBox1000(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapBox1000)->Unit(benchmark::kMicrosecond);
 
-// 20,000 static boxes and three agents pushing along the walls with MovePosition, as the player and monsters do.
+// 20,000 static boxes and three agents pushing along the walls with MovePosition, as the player and monsters
+// do.
 void BM_Step3AgentsAmong20000(benchmark::State& state) {
     Maze maze(142);  // 142 x 142 - 1 = 20,163 walls
     std::vector<eng::Rigidbody2D*> agents;

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "support/LevelHarness.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Log.h"
@@ -23,6 +22,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "player/FieldOfView.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 
@@ -78,7 +78,8 @@ struct LevelCone {
     void BareRays(Vec2 at) const {
         const bool saved = Physics2D::queriesHitTriggers;
         Physics2D::queriesHitTriggers = false;
-        for (Vec2 d : dirs) benchmark::DoNotOptimize(Physics2D::Raycast(at, d, cone->viewDistance, cone->tileMask));
+        for (Vec2 d : dirs)
+            benchmark::DoNotOptimize(Physics2D::Raycast(at, d, cone->viewDistance, cone->tileMask));
         Physics2D::queriesHitTriggers = saved;
     }
 };
@@ -105,8 +106,12 @@ void BuildCone(benchmark::State& state) {
         benchmark::DoNotOptimize(m.vertices.data());
     }
 }
-void BM_ConeLiteral(benchmark::State& state) { BuildCone<&game::FieldOfView::BuildReference>(state); }
-void BM_ConeFast(benchmark::State& state) { BuildCone<&game::FieldOfView::BuildFast>(state); }
+void BM_ConeLiteral(benchmark::State& state) {
+    BuildCone<&game::FieldOfView::BuildReference>(state);
+}
+void BM_ConeFast(benchmark::State& state) {
+    BuildCone<&game::FieldOfView::BuildFast>(state);
+}
 BENCHMARK(BM_ConeLiteral)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConeFast)->Unit(benchmark::kMicrosecond);
 

@@ -10,14 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "support/LevelHarness.h"
 #include "monsters/MonsterChaseGFX.h"
-#include "platform/core/Log.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Darkness.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/MeshRenderer2D.h"
@@ -25,6 +24,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 

@@ -9,7 +9,9 @@
 
 namespace game {
 
-AudioDataResetter::RunValues& AudioDataResetter::Run() { return eng::ProcessState::Part<RunValues>(); }
+AudioDataResetter::RunValues& AudioDataResetter::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
 namespace {
 const std::string kFadeIn = "Fade In Volume";
@@ -26,13 +28,17 @@ float AudioDataResetter::FadeDecibels(float curveValue) {
     return 20.0f * std::log10(0.0001f + 0.9999f * v);
 }
 
-void AudioDataResetter::Awake() { Mixer().SetFloat(kFadeIn, -99999.0f); }
+void AudioDataResetter::Awake() {
+    Mixer().SetFloat(kFadeIn, -99999.0f);
+}
 
 void AudioDataResetter::Start() {
     Run().startingLowpassFrequencies.resize(lowpassParams.size());
     for (size_t i = 0; i < lowpassParams.size(); ++i) {
-        if (Run().lowpassFrequenciesAssigned) Mixer().SetFloat(lowpassParams[i], Run().startingLowpassFrequencies[i]);
-        else Mixer().GetFloat(lowpassParams[i], Run().startingLowpassFrequencies[i]);
+        if (Run().lowpassFrequenciesAssigned)
+            Mixer().SetFloat(lowpassParams[i], Run().startingLowpassFrequencies[i]);
+        else
+            Mixer().GetFloat(lowpassParams[i], Run().startingLowpassFrequencies[i]);
     }
     Run().lowpassFrequenciesAssigned = true;
     StartCoroutine(AudioFadeIn());

@@ -61,7 +61,9 @@ eng::Task AudioDemoPlayer::PlayAll() {
             }
             co_await eng::WaitUntil([&s, catalogue] {
                 return !catalogue || std::none_of(s.sources.begin(), s.sources.end(),
-                                    [](const eng::Ref<eng::AudioSource>& src) { return src && src->isPlaying(); });
+                                                  [](const eng::Ref<eng::AudioSource>& src) {
+                                                      return src && src->isPlaying();
+                                                  });
             });
             co_await eng::WaitForSeconds(gap);
         }

@@ -33,7 +33,8 @@ void AudioManager::Awake() {
 std::string AudioManager::Validate() const {
     for (size_t i = 0; i < sounds.size(); ++i) {
         const Sound& s = sounds[i];
-        if (!(s.nearDistance >= 0)) return "sounds[" + std::to_string(i) + "].nearDistance: must not be negative";
+        if (!(s.nearDistance >= 0))
+            return "sounds[" + std::to_string(i) + "].nearDistance: must not be negative";
         if (!(s.farDistance > s.nearDistance))
             return "sounds[" + std::to_string(i) + "].farDistance: must be greater than nearDistance";
     }

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void SeparatedSFX::Awake() { audioSource = GetComponent<eng::AudioSource>(); }
+void SeparatedSFX::Awake() {
+    audioSource = GetComponent<eng::AudioSource>();
+}
 
 void SeparatedSFX::Play() {
     gameObject()->SetParent(nullptr, true);

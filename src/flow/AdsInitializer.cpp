@@ -12,12 +12,18 @@
 namespace game {
 using namespace eng;
 
-AdsInitializer::RunValues& AdsInitializer::Run() { return eng::ProcessState::Part<RunValues>(); }
+AdsInitializer::RunValues& AdsInitializer::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
-AdsInitializer::AdsInitializer() : _androidGameId(BuildSettings::kAndroidGameId), _iOSGameId(BuildSettings::kIOSGameId) {}
+AdsInitializer::AdsInitializer()
+    : _androidGameId(BuildSettings::kAndroidGameId), _iOSGameId(BuildSettings::kIOSGameId) {}
 
 AdsInitializer::AdsInitializer(const AdsInitializer& o)
-    : Behaviour(o), AdInitializationListener(), _androidGameId(o._androidGameId), _iOSGameId(o._iOSGameId),
+    : Behaviour(o),
+      AdInitializationListener(),
+      _androidGameId(o._androidGameId),
+      _iOSGameId(o._iOSGameId),
       _testMode(o._testMode) {}
 
 void AdsInitializer::Fields(FieldVisitor& v) {
@@ -27,8 +33,10 @@ void AdsInitializer::Fields(FieldVisitor& v) {
 }
 
 void AdsInitializer::Awake() {
-    if (Run().adsInitialized) LoadAds();
-    else InitializeAds();
+    if (Run().adsInitialized)
+        LoadAds();
+    else
+        InitializeAds();
 }
 
 void AdsInitializer::InitializeAds() {
@@ -37,10 +45,13 @@ void AdsInitializer::InitializeAds() {
     Run().adsInitialized = true;
 }
 
-void AdsInitializer::OnInitializationComplete() { LoadAds(); }
+void AdsInitializer::OnInitializationComplete() {
+    LoadAds();
+}
 
 void AdsInitializer::OnInitializationFailed(AdInitializationError error, const std::string& message) {
-    Log::Info(std::string("Advert service initialisation failed: ") + Name(error) + " - " + message, gameObject());
+    Log::Info(std::string("Advert service initialisation failed: ") + Name(error) + " - " + message,
+              gameObject());
 }
 
 void AdsInitializer::LoadAds() {

@@ -8,7 +8,9 @@
 namespace game {
 using namespace eng;
 
-void BestTimeUI::Fields(FieldVisitor& v) { v("bestTimeText", bestTimeText); }
+void BestTimeUI::Fields(FieldVisitor& v) {
+    v("bestTimeText", bestTimeText);
+}
 
 std::string BestTimeUI::LabelText(const PlayerSettings::RunResult& r) {
     const std::string best = r.best > 0 ? FinalTimeUI::FormatTime(r.best) : std::string("none yet");
@@ -21,8 +23,8 @@ std::string BestTimeUI::LabelText(const PlayerSettings::RunResult& r) {
 }
 
 void BestTimeUI::OnEnable() {
-    const auto r = PlayerSettings::Get().RecordRun(FinalTimeUI::Run().finalTime, FinalTimeUI::Run().levelsSkipped,
-                                                   FinalTimeUI::Run().timeSubtraction);
+    const auto r = PlayerSettings::Get().RecordRun(
+        FinalTimeUI::Run().finalTime, FinalTimeUI::Run().levelsSkipped, FinalTimeUI::Run().timeSubtraction);
     const std::string text = LabelText(r);
     if (bestTimeText) bestTimeText->text = text;
     RunReport::Get().SetTop("bestTime", text);

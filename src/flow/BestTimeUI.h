@@ -6,7 +6,8 @@
 //   "Best Time: 01m:15s:250ms - a new best!"                         the first finished run
 //   "Best Time: 01m:15s:250ms - a new best! (was 01m:30s:0ms)"       beaten
 //   "Best Time: 01m:02s:300ms - not beaten this time"
-//   "Best Time: 01m:02s:300ms - skipped runs are not timed"          ("Best Time: none yet - ..." without one)
+//   "Best Time: 01m:02s:300ms - skipped runs are not timed"          ("Best Time: none yet - ..." without
+//   one)
 // The text goes to the run report too ("bestTime", and "newBestTime": true or false).
 //
 // Content type "BestTimeUI": `bestTimeText` (a Text).

@@ -32,8 +32,10 @@ void DemoInput::Update() {
     const double now = elapsed_ + 1e-6;
     while (next_ < clicks.size() && clicks[next_].at <= now) {
         Click& c = clicks[next_++];
-        if (c.button) c.button->Click();
-        else Log::Warning("DemoInput: click " + std::to_string(next_ - 1) + " has no button", gameObject());
+        if (c.button)
+            c.button->Click();
+        else
+            Log::Warning("DemoInput: click " + std::to_string(next_ - 1) + " has no button", gameObject());
     }
     OnScreenJoystick* stick = joystick ? joystick.Get() : FindObjectOfType<OnScreenJoystick>(true);
     if (!stick) return;

@@ -1,8 +1,8 @@
 #pragma once
-// Development probe: plays the part of a player for offscreen runs and screenshots. It clicks buttons at given
-// moments and holds the joystick in a direction over given spans, timed in real time since it started (a
-// paused menu stops scaled time).
-// Content type "DemoInput": `clicks`, a list of {"at": seconds, "button": "#id"}; `steering`, a list of
+// Development probe: plays the part of a player for offscreen runs and screenshots. It clicks buttons at
+// given moments and holds the joystick in a direction over given spans, timed in real time since it started
+// (a paused menu stops scaled time). Content type "DemoInput": `clicks`, a list of {"at": seconds, "button":
+// "#id"}; `steering`, a list of
 // {"from": seconds, "to": seconds, "direction": [x, y]} fed to `joystick` (empty: the one found by type).
 #include <vector>
 

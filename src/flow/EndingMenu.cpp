@@ -18,7 +18,9 @@ void EndingMenu::Fields(FieldVisitor& v) {
     v("sceneSwitcherMenu", sceneSwitcherMenu);
 }
 
-void EndingMenu::PlayVideo() { Application::OpenURL(BuildSettings::kEndingVideoUrl); }
+void EndingMenu::PlayVideo() {
+    Application::OpenURL(BuildSettings::kEndingVideoUrl);
+}
 
 void EndingMenu::Quit() {
     RunReport::Get().SetEndedBy("quit");
@@ -36,8 +38,10 @@ void EndingMenu::RestartGame() {
     auto reward = [menu, pressedAt] {
         FinalTimeUI::ResetTimerAt(pressedAt);
         RunReport::Get().SetEndedBy("restart");
-        if (menu) menu->LoadScene(1);
-        else Scenes().LoadScene(1, LoadSceneMode::Single);
+        if (menu)
+            menu->LoadScene(1);
+        else
+            Scenes().LoadScene(1, LoadSceneMode::Single);
     };
     if (!sceneSwitcherMenu->IncrementLoadScene(reward, -8)) FinalTimeUI::ResetTimerAt(pressedAt);
 }

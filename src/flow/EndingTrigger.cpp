@@ -14,12 +14,18 @@ void EndingTrigger::Fields(FieldVisitor& v) {
     v("gosToDisable", gosToDisable);
 }
 
-EndingTrigger::RunValues& EndingTrigger::Run() { return eng::ProcessState::Part<RunValues>(); }
+EndingTrigger::RunValues& EndingTrigger::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
-void EndingTrigger::Start() { Run().hasActivatedTrigger = false; }
+void EndingTrigger::Start() {
+    Run().hasActivatedTrigger = false;
+}
 
 void EndingTrigger::OnTriggerEnter2D(Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Player") || Run().hasActivatedTrigger) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Player") ||
+        Run().hasActivatedTrigger)
+        return;
     if (endingAnimator) endingAnimator->SetTrigger(triggerName);
     Run().hasActivatedTrigger = true;
     for (auto& go : gosToDisable)

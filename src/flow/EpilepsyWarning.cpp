@@ -15,7 +15,8 @@ void EpilepsyWarning::Fields(FieldVisitor& v) {
 }
 
 void EpilepsyWarning::Start() {
-    if (!epilepyClip) Log::Error("EpilepsyWarning: epilepyClip is not set; the warning ends at once", gameObject());
+    if (!epilepyClip)
+        Log::Error("EpilepsyWarning: epilepyClip is not set; the warning ends at once", gameObject());
     StartCoroutine(WarningCoroutine());
 }
 

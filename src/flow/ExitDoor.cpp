@@ -39,12 +39,15 @@ std::string ExitDoor::Validate() const {
     return {};
 }
 
-AudioMixer& ExitDoor::Mixer() const { return mainMixer ? *mainMixer : AudioMixer::Main(); }
+AudioMixer& ExitDoor::Mixer() const {
+    return mainMixer ? *mainMixer : AudioMixer::Main();
+}
 
 void ExitDoor::Start() {
     if (fourthWall) fourthWall->SetActive(false);
     // Scaled time: a paused game holds the door still. Never cancelled; after entering every call returns.
-    InvokeRepeating("CorrectRotation", [this] { CorrectRotation(); }, 0, 1);
+    InvokeRepeating(
+        "CorrectRotation", [this] { CorrectRotation(); }, 0, 1);
 }
 
 float ExitDoor::FacingAngle(Vec2 door, Vec2 player) {
@@ -108,8 +111,10 @@ void ExitDoor::ExecuteEndingSequence() {
     Scene* active = Scenes().GetActiveScene();
     if (!active) return;
     RunReport::Get().SetEndedBy("exitDoor");
-    if (auto* sl = FindObjectOfType<SceneLoader>()) sl->LoadScene(active->buildIndex + 1);
-    else Scenes().LoadScene(active->buildIndex + 1, LoadSceneMode::Single);
+    if (auto* sl = FindObjectOfType<SceneLoader>())
+        sl->LoadScene(active->buildIndex + 1);
+    else
+        Scenes().LoadScene(active->buildIndex + 1, LoadSceneMode::Single);
     StartCoroutine(LeaveLevel(nullptr));
 }
 
@@ -126,7 +131,8 @@ void ExitDoor::Reopen(LevelTransition* transition) {
     StopCoroutine(muffle_);
     SetMuffling(1);
     if (fourthWall) fourthWall->SetActive(false);
-    // The player is still inside: the door keeps still until they walk out (it would turn its walls onto them).
+    // The player is still inside: the door keeps still until they walk out (it would turn its walls onto
+    // them).
     endingStarted_ = false;
 }
 

@@ -1,20 +1,21 @@
 #pragma once
-// The exit door: a lift whose open side is its local down direction. While the player is outside it turns, once
-// a second of scaled time, to face the player in quarter turns. When the player walks into its trigger area the
-// ending sequence runs: the fourth wall closes the lift, the lift sound plays, the game's sound is muffled by
-// lowering the mixer's low-pass cut-offs along `lowpassCurve`, and the level transition fades out and loads the
-// next scene of the build list.
+// The exit door: a lift whose open side is its local down direction. While the player is outside it turns,
+// once a second of scaled time, to face the player in quarter turns. When the player walks into its trigger
+// area the ending sequence runs: the fourth wall closes the lift, the lift sound plays, the game's sound is
+// muffled by lowering the mixer's low-pass cut-offs along `lowpassCurve`, and the level transition fades out
+// and loads the next scene of the build list.
 //
-// Content type "ExitDoor" on the template's root, next to its trigger collider: `raycastCheckRotationDistance`
-// (0.5), `tileMask` (layers the back probe tests), `fourthWall`, `elevatorSFX` (AudioSource), `mainMixer`
-// (AudioMixer, default the one mixer), `targetLowpassCutoffFrequency` (Hz, 1125), `lowpassCurve` (weight 1 = the
-// starting cut-offs, 0 = the target; its last key ends the muffling).
+// Content type "ExitDoor" on the template's root, next to its trigger collider:
+// `raycastCheckRotationDistance` (0.5), `tileMask` (layers the back probe tests), `fourthWall`, `elevatorSFX`
+// (AudioSource), `mainMixer` (AudioMixer, default the one mixer), `targetLowpassCutoffFrequency` (Hz, 1125),
+// `lowpassCurve` (weight 1 = the starting cut-offs, 0 = the target; its last key ends the muffling).
 //
 // Decisions:
 // - A blocked back probe turns the door a further quarter turn and probes again, up to three times; when the
-//   third turn is still blocked the door logs "No Valid Exit Door Rotation Found!" and goes back to facing the
-//   player (every side is as bad, and that one at least opens towards the player).
-// - The ending sequence runs once: entering the trigger again (the player can step in and out inside the lift)
+//   third turn is still blocked the door logs "No Valid Exit Door Rotation Found!" and goes back to facing
+//   the player (every side is as bad, and that one at least opens towards the player).
+// - The ending sequence runs once: entering the trigger again (the player can step in and out inside the
+// lift)
 //   would restart the muffling from the open cut-offs and replay the lift sound.
 // - When the next scene is refused (a broken file), the level goes on: the transition fades back in, the
 //   sound opens up, the lift opens again, and walking out and in again tries once more.

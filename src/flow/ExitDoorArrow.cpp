@@ -45,7 +45,8 @@ void ExitDoorArrow::Awake() {
     }
     pathfinding = FindObjectOfType<PathFinder>();
     eds = FindObjectOfType<ExitDoorSpawner>();
-    if (!eds) Log::Warning("ExitDoorArrow: no ExitDoorSpawner in the loaded scenes, the arrow stays hidden", this);
+    if (!eds)
+        Log::Warning("ExitDoorArrow: no ExitDoorSpawner in the loaded scenes, the arrow stays hidden", this);
 }
 
 void ExitDoorArrow::OnEnable() {
@@ -71,7 +72,8 @@ void ExitDoorArrow::Start() {
         Log::Warning("ExitDoorArrow: no main camera at start, the view rectangle is empty", this);
         return;
     }
-    const Vec2 topRight = cam->ScreenToWorldPoint({float(cam->pixelWidth()), float(cam->pixelHeight()), 0}).xy();
+    const Vec2 topRight =
+        cam->ScreenToWorldPoint({float(cam->pixelWidth()), float(cam->pixelHeight()), 0}).xy();
     const Vec2 bottomLeft = cam->ScreenToWorldPoint({0, 0, 0}).xy();
     screenSize = {std::fabs(topRight.x - bottomLeft.x), std::fabs(topRight.y - bottomLeft.y)};
     const float indent = IndentFor(screenSize, screenBoundsIndent);
@@ -90,7 +92,9 @@ void ExitDoorArrow::OnExitDoorSpawned(SceneObject*) {
     if (auto* a = GetComponent<AudioSource>()) a->Play();
 }
 
-Vec2 ExitDoorArrow::GridCenterFor(Vec3 p) { return {math::RoundHalfToEven(p.x), math::RoundHalfToEven(p.y)}; }
+Vec2 ExitDoorArrow::GridCenterFor(Vec3 p) {
+    return {math::RoundHalfToEven(p.x), math::RoundHalfToEven(p.y)};
+}
 
 Task ExitDoorArrow::GeneratePathCoroutine() {
     if (auto* d = FindObjectOfType<ExitDoor>()) exitDoor = d->gameObject();
@@ -100,8 +104,9 @@ Task ExitDoorArrow::GeneratePathCoroutine() {
             pathfinding->Rescan();
         }
         if (playerSeeker && player && exitDoor)
-            playerSeeker->RequestPath(player->position(), exitDoor->position(),
-                                      [this](const PathResult& p) { OnPathComplete(p); }, this);
+            playerSeeker->RequestPath(
+                player->position(), exitDoor->position(), [this](const PathResult& p) { OnPathComplete(p); },
+                this);
         co_await WaitForSeconds(timeBeforeGenerateNextPath);
     }
 }
@@ -110,7 +115,9 @@ void ExitDoorArrow::OnPathComplete(const PathResult& p) {
     if (!p.hasError) path = p;
 }
 
-Vec2 ExitDoorArrow::PlayerPosition() const { return player ? player->position().xy() : Vec2{}; }
+Vec2 ExitDoorArrow::PlayerPosition() const {
+    return player ? player->position().xy() : Vec2{};
+}
 
 bool ExitDoorArrow::WayPointInCameraView(Vec2 point) const {
     const Vec2 p = PlayerPosition();
@@ -140,7 +147,9 @@ Vec2 ExitDoorArrow::ClampToView(Vec2 t, Vec2 c) const {
     return {clamp(t.x, c.x + m - w / 2, c.x + w / 2 - m), clamp(t.y, c.y + m - h / 2, c.y + h / 2 - m)};
 }
 
-SpriteRenderer* ExitDoorArrow::Sprite() const { return gameObject()->GetComponentInChildren<SpriteRenderer>(true); }
+SpriteRenderer* ExitDoorArrow::Sprite() const {
+    return gameObject()->GetComponentInChildren<SpriteRenderer>(true);
+}
 
 void ExitDoorArrow::LateUpdate() {
     if (!exitDoor) return;
@@ -153,8 +162,8 @@ void ExitDoorArrow::LateUpdate() {
     const Vec2 at = ClampToView(target, c);
     gameObject()->SetPosition({at.x, at.y, zPos});
     if (sr->color.a > kTransparentAlpha) return;
-    const float angle =
-        float(eng::math::Atan2(double(target.y - at.y), double(target.x - at.x)) * (180.0 / 3.14159265358979323846));
+    const float angle = float(eng::math::Atan2(double(target.y - at.y), double(target.x - at.x)) *
+                              (180.0 / 3.14159265358979323846));
     gameObject()->SetEulerAngles({0, 0, angle + kAngleOffset});
 }
 

@@ -20,18 +20,21 @@ void ExitDoorSpawner::Fields(FieldVisitor& v) {
 }
 
 std::string ExitDoorSpawner::Validate() const {
-    if (spawnOnCertainTiles && !possibleTiles) return "possibleTiles: must be set when spawnOnCertainTiles is on";
+    if (spawnOnCertainTiles && !possibleTiles)
+        return "possibleTiles: must be set when spawnOnCertainTiles is on";
     return {};
 }
 
 void ExitDoorSpawner::Awake() {
     tdm = FindObjectOfType<TileDataManager>();
-    if (!tdm) Log::Error("ExitDoorSpawner: no TileDataManager in the loaded scenes, the level gets no door", this);
+    if (!tdm)
+        Log::Error("ExitDoorSpawner: no TileDataManager in the loaded scenes, the level gets no door", this);
 }
 
 void ExitDoorSpawner::OnEnable() {
     // Never unsubscribed: once the spawner is off the handler ignores every announcement.
-    if (tdm) tdm->TileAdded.Subscribe([this](TilePrefab* tile, int count) { OnTileAdded(tile, count); }, this);
+    if (tdm)
+        tdm->TileAdded.Subscribe([this](TilePrefab* tile, int count) { OnTileAdded(tile, count); }, this);
 }
 
 void ExitDoorSpawner::OnTileAdded(TilePrefab* tile, int count) {
@@ -60,7 +63,8 @@ void ExitDoorSpawner::SpawnDoor(TilePrefab* tile) {
         return;
     }
     SceneObject* node = tile->gameObject();
-    SceneObject* door = World::Current()->Instantiate(exitDoor.Get(), node->position(), node->eulerAngles(), nullptr);
+    SceneObject* door =
+        World::Current()->Instantiate(exitDoor.Get(), node->position(), node->eulerAngles(), nullptr);
     spawned_ = door;
     RunReport::Get().SetSceneValue("doorAtTile", tdm ? int(tdm->tiles.size()) : 0);
     if (ExitDoorSpawned.ListenerCount() > 0) ExitDoorSpawned.Invoke(door);

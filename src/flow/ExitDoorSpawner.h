@@ -1,8 +1,9 @@
 #pragma once
-// Places the level's one exit door while the maze grows. It listens to the tile registry: the first added tile
-// that brings the count to `tilesUntilDoorSpawns` or above gets the door (with `spawnOnCertainTiles`, the first
-// such tile whose name contains the name of one of `possibleTiles`' templates). The door is a root object of the
-// level, so chunk streaming never hides it. ExitDoorSpawned announces it, then the spawner switches itself off.
+// Places the level's one exit door while the maze grows. It listens to the tile registry: the first added
+// tile that brings the count to `tilesUntilDoorSpawns` or above gets the door (with `spawnOnCertainTiles`,
+// the first such tile whose name contains the name of one of `possibleTiles`' templates). The door is a root
+// object of the level, so chunk streaming never hides it. ExitDoorSpawned announces it, then the spawner
+// switches itself off.
 //
 // Content type "ExitDoorSpawner": `exitDoor` (the door template), `tilesUntilDoorSpawns` (default 960),
 // `spawnOnCertainTiles` (default false), `possibleTiles` (a TileCollection; only its `tiles` are read).

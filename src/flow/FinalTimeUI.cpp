@@ -12,18 +12,26 @@
 namespace game {
 using namespace eng;
 
-FinalTimeUI::RunValues& FinalTimeUI::Run() { return eng::ProcessState::Part<RunValues>(); }
+FinalTimeUI::RunValues& FinalTimeUI::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
-void FinalTimeUI::Fields(FieldVisitor& v) { v("finalTimeText", finalTimeText); }
+void FinalTimeUI::Fields(FieldVisitor& v) {
+    v("finalTimeText", finalTimeText);
+}
 
-void FinalTimeUI::ResetTimer() { ResetTimerAt(Time().RealtimeSinceStartup()); }
+void FinalTimeUI::ResetTimer() {
+    ResetTimerAt(Time().RealtimeSinceStartup());
+}
 
 void FinalTimeUI::ResetTimerAt(double realtime) {
     Run().timeSubtraction = realtime;
     Run().levelsSkipped = false;
 }
 
-std::string FinalTimeUI::FormatFinalTime(double seconds) { return "Final Time: " + FormatTime(seconds); }
+std::string FinalTimeUI::FormatFinalTime(double seconds) {
+    return "Final Time: " + FormatTime(seconds);
+}
 
 std::string FinalTimeUI::FormatTime(double seconds) {
     const long long s = static_cast<long long>(std::trunc(seconds));

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void FrameRateLimiter::Fields(eng::FieldVisitor& v) { v("targetFrameRate", targetFrameRate, eng::InRange(-1, 1000)); }
+void FrameRateLimiter::Fields(eng::FieldVisitor& v) {
+    v("targetFrameRate", targetFrameRate, eng::InRange(-1, 1000));
+}
 
 void FrameRateLimiter::Start() {
     eng::Application::Options().vSyncCount = 0;

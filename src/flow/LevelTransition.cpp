@@ -37,8 +37,10 @@ Task LevelTransition::PlayTransitionCoroutine() {
     if (!active) co_return;
     const int next = active->buildIndex + 1;
     RunReport::Get().SetEndedBy("exitDoor");
-    if (auto* sl = FindObjectOfType<SceneLoader>()) sl->LoadScene(next);
-    else Scenes().LoadScene(next, LoadSceneMode::Single);
+    if (auto* sl = FindObjectOfType<SceneLoader>())
+        sl->LoadScene(next);
+    else
+        Scenes().LoadScene(next, LoadSceneMode::Single);
 }
 
 }  // namespace game

@@ -21,7 +21,9 @@
 namespace game {
 using namespace eng;
 
-PauseMenu::RunValues& PauseMenu::Run() { return eng::ProcessState::Part<RunValues>(); }
+PauseMenu::RunValues& PauseMenu::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
 void PauseMenu::Fields(FieldVisitor& v) {
     v("startingScene", startingScene);
@@ -60,8 +62,10 @@ void PauseMenu::LateUpdate() {
     const bool escape = Input::UseKeyDown(Key::Escape);
     const bool open = IsOpen();
     Button* press = nullptr;
-    if (open && (start || escape)) press = resumeButton.Get();
-    else if (!open && (start || escape || lostSight)) press = pauseButton.Get();
+    if (open && (start || escape))
+        press = resumeButton.Get();
+    else if (!open && (start || escape || lostSight))
+        press = pauseButton.Get();
     if (press) press->Click();
 }
 
@@ -70,7 +74,9 @@ void PauseMenu::Pause() {
     ShowMixerLevel();
 }
 
-void PauseMenu::Resume() { Time().timeScale = Run().unpausedTimeScale; }
+void PauseMenu::Resume() {
+    Time().timeScale = Run().unpausedTimeScale;
+}
 
 void PauseMenu::Quit() {
     RunReport::Get().SetEndedBy("quit");
@@ -106,9 +112,13 @@ float PauseMenu::DecibelsToSlider(float decibels) {
     return std::pow(10.0f, decibels / 20.0f);
 }
 
-AudioMixer& PauseMenu::Mixer() const { return mixer ? *mixer : AudioMixer::Main(); }
+AudioMixer& PauseMenu::Mixer() const {
+    return mixer ? *mixer : AudioMixer::Main();
+}
 
-void PauseMenu::SetVolume(float sliderValue) { Mixer().SetFloat("Master Volume", SliderToDecibels(sliderValue)); }
+void PauseMenu::SetVolume(float sliderValue) {
+    Mixer().SetFloat("Master Volume", SliderToDecibels(sliderValue));
+}
 
 void PauseMenu::ShowMixerLevel() {
     Slider* s = volumeSlider.Get();

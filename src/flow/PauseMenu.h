@@ -1,16 +1,16 @@
 #pragma once
 // The in-game menu's operations: pause and resume by the time scale, quit, restart the run, master volume.
-// Every scene with a pause menu begins unpaused (Start sets the time scale to `unpausedTimeScale`, 1 unless the
-// command line's --time-scale asks for another).
+// Every scene with a pause menu begins unpaused (Start sets the time scale to `unpausedTimeScale`, 1 unless
+// the command line's --time-scale asks for another).
 //
 // Keys open and close the menu as a click would: Escape or the gamepad's Start press `pauseButton` while the
-// menu is closed and `resumeButton` while it is open (their bindings pause, show the menu and play its sound).
-// The menu also opens when the game goes out of the player's sight (Input::HasFocus turns false: focus lost,
-// window minimised or hidden, app in the background, and so a hidden browser tab), and at start if it already
-// is. Keys are read after every Update, so a menu below this one that closes itself on Escape in its Update
-// takes that press first (Input::UseKeyDown); while an advert shows nothing opens or closes the menu. The
-// menu's canvas is drawn above every other in-game overlay (the fade, the jumpscare), so it is always usable.
-// The volume slider shows the mixer's "Master Volume" at start and whenever the menu opens.
+// menu is closed and `resumeButton` while it is open (their bindings pause, show the menu and play its
+// sound). The menu also opens when the game goes out of the player's sight (Input::HasFocus turns false:
+// focus lost, window minimised or hidden, app in the background, and so a hidden browser tab), and at start
+// if it already is. Keys are read after every Update, so a menu below this one that closes itself on Escape
+// in its Update takes that press first (Input::UseKeyDown); while an advert shows nothing opens or closes the
+// menu. The menu's canvas is drawn above every other in-game overlay (the fade, the jumpscare), so it is
+// always usable. The volume slider shows the mixer's "Master Volume" at start and whenever the menu opens.
 //
 // Content type "PauseMenu": `startingScene` (where a restarted run begins: the first level), `mixer` (an
 // AudioMixer asset, e.g. {"type": "AudioMixer"}; empty: the engine's mixer), `sceneSwitcherMenu`, `menu` (the

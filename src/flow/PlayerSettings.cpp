@@ -14,12 +14,18 @@ using namespace eng;
 
 namespace {
 constexpr int kVersion = 1;
-float Clamped(double v, float lo, float hi) { return float(std::clamp(v, double(lo), double(hi))); }
+float Clamped(double v, float lo, float hi) {
+    return float(std::clamp(v, double(lo), double(hi)));
+}
 }  // namespace
 
-PlayerSettings& PlayerSettings::Get() { return eng::ProcessState::Part<PlayerSettings>(); }
+PlayerSettings& PlayerSettings::Get() {
+    return eng::ProcessState::Part<PlayerSettings>();
+}
 
-void PlayerSettings::Reset() { *this = PlayerSettings{}; }
+void PlayerSettings::Reset() {
+    *this = PlayerSettings{};
+}
 
 void PlayerSettings::Open(const std::string& folder) {
     Reset();
@@ -37,8 +43,8 @@ void PlayerSettings::Read() {
     c.reducedFlashes = store_.GetBool("reducedFlashes", c.reducedFlashes);
     c.reducedPostGrain = store_.GetBool("reducedChaseEffect", c.reducedPostGrain);
     c.joystickOnRight = store_.GetString("joystickSide", "left") == "right";
-    c.joystickScale = Clamped(store_.GetNumber("joystickSize", c.joystickScale), ComfortOptions::kMinJoystickScale,
-                              ComfortOptions::kMaxJoystickScale);
+    c.joystickScale = Clamped(store_.GetNumber("joystickSize", c.joystickScale),
+                              ComfortOptions::kMinJoystickScale, ComfortOptions::kMaxJoystickScale);
     c.haptics = store_.GetBool("haptics", c.haptics);
     const double best = store_.GetNumber("bestTimeSeconds", -1);
     bestTime = best > 0 ? best : -1;
@@ -53,8 +59,10 @@ void PlayerSettings::Write() {
     store_.Set("joystickSide", comfort.joystickOnRight ? "right" : "left");
     store_.Set("joystickSize", double(comfort.joystickScale));
     store_.Set("haptics", comfort.haptics);
-    if (bestTime > 0) store_.Set("bestTimeSeconds", bestTime);
-    else store_.Remove("bestTimeSeconds");
+    if (bestTime > 0)
+        store_.Set("bestTimeSeconds", bestTime);
+    else
+        store_.Remove("bestTimeSeconds");
 }
 
 void PlayerSettings::Apply() const {
@@ -70,7 +78,8 @@ bool PlayerSettings::Save() {
 int PlayerSettings::JoystickSizeIndex() const {
     int best = 0;
     for (int i = 1; i < 3; ++i)
-        if (std::abs(kJoystickSizes[i] - comfort.joystickScale) < std::abs(kJoystickSizes[best] - comfort.joystickScale))
+        if (std::abs(kJoystickSizes[i] - comfort.joystickScale) <
+            std::abs(kJoystickSizes[best] - comfort.joystickScale))
             best = i;
     return best;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the player sets and what a finished run earns, kept between runs: the master volume, the comfort options
-// and the best time. One set for the process, read at start and written whenever something changes.
+// What the player sets and what a finished run earns, kept between runs: the master volume, the comfort
+// options and the best time. One set for the process, read at start and written whenever something changes.
 //
 // The file is "settings.json" in the user's data folder (platform/app/PersistentStorage.h; `--settings DIR`
 // picks another folder, and runs without a window keep nothing unless given one). It holds one JSON object:
@@ -50,7 +50,7 @@ public:
     const eng::SettingsStore& Store() const { return store_; }
 
     struct RunResult {
-        bool recorded = false;     // false for a run with skipped levels
+        bool recorded = false;  // false for a run with skipped levels
         bool newBest = false;
         double previousBest = -1;  // below 0: there was none
         double best = -1;          // the best time after this run; below 0: none

@@ -51,27 +51,35 @@ void RegisterFlowTypes() {
     r.Register<BestTimeUI>("BestTimeUI");
     r.RegisterMethod<SettingsPanel>("Open", [](SettingsPanel& p, const MethodArg&) { p.Open(); });
     r.RegisterMethod<SettingsPanel>("Close", [](SettingsPanel& p, const MethodArg&) { p.Close(); });
-    r.RegisterMethod<SettingsPanel>("SetShakeStrength",
-                                    [](SettingsPanel& p, const MethodArg& a) { p.SetShakeStrength(float(a.number)); });
-    r.RegisterMethod<SettingsPanel>("ToggleFlashes", [](SettingsPanel& p, const MethodArg&) { p.ToggleFlashes(); });
+    r.RegisterMethod<SettingsPanel>("SetShakeStrength", [](SettingsPanel& p, const MethodArg& a) {
+        p.SetShakeStrength(float(a.number));
+    });
+    r.RegisterMethod<SettingsPanel>("ToggleFlashes",
+                                    [](SettingsPanel& p, const MethodArg&) { p.ToggleFlashes(); });
     r.RegisterMethod<SettingsPanel>("ToggleChaseEffect",
                                     [](SettingsPanel& p, const MethodArg&) { p.ToggleChaseEffect(); });
     r.RegisterMethod<SettingsPanel>("ToggleJoystickSide",
                                     [](SettingsPanel& p, const MethodArg&) { p.ToggleJoystickSide(); });
-    r.RegisterMethod<SettingsPanel>("NextJoystickSize", [](SettingsPanel& p, const MethodArg&) { p.NextJoystickSize(); });
-    r.RegisterMethod<SettingsPanel>("ToggleHaptics", [](SettingsPanel& p, const MethodArg&) { p.ToggleHaptics(); });
+    r.RegisterMethod<SettingsPanel>("NextJoystickSize",
+                                    [](SettingsPanel& p, const MethodArg&) { p.NextJoystickSize(); });
+    r.RegisterMethod<SettingsPanel>("ToggleHaptics",
+                                    [](SettingsPanel& p, const MethodArg&) { p.ToggleHaptics(); });
 
     // Operations that content buttons and sliders call by name.
     // A scene name ("argumentText") or a build index ("argument").
     r.RegisterMethod<SceneLoader>("LoadScene", [](SceneLoader& s, const MethodArg& a) {
         if (!a.has) {
-            eng::Log::Error("SceneLoader.LoadScene: the binding names no scene (argument or argumentText)", &s);
+            eng::Log::Error("SceneLoader.LoadScene: the binding names no scene (argument or argumentText)",
+                            &s);
             return;
         }
-        if (!a.text.empty() && a.text.find_first_not_of("0123456789") != std::string::npos) s.LoadScene(a.text);
-        else s.LoadScene(int(std::lround(a.number)));
+        if (!a.text.empty() && a.text.find_first_not_of("0123456789") != std::string::npos)
+            s.LoadScene(a.text);
+        else
+            s.LoadScene(int(std::lround(a.number)));
     });
-    r.RegisterMethod<EpilepsyWarning>("TransitionToGame", [](EpilepsyWarning& w, const MethodArg&) { w.TransitionToGame(); });
+    r.RegisterMethod<EpilepsyWarning>("TransitionToGame",
+                                      [](EpilepsyWarning& w, const MethodArg&) { w.TransitionToGame(); });
     r.RegisterMethod<SceneSwitcherMenu>("LoadScenePlusIndex", [](SceneSwitcherMenu& m, const MethodArg& a) {
         m.LoadScenePlusIndex(int(std::lround(a.number)));
     });
@@ -86,14 +94,12 @@ void RegisterFlowTypes() {
     r.RegisterMethod<ActiveToggle>("Show", [](ActiveToggle& t, const MethodArg&) { t.Show(); });
     r.RegisterMethod<ActiveToggle>("Hide", [](ActiveToggle& t, const MethodArg&) { t.Hide(); });
     r.RegisterMethod<ActiveToggle>("Toggle", [](ActiveToggle& t, const MethodArg&) { t.Toggle(); });
-    r.RegisterMethod<ActiveToggle>("SetActive", [](ActiveToggle& t, const MethodArg& a) {
-        t.gameObject()->SetActive(a.number != 0);
-    });
+    r.RegisterMethod<ActiveToggle>(
+        "SetActive", [](ActiveToggle& t, const MethodArg& a) { t.gameObject()->SetActive(a.number != 0); });
     // Menu sounds: a button plays the clip of an AudioSource ("UI_Click" and the like).
     r.RegisterMethod<eng::AudioSource>("Play", [](eng::AudioSource& s, const MethodArg&) { s.Play(); });
-    r.RegisterMethod<eng::AudioSource>("PlayOneShot", [](eng::AudioSource& s, const MethodArg&) {
-        s.PlayOneShot(s.clip, 1.0f);
-    });
+    r.RegisterMethod<eng::AudioSource>(
+        "PlayOneShot", [](eng::AudioSource& s, const MethodArg&) { s.PlayOneShot(s.clip, 1.0f); });
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@ namespace game {
 using namespace eng;
 
 RewardedAdsMenuManager::RewardedAdsMenuManager()
-    : _androidAdUnitId(BuildSettings::kAndroidRewardedUnitId), _iOSAdUnitId(BuildSettings::kIOSRewardedUnitId) {}
+    : _androidAdUnitId(BuildSettings::kAndroidRewardedUnitId),
+      _iOSAdUnitId(BuildSettings::kIOSRewardedUnitId) {}
 
 RewardedAdsMenuManager::RewardedAdsMenuManager(const RewardedAdsMenuManager& o)
     : Behaviour(o),
@@ -26,7 +27,9 @@ void RewardedAdsMenuManager::Fields(FieldVisitor& v) {
     v("_iOSAdUnitId", _iOSAdUnitId);
 }
 
-void RewardedAdsMenuManager::Awake() { SetUp(); }
+void RewardedAdsMenuManager::Awake() {
+    SetUp();
+}
 
 void RewardedAdsMenuManager::SetUp() {
     if (setUp_) return;
@@ -62,7 +65,8 @@ void RewardedAdsMenuManager::OnAdFailedToLoad(const std::string& adUnitId, AdLoa
     Log::Info("Error loading Ad Unit " + adUnitId + ": " + Name(error) + " - " + message, gameObject());
 }
 
-void RewardedAdsMenuManager::OnShowFailure(const std::string& adUnitId, AdShowError error, const std::string& message) {
+void RewardedAdsMenuManager::OnShowFailure(const std::string& adUnitId, AdShowError error,
+                                           const std::string& message) {
     Log::Info("Error showing Ad Unit " + adUnitId + ": " + Name(error) + " - " + message, gameObject());
 }
 

@@ -38,8 +38,10 @@ public:
     void ShowAd(std::function<void()> rewardAction);
 
     void OnAdLoaded(const std::string& adUnitId) override;
-    void OnAdFailedToLoad(const std::string& adUnitId, eng::AdLoadError error, const std::string& message) override;
-    void OnShowFailure(const std::string& adUnitId, eng::AdShowError error, const std::string& message) override;
+    void OnAdFailedToLoad(const std::string& adUnitId, eng::AdLoadError error,
+                          const std::string& message) override;
+    void OnShowFailure(const std::string& adUnitId, eng::AdShowError error,
+                       const std::string& message) override;
     void OnShowStart(const std::string& adUnitId) override {}
     void OnShowClick(const std::string& adUnitId) override {}
     void OnShowComplete(const std::string& adUnitId, eng::AdShowCompletionState state) override;

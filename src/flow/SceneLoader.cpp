@@ -49,19 +49,27 @@ void SceneLoader::Awake() {
     // Loaded on behalf of this scene, so that a companion listing a scene above it is refused, not looped.
     Scene* own = gameObject()->GetScene();
     for (const SceneRef& r : runtimeScenes) {
-        if (own) Scenes().LoadCompanionScene(r.name, *own);
-        else Scenes().LoadScene(r.name, LoadSceneMode::Additive);
+        if (own)
+            Scenes().LoadCompanionScene(r.name, *own);
+        else
+            Scenes().LoadScene(r.name, LoadSceneMode::Additive);
     }
 }
 
-void SceneLoader::LoadScene(const SceneRef& sceneToLoad) { Scenes().LoadScene(sceneToLoad.name, LoadSceneMode::Single); }
+void SceneLoader::LoadScene(const SceneRef& sceneToLoad) {
+    Scenes().LoadScene(sceneToLoad.name, LoadSceneMode::Single);
+}
 
-void SceneLoader::LoadScene(const std::string& sceneToLoad) { Scenes().LoadScene(sceneToLoad, LoadSceneMode::Single); }
+void SceneLoader::LoadScene(const std::string& sceneToLoad) {
+    Scenes().LoadScene(sceneToLoad, LoadSceneMode::Single);
+}
 
-void SceneLoader::LoadScene(int sceneToLoad) { Scenes().LoadScene(sceneToLoad, LoadSceneMode::Single); }
+void SceneLoader::LoadScene(int sceneToLoad) {
+    Scenes().LoadScene(sceneToLoad, LoadSceneMode::Single);
+}
 
-void SceneLoader::LoadScenes(const std::vector<SceneRef>& loadScenes, const std::vector<SceneRef>& unloadScenes,
-                             bool enableBaseScene) {
+void SceneLoader::LoadScenes(const std::vector<SceneRef>& loadScenes,
+                             const std::vector<SceneRef>& unloadScenes, bool enableBaseScene) {
     SceneManager& sm = Scenes();
     for (const SceneRef& r : unloadScenes)
         if (Scene* s = sm.GetSceneByName(r.name)) sm.UnloadSceneAsync(s);

@@ -5,9 +5,9 @@
 //
 // Content type "SceneLoader": `managerObject` ("#id" of the base scene's root object holding the managers;
 // may be empty), `runtimeScenes` (scene names of the build list, or content paths under scenes/ for scenes
-// outside it, such as the shared "ui_companion"; at most kMaxRuntimeScenes, each once). A companion that lists
-// a scene above it (itself, or the scene that pulled it in) is refused at load, with an error naming the
-// scenes.
+// outside it, such as the shared "ui_companion"; at most kMaxRuntimeScenes, each once). A companion that
+// lists a scene above it (itself, or the scene that pulled it in) is refused at load, with an error naming
+// the scenes.
 #include <string>
 #include <vector>
 
@@ -31,11 +31,11 @@ public:
     void LoadScene(const eng::SceneRef& sceneToLoad);
     void LoadScene(const std::string& sceneToLoad);
     void LoadScene(int sceneToLoad);
-    // Swaps companion scenes in the background and shows or hides the base scene: unloads `unloadScenes`, adds
-    // `loadScenes`, and at once sets the active flag of every root object of the active scene but
+    // Swaps companion scenes in the background and shows or hides the base scene: unloads `unloadScenes`,
+    // adds `loadScenes`, and at once sets the active flag of every root object of the active scene but
     // `managerObject` to `enableBaseScene`.
-    void LoadScenes(const std::vector<eng::SceneRef>& loadScenes, const std::vector<eng::SceneRef>& unloadScenes,
-                    bool enableBaseScene);
+    void LoadScenes(const std::vector<eng::SceneRef>& loadScenes,
+                    const std::vector<eng::SceneRef>& unloadScenes, bool enableBaseScene);
 };
 
 }  // namespace game

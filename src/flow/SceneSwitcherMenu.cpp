@@ -14,7 +14,9 @@
 namespace game {
 using namespace eng;
 
-SceneSwitcherMenu::RunValues& SceneSwitcherMenu::Run() { return eng::ProcessState::Part<RunValues>(); }
+SceneSwitcherMenu::RunValues& SceneSwitcherMenu::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
 void SceneSwitcherMenu::Fields(FieldVisitor& v) {
     v("sl", sl);
@@ -64,7 +66,8 @@ bool SceneSwitcherMenu::IncrementLoadScene(std::function<void()> rewardedAction,
             rewardedAdsMenuManager->ShowAd(std::move(rewardedAction));
             return true;
         }
-        Log::Error("SceneSwitcherMenu: rewardedAdsMenuManager is not set; switching without an advert", gameObject());
+        Log::Error("SceneSwitcherMenu: rewardedAdsMenuManager is not set; switching without an advert",
+                   gameObject());
     }
     RunReport::Get().SetEndedBy("restart");
     LoadScene(n);
@@ -73,7 +76,8 @@ bool SceneSwitcherMenu::IncrementLoadScene(std::function<void()> rewardedAction,
 
 void SceneSwitcherMenu::LoadSceneAfterAd(int nextSceneIndex) {
     if (!rewardedAdsMenuManager) {
-        Log::Error("SceneSwitcherMenu: rewardedAdsMenuManager is not set; switching without an advert", gameObject());
+        Log::Error("SceneSwitcherMenu: rewardedAdsMenuManager is not set; switching without an advert",
+                   gameObject());
         LoadScene(nextSceneIndex);
         return;
     }
@@ -85,8 +89,10 @@ void SceneSwitcherMenu::LoadSceneAfterAd(int nextSceneIndex) {
 
 void SceneSwitcherMenu::LoadScene(int nextSceneIndex) {
     RunReport::Get().SetEndedBy("menu");
-    if (sl) sl->LoadScene(nextSceneIndex);
-    else Scenes().LoadScene(nextSceneIndex, LoadSceneMode::Single);
+    if (sl)
+        sl->LoadScene(nextSceneIndex);
+    else
+        Scenes().LoadScene(nextSceneIndex, LoadSceneMode::Single);
 }
 
 }  // namespace game

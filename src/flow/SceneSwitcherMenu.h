@@ -1,6 +1,7 @@
 #pragma once
 // Level jumps and restarts from the menus. Every counted switch moves a process-wide counter; every
-// `playAdEveryXIterations`-th one (the 1st, X+1-th, 2X+1-th...) waits for a rewarded advert watched to its end.
+// `playAdEveryXIterations`-th one (the 1st, X+1-th, 2X+1-th...) waits for a rewarded advert watched to its
+// end.
 //
 // Targets, with A the active scene's build index, L the last build index and F the first level's:
 //   jumps    (LoadScenePlusIndex): t = A + index -> L when t <= 0, 1 when t >= L, else t

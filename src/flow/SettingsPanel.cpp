@@ -34,7 +34,9 @@ void SettingsPanel::Fields(FieldVisitor& v) {
     v("hapticsValueText", hapticsValueText);
 }
 
-void SettingsPanel::OnEnable() { Refresh(); }
+void SettingsPanel::OnEnable() {
+    Refresh();
+}
 
 void SettingsPanel::Update() {
     if (IsOpen() && Input::UseKeyDown(Key::Escape)) Close();
@@ -51,7 +53,9 @@ void SettingsPanel::Close() {
     if (pausePanel) pausePanel->SetActive(true);
 }
 
-bool SettingsPanel::IsOpen() const { return panel && panel->activeSelf(); }
+bool SettingsPanel::IsOpen() const {
+    return panel && panel->activeSelf();
+}
 
 std::string SettingsPanel::ShakeText(float strength) {
     const int percent = int(std::lround(strength * 100));

@@ -1,6 +1,7 @@
 #pragma once
 // The pause menu's settings panel: comfort and accessibility options, kept in PlayerSettings (and so between
-// runs). Each change applies at once and is written to the settings file once changes settle (SettingsKeeper).
+// runs). Each change applies at once and is written to the settings file once changes settle
+// (SettingsKeeper).
 //   screen shake    a slider, off .. full
 //   flashes         full | reduced (flickering lights, the jumpscare's flash, the chase effect's red pulse)
 //   chase effect    full | reduced grain and tint

@@ -35,10 +35,10 @@ std::vector<AutoplayBot::Goal>& Goals() {
 bool omniscientBots = false;
 
 constexpr float kWaypointReached = 0.6f;
-constexpr float kGridReach = 21;        // goals this near (each way) lie well inside the level's path-finding grid
-constexpr float kRoamReach = 56;        // maze distance within which roaming picks its next cell
-constexpr float kDangerRange = 32;      // monsters this near count when choosing where to go
-constexpr float kCloseDanger = 14;      // this near they weigh most
+constexpr float kGridReach = 21;  // goals this near (each way) lie well inside the level's path-finding grid
+constexpr float kRoamReach = 56;  // maze distance within which roaming picks its next cell
+constexpr float kDangerRange = 32;  // monsters this near count when choosing where to go
+constexpr float kCloseDanger = 14;  // this near they weigh most
 constexpr float kItemSight = 14;
 constexpr float kSafetyRadius = 6;      // a way may not pass a monster closer than this...
 constexpr float kSafetyLookAhead = 16;  // ...along its first this many units...
@@ -49,13 +49,14 @@ constexpr int kOpenDepth = 6;           // steps looked beyond a goal for a way 
 constexpr int kOpenEnough = 10;         // ...and the cells there that make it more than a dead-end pocket
 constexpr float kKeepMargin = 6;        // the goal chosen before stays unless another scores this much more
 constexpr float kFleeKeepMargin = 30;   // ...and while fleeing, when turning back and forth is deadlier still
-constexpr float kAwayWeight = 0.8f;     // per unit that a tile lies away from the monsters near, while fleeing
-constexpr float kHeardWeight = 30;      // how much a tile toward a monster heard loud but not seen loses
-constexpr float kMomentum = 10;         // a tile straight on, over one behind, when exploring without knowing all
-constexpr float kArrowReach = 40;       // how far along the arrow's direction it aims when its point is off screen: far
-                                        // enough that a dead end seen on the way counts
-constexpr double kArrowCommit = 2;      // seconds a way toward the arrow's aim is kept
-constexpr float kLoud = 0.4f;           // a monster heard this loud is near (for a loop at 0.8 placed at 6, 12 units)...
+constexpr float kAwayWeight = 0.8f;  // per unit that a tile lies away from the monsters near, while fleeing
+constexpr float kHeardWeight = 30;   // how much a tile toward a monster heard loud but not seen loses
+constexpr float kMomentum = 10;     // a tile straight on, over one behind, when exploring without knowing all
+constexpr float kArrowReach = 40;   // how far along the arrow's direction it aims when its point is off
+                                    // screen: far enough that a dead end seen on the way counts
+constexpr double kArrowCommit = 2;  // seconds a way toward the arrow's aim is kept
+constexpr float kLoud =
+    0.4f;  // a monster heard this loud is near (for a loop at 0.8 placed at 6, 12 units)...
 constexpr float kHeardGuess = 8;        // ...and taken to stand this far off
 constexpr float kFleeReach = 24;        // how far away from the monsters a flight aims
 constexpr double kFleeCommit = 1.5;     // seconds a way of flight is kept while it stays clear
@@ -76,7 +77,9 @@ void AutoplayBot::AddGoal(Goal goal) {
     std::stable_sort(Goals().begin(), Goals().end(),
                      [](const Goal& a, const Goal& b) { return a.priority > b.priority; });
 }
-void AutoplayBot::ClearGoals() { Goals().clear(); }
+void AutoplayBot::ClearGoals() {
+    Goals().clear();
+}
 
 SceneObject* AutoplayBot::Player() const {
     PlayerMovement* p = player_.Get();
@@ -103,7 +106,8 @@ void AutoplayBot::Debug(const char* what) const {
     for (Vec2 m : MonsterPositions())
         if (nearest < 0 || Vec2::Distance(m, me) < nearest) nearest = Vec2::Distance(m, me);
     Scene* scene = World::Current()->Scenes().GetActiveScene();
-    std::fprintf(stderr, "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
+    std::fprintf(stderr,
+                 "autoplay %s %s t=%.2f at (%.1f, %.1f) goal %s (%.1f, %.1f) monster %.1f tiles %zu\n",
                  scene ? scene->name.c_str() : "", what, Time().time, me.x, me.y, plan_.name.c_str(),
                  plan_.target.x, plan_.target.y, nearest, tdm_ ? tdm_->tiles.size() : size_t(0));
     if (std::string(level) != "2") return;
@@ -129,8 +133,8 @@ bool AutoplayBot::FindRefs() {
     PlayerMovement* pm = player_.Get();
     OnScreenJoystick* js = joystick_.Get();
     if (!pm || !js || !tdm_) return false;
-    // A level started with --scene loads its companion scene (with the joystick) only after the player's Start
-    // looked for it.
+    // A level started with --scene loads its companion scene (with the joystick) only after the player's
+    // Start looked for it.
     if (!pm->joystick) pm->joystick = js;
     return true;
 }
@@ -185,7 +189,8 @@ PathFinder* AutoplayBot::PreparedGrid(Ground ground) {
         if (!senses_.Omniscient()) {
             st.scanned = g.Cells();
             st.seen.resize(st.scanned.size());
-            for (int i = 0; i < g.NodeCount(); ++i) st.seen[size_t(i)] = senses_.Seen(g.NodePosition(g.Coord(i)));
+            for (int i = 0; i < g.NodeCount(); ++i)
+                st.seen[size_t(i)] = senses_.Seen(g.NodePosition(g.Coord(i)));
         }
     }
     if (senses_.Omniscient() || st.ground == ground) return f;
@@ -303,8 +308,8 @@ std::optional<AutoplayBot::Plan> AutoplayBot::ArrowPlan(const AutoplaySenses::Ar
     // Where the arrow leads: the point it stands on, else a screen's half-width along its direction; the way
     // there over the ground it knows and through what it has not seen yet, looked at again as it shows.
     const Vec2 me = Player()->position().xy();
-    // A way guessed through the unknown is kept a while, since the guess changes with every step and following
-    // each new one goes nowhere.
+    // A way guessed through the unknown is kept a while, since the guess changes with every step and
+    // following each new one goes nowhere.
     if (std::optional<Plan> kept = KeptWay("arrow", kArrowCommit)) return kept;
     const Vec2 aim = arrow.point ? *arrow.point : me + arrow.dir * kArrowReach;
     std::vector<Vec2> w = PathTo(aim, Ground::UnseenOpen);
@@ -372,7 +377,8 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
     float doorFromMe = 1e9f;
     if (door)
         for (const auto& [cell, d] : mine)
-            if (auto it = toDoor.find(cell); it != toDoor.end()) doorFromMe = std::min(doorFromMe, it->second + d);
+            if (auto it = toDoor.find(cell); it != toDoor.end())
+                doorFromMe = std::min(doorFromMe, it->second + d);
     const bool doorKnown = door && doorFromMe < 1e9f;
     if (door && !doorKnown) {
         heading_ = (doorAt - me).Normalized();  // no way there yet: towards it, so the maze grows there
@@ -448,13 +454,15 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
             auto it = t.find(cell);
             lead = std::min(lead, (it != t.end() ? it->second : 3 * kRoamReach) - walk);
         }
-        if (lead < 1e9f) score += lead < kMinLead ? lead * 2 - 60 : std::min(lead, kLeadCap) * (close ? 1.0f : 0.3f);
+        if (lead < 1e9f)
+            score += lead < kMinLead ? lead * 2 - 60 : std::min(lead, kLeadCap) * (close ? 1.0f : 0.3f);
         cs.push_back({cell, score + Random::Range(0.0f, 1.0f)});
     }
     std::sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     const char* name = !theirs.empty() && close ? "flee" : doorKnown ? "door" : "explore";
 
-    // Straight into the lift once it is on the grid and chosen; straight to the centre of the player's own cell.
+    // Straight into the lift once it is on the grid and chosen; straight to the centre of the player's own
+    // cell.
     auto wayTo = [&](Key cell) {
         if (door && cell == doorCell && InGrid(doorAt, me)) return PathTo(doorAt);
         if (cell == AutoplayMaze::KeyOf(me)) return PathTo(maze.Centre(cell));
@@ -467,7 +475,8 @@ std::optional<AutoplayBot::Plan> AutoplayBot::RoamPlan() {
                 if (c.score > cs[0].score - (close ? kFleeKeepMargin : kKeepMargin)) {
                     std::vector<Vec2> w = wayTo(kept);
                     if (!w.empty() && Clearance(w) >= 0)
-                        return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept), std::move(w)};
+                        return Plan{name, kept == doorCell && door ? doorAt : maze.Centre(kept),
+                                    std::move(w)};
                 }
                 break;
             }
@@ -630,14 +639,20 @@ void AutoplayBot::Update() {
         plan_ = p ? std::move(*p) : Plan{};
         next_ = 0;
         const std::string& g = plan_.name;
-        replanIn_ = g == "flee" ? 0.4f : g == "door" ? 0.5f : g == "explore" ? 1.0f : g == "arrow" ? 0.3f : 0.5f;
+        replanIn_ = g == "flee"      ? 0.4f
+                    : g == "door"    ? 0.5f
+                    : g == "explore" ? 1.0f
+                    : g == "arrow"   ? 0.3f
+                                     : 0.5f;
         if (g != before) Debug("plan");
     }
     Steer();
     UpdateStuck(dt);
 }
 
-void SetAutoplayOmniscient(bool on) { omniscientBots = on; }
+void SetAutoplayOmniscient(bool on) {
+    omniscientBots = on;
+}
 
 void AttachAutoplay(World& world) {
     RegisterAutoplayLevelGoals();

@@ -1,27 +1,28 @@
 #pragma once
-// The bot of --autoplay: a hidden behaviour in the active scene that plays as a player would, on what a player
-// has (AutoplaySenses: what the cone lights and has lit, the deadly monsters it sees or hears, things once lit,
-// what the guide arrow shows, all a reaction time late), steering only through the on-screen joystick's bot
-// input. Every so often, and soon after a monster comes into sight, it picks where to go next:
+// The bot of --autoplay: a hidden behaviour in the active scene that plays as a player would, on what a
+// player has (AutoplaySenses: what the cone lights and has lit, the deadly monsters it sees or hears, things
+// once lit, what the guide arrow shows, all a reaction time late), steering only through the on-screen
+// joystick's bot input. Every so often, and soon after a monster comes into sight, it picks where to go next:
 //   item (30)    an Almond Water it has seen, no boost running and no monster near: walk over it
-//   roam (0)     with a monster in sight near: into the lift if its way is clear, else away from the monsters,
-//                into ground not seen yet if need be ("flee"); with the door not yet seen and the arrow showing:
-//                where the arrow leads, over lit ground and through what it has not seen ("arrow"); else a known
-//                tile of the maze a few steps on, scored by what matters now: progress toward the door through
-//                the known maze once it has seen it ("door"), else tiles near where the level began that are
-//                not yet visited, on the edge of what it knows or not yet looked over ("explore"); never a
-//                dead-end branch, away from monsters it only hears, and, with monsters about, tiles the player
-//                reaches well before any of them
+//   roam (0)     with a monster in sight near: into the lift if its way is clear, else away from the
+//   monsters,
+//                into ground not seen yet if need be ("flee"); with the door not yet seen and the arrow
+//                showing: where the arrow leads, over lit ground and through what it has not seen ("arrow");
+//                else a known tile of the maze a few steps on, scored by what matters now: progress toward
+//                the door through the known maze once it has seen it ("door"), else tiles near where the
+//                level began that are not yet visited, on the edge of what it knows or not yet looked over
+//                ("explore"); never a dead-end branch, away from monsters it only hears, and, with monsters
+//                about, tiles the player reaches well before any of them
 // Goals registered with AddGoal slot in by their priority (later levels: a computer, a code, a gate). A goal
 // or a way chosen before is kept unless another is clearly better, since dithering between two ways is fatal.
 //
 // Short ways come from the level's PathFinder (the bot moves the grid to the player and rescans it first, as
 // every caller does, then, playing fair, closes or opens the ground it has never lit); far goals are reached
 // along the known maze's tiles (AutoplayMaze), a grid's width at a time. The omniscient bot
-// (SetAutoplayOmniscient) knows every monster within 32 units, every tile and thing, and the door's place, and
-// heads for the maze's nearest open edge: for tests that need certainty.
-// Setting GAME_AUTOPLAY_DEBUG in the environment prints each change of plan and each death to stderr (=2: with
-// what the bot knows of the monsters, where they are, its way and the maze it knows around it).
+// (SetAutoplayOmniscient) knows every monster within 32 units, every tile and thing, and the door's place,
+// and heads for the maze's nearest open edge: for tests that need certainty. Setting GAME_AUTOPLAY_DEBUG in
+// the environment prints each change of plan and each death to stderr (=2: with what the bot knows of the
+// monsters, where they are, its way and the maze it knows around it).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,8 +95,8 @@ private:
     bool FindRefs();
     std::vector<eng::Vec2> MonsterPositions() const;
     std::optional<Plan> ItemPlan();
-    // The way of the plan `name` chosen less than `commit` seconds ago, from where it has got to, while its next
-    // stretch is open and it keeps clear of the monsters.
+    // The way of the plan `name` chosen less than `commit` seconds ago, from where it has got to, while its
+    // next stretch is open and it keeps clear of the monsters.
     std::optional<Plan> KeptWay(const char* name, double commit) const;
     std::optional<Plan> ArrowPlan(const AutoplaySenses::Arrow& arrow);
     // The level's grid moved to the player and rescanned (once a frame), unseen ground as asked.

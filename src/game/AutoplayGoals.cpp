@@ -10,12 +10,12 @@
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"
 #include "levels/theend/LVLTheEndNote.h"
-#include "platform/input/OnScreenJoystick.h"
-#include "player/PlayerMovement.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "player/PlayerMovement.h"
 
 namespace game {
 using namespace eng;
@@ -68,7 +68,8 @@ std::optional<Vec2> TheEndGoal(AutoplayBot& bot) {
         Vec2 at = n->gameObject()->position().xy();
         if (Vec2::Distance(here, at) < 0.5f) {
             std::string text = n->NoteText();  // "A-4"
-            if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.back()))) st.digits[n->noteNumber] = text.back();
+            if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.back())))
+                st.digits[n->noteNumber] = text.back();
             continue;
         }
         if (!nextNote || Vec2::Distance(here, at) < Vec2::Distance(here, *nextNote)) nextNote = at;
@@ -102,7 +103,8 @@ std::optional<Vec2> TheEndGoal(AutoplayBot& bot) {
     // The menu is open: type the digits one a frame, submit, run the program.
     std::string code;
     for (auto& [number, d] : st.digits) code += d;
-    if (st.typed == 0 && !menu->numberInputs.empty() && menu->numberInputs[0]) menu->numberInputs[0]->Select();
+    if (st.typed == 0 && !menu->numberInputs.empty() && menu->numberInputs[0])
+        menu->numberInputs[0]->Select();
     if (st.typed < int(code.size())) {
         Input::InjectText(std::string(1, code[size_t(st.typed)]));
         ++st.typed;
@@ -163,7 +165,9 @@ private:
 };
 }  // namespace
 
-void SetAutoplayRestarts(int n) { restartsLeft = std::max(0, n); }
+void SetAutoplayRestarts(int n) {
+    restartsLeft = std::max(0, n);
+}
 
 void AttachAutoplayWalker(World& world) {
     Scene* s = world.Scenes().GetActiveScene();
@@ -179,7 +183,8 @@ void RegisterAutoplayLevelGoals() {
     AutoplaySenses::AddThings([](std::vector<SceneObject*>& out) {
         if (!InScene("The End")) return;
         for (auto* n : FindObjectsOfType<LVLTheEndNote>()) out.push_back(n->gameObject());
-        if (auto* computer = FindObjectOfType<LVLTheEndComputerState>()) out.push_back(computer->gameObject());
+        if (auto* computer = FindObjectOfType<LVLTheEndComputerState>())
+            out.push_back(computer->gameObject());
     });
 }
 

@@ -15,8 +15,8 @@ namespace game {
 using namespace eng;
 
 namespace {
-constexpr Vec2 kSteps[] = {{AutoplayMaze::kCell, 0}, {-AutoplayMaze::kCell, 0}, {0, AutoplayMaze::kCell},
-                           {0, -AutoplayMaze::kCell}};
+constexpr Vec2 kSteps[] = {
+    {AutoplayMaze::kCell, 0}, {-AutoplayMaze::kCell, 0}, {0, AutoplayMaze::kCell}, {0, -AutoplayMaze::kCell}};
 constexpr int kOpenEnoughFrontier = 100;  // what a frontier cell counts for in Openness
 constexpr float kSample = 0.5f;           // step along a side when looking at it
 
@@ -148,14 +148,15 @@ std::vector<AutoplayMaze::Key> AutoplayMaze::Neighbours(Key k, bool pessimistic)
     for (int dir = 0; dir < 4; ++dir) {
         const Key n = KeyOf(p + kSteps[dir]);
         if (!Has(n)) continue;
-        if (fair_ ? (pessimistic ? SideOf(k, dir) != Side::Closed : SideOf(k, dir) == Side::Open) : Open(k, n))
+        if (fair_ ? (pessimistic ? SideOf(k, dir) != Side::Closed : SideOf(k, dir) == Side::Open)
+                  : Open(k, n))
             r.push_back(n);
     }
     return r;
 }
 
 std::unordered_map<AutoplayMaze::Key, int> AutoplayMaze::Distances(Key from, int maxDepth,
-                                                                    std::unordered_map<Key, Key>* parent) {
+                                                                   std::unordered_map<Key, Key>* parent) {
     std::unordered_map<Key, int> depth;
     if (!Has(from)) return depth;
     std::deque<Key> queue{from};
@@ -176,8 +177,8 @@ std::unordered_map<AutoplayMaze::Key, int> AutoplayMaze::Distances(Key from, int
 }
 
 std::unordered_map<AutoplayMaze::Key, float> AutoplayMaze::DistancesFrom(Vec2 from, float maxCost,
-                                                                        std::unordered_map<Key, Key>* parent,
-                                                                        bool pessimistic) {
+                                                                         std::unordered_map<Key, Key>* parent,
+                                                                         bool pessimistic) {
     std::unordered_map<Key, float> cost;
     using Item = std::pair<float, Key>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
@@ -266,9 +267,12 @@ std::vector<std::string> AutoplayMaze::Sketch(Vec2 at, int radius) const {
     const Vec2 base = LatticePoint(KeyOf(at));
     auto side = [&](Key k, int dir, char open) {
         switch (SideOf(k, dir)) {
-            case Side::Open: return open;
-            case Side::Closed: return ' ';
-            default: return '?';
+            case Side::Open:
+                return open;
+            case Side::Closed:
+                return ' ';
+            default:
+                return '?';
         }
     };
     for (int dy = radius; dy >= -radius; --dy) {

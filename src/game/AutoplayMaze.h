@@ -1,8 +1,8 @@
 #pragma once
 // The maze as the autoplay bot knows it: the centres of the placed tiles on the tile lattice (8 units), two
-// neighbouring centres joined when nothing solid (walls, corners) lies on the line between them. Coarse, but it
-// reaches as far as the bot has been, where the path finder's grid covers 48 units around one point.
-// A fair bot knows a tile once the cone has lit its centre, and a side between two centres once it has seen the
+// neighbouring centres joined when nothing solid (walls, corners) lies on the line between them. Coarse, but
+// it reaches as far as the bot has been, where the path finder's grid covers 48 units around one point. A
+// fair bot knows a tile once the cone has lit its centre, and a side between two centres once it has seen the
 // line between them (a wall on the part in sight closes it; all of it lit and clear opens it); sides not yet
 // seen are unknown, and a tile with such a side, or open toward ground without a known tile, lies on the
 // frontier of what the bot knows. An omniscient bot knows every placed tile and tests each side when asked;
@@ -43,10 +43,11 @@ public:
     // More than a fifth of the tile's ground never lit: something may lie there unseen (fair bot only).
     bool Unlooked(Key k, const AutoplaySenses& senses);
     // Steps from `from` to every cell within `maxDepth` steps; `parent` (optional) gets the way back.
-    std::unordered_map<Key, int> Distances(Key from, int maxDepth, std::unordered_map<Key, Key>* parent = nullptr);
+    std::unordered_map<Key, int> Distances(Key from, int maxDepth,
+                                           std::unordered_map<Key, Key>* parent = nullptr);
     // World-unit distances from a point (not a centre) to every cell within `maxCost`: the point joins the
-    // centres of its own and the neighbouring cells that it sees; `parent` (optional) gets the way back, with the
-    // first cells' parent the point's own key.
+    // centres of its own and the neighbouring cells that it sees; `parent` (optional) gets the way back, with
+    // the first cells' parent the point's own key.
     std::unordered_map<Key, float> DistancesFrom(eng::Vec2 from, float maxCost,
                                                  std::unordered_map<Key, Key>* parent = nullptr,
                                                  bool pessimistic = false);
@@ -56,7 +57,8 @@ public:
     // Lines of text around `at` (debugging): tiles known 'o', placed but unseen '.', the player's tile '@';
     // sides open '-' '|', closed ' ', unknown '?'.
     std::vector<std::string> Sketch(eng::Vec2 at, int radius) const;
-    // Tile centres after `from` up to `to` (A*, at most `maxExpanded` cells looked at); empty when none is known.
+    // Tile centres after `from` up to `to` (A*, at most `maxExpanded` cells looked at); empty when none is
+    // known.
     std::vector<eng::Vec2> Route(Key from, Key to, int maxExpanded = 4000);
 
 private:
@@ -70,7 +72,8 @@ private:
     std::unordered_map<Key, eng::Vec2> pending_;  // placed tiles a fair bot has not seen yet
     std::unordered_map<Key, bool> open_;
     std::unordered_map<Key, Side> sides_;
-    std::unordered_set<Key> looked_;  // tiles whose ground the bot has seen enough of  // lattice point key * 2 (+1 for the side toward +y): toward +x
+    std::unordered_set<Key> looked_;  // tiles whose ground the bot has seen enough of  // lattice point key *
+                                      // 2 (+1 for the side toward +y): toward +x
     const TileDataManager* registry_ = nullptr;
     size_t taken_ = 0;
     eng::LayerMask walls_;

@@ -29,9 +29,13 @@ std::vector<AutoplaySenses::ThingsFn>& ThingKinds() {
     return kinds;
 }
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-int64_t BlockKey(int64_t bx, int64_t by) { return (bx << 32) ^ (by & 0xffffffffLL); }
+int64_t BlockKey(int64_t bx, int64_t by) {
+    return (bx << 32) ^ (by & 0xffffffffLL);
+}
 
 // How loud the monster's own sounds (its loop, a bump, a scream) reach the player, by the mixer's law for
 // placed sounds; an unplaced one tells nothing of where it comes from and is left out.
@@ -64,9 +68,13 @@ bool Deadly(const MonsterMovement& m) {
 }
 }  // namespace
 
-void AutoplaySenses::AddThings(ThingsFn fn) { ThingKinds().push_back(std::move(fn)); }
+void AutoplaySenses::AddThings(ThingsFn fn) {
+    ThingKinds().push_back(std::move(fn));
+}
 
-uint64_t AutoplaySenses::IdOf(const Object* o) { return uint64_t(o->Slot()) << 32 | o->Generation(); }
+uint64_t AutoplaySenses::IdOf(const Object* o) {
+    return uint64_t(o->Slot()) << 32 | o->Generation();
+}
 
 bool AutoplaySenses::Lit(Vec2 p) const {
     if (omniscient_) return true;
@@ -74,8 +82,8 @@ bool AutoplaySenses::Lit(Vec2 p) const {
     if (!cone) return Vec2::Distance(p, me_) <= sightRange_;
     const auto& v = cone->mesh().vertices;
     if (v.size() < 3) return false;
-    // Vertex k + 1 ends ray k, at the angle fovAngle - k * step: the triangle (origin, ray k, ray k + 1) holds
-    // the directions between the two.
+    // Vertex k + 1 ends ray k, at the angle fovAngle - k * step: the triangle (origin, ray k, ray k + 1)
+    // holds the directions between the two.
     const Vec2 o = v[0].xy();
     const Vec2 r = p - o;
     if (r.SqrMagnitude() < 1e-8f) return true;
@@ -110,12 +118,15 @@ void AutoplaySenses::MarkLitGround() {
     const FieldOfView* cone = cone_.Get();
     sightRange_ = 0;
     if (cone)
-        for (const Vec3& v : cone->mesh().vertices) sightRange_ = std::max(sightRange_, Vec2::Distance(v.xy(), me_));
+        for (const Vec3& v : cone->mesh().vertices)
+            sightRange_ = std::max(sightRange_, Vec2::Distance(v.xy(), me_));
     else
         sightRange_ = 11;  // a level without a cone: a player sees about this far around
     const float reach = std::min(sightRange_, 40.0f);
-    const int64_t x0 = int64_t(std::floor((me_.x - reach) / kSeenCell)), x1 = int64_t(std::floor((me_.x + reach) / kSeenCell));
-    const int64_t y0 = int64_t(std::floor((me_.y - reach) / kSeenCell)), y1 = int64_t(std::floor((me_.y + reach) / kSeenCell));
+    const int64_t x0 = int64_t(std::floor((me_.x - reach) / kSeenCell)),
+                  x1 = int64_t(std::floor((me_.x + reach) / kSeenCell));
+    const int64_t y0 = int64_t(std::floor((me_.y - reach) / kSeenCell)),
+                  y1 = int64_t(std::floor((me_.y + reach) / kSeenCell));
     for (int64_t cy = y0; cy <= y1; ++cy)
         for (int64_t cx = x0; cx <= x1; ++cx) {
             const Vec2 centre{(float(cx) + 0.5f) * kSeenCell, (float(cy) + 0.5f) * kSeenCell};
@@ -183,7 +194,8 @@ void AutoplaySenses::Update(Vec2 me) {
         const Vec2 to = aim - me;
         Arrow a;
         a.dir = to.Magnitude() > 1e-3f ? to.Normalized() : Vec2{};
-        if (std::fabs(to.x) < arrow->screenSize.x / 2 && std::fabs(to.y) < arrow->screenSize.y / 2) a.point = aim;
+        if (std::fabs(to.x) < arrow->screenSize.x / 2 && std::fabs(to.y) < arrow->screenSize.y / 2)
+            a.point = aim;
         s.arrow = a;
     }
     pending_.push_back(std::move(s));

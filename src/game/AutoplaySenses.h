@@ -1,10 +1,12 @@
 #pragma once
 // What the autoplay bot perceives. A fair bot has what a player has:
-// - sight: what the vision cone lights now (read from the cone's mesh: a point inside the fan of its rays), and a
+// - sight: what the vision cone lights now (read from the cone's mesh: a point inside the fan of its rays),
+// and a
 //   memory of all the ground it has ever lit, at half a unit;
 // - monsters (the deadly ones: a player tells them by their look): seen, with their position, while the cone
 //   lights them, and remembered where they were last seen for a while; heard, walls or not, while a placed
-//   sound of theirs reaches the player loud enough by the mixer's own law, as a direction and a loudness only;
+//   sound of theirs reaches the player loud enough by the mixer's own law, as a direction and a loudness
+//   only;
 // - things at rest (items, the exit door, a level's notes and computer): known once the cone has lit them;
 // - the guide arrow, while it shows: the direction it leads, and the point it aims at while on screen;
 // and what moves (monsters, things first lit) reaches its choices `kReactionTime` late.
@@ -32,10 +34,10 @@ class FieldOfView;
 
 class AutoplaySenses {
 public:
-    static constexpr float kReactionTime = 0.25f;   // seconds from a sight or sound to a choice made on it
-    static constexpr float kMonsterMemory = 8;      // seconds a monster out of sight is remembered
-    static constexpr float kOmniscientRange = 32;   // an omniscient bot knows every monster this near
-    static constexpr float kSeenCell = 0.5f;        // resolution of the memory of lit ground
+    static constexpr float kReactionTime = 0.25f;  // seconds from a sight or sound to a choice made on it
+    static constexpr float kMonsterMemory = 8;     // seconds a monster out of sight is remembered
+    static constexpr float kOmniscientRange = 32;  // an omniscient bot knows every monster this near
+    static constexpr float kSeenCell = 0.5f;       // resolution of the memory of lit ground
 
     struct Monster {
         uint64_t id = 0;

@@ -27,22 +27,28 @@ const char* UsageText() {
            "  --fixed-dt DT     frame time of headless and offscreen runs, 0.001 to 1 s (default 1/32 s)\n"
            "  --seed N          seed of the random generator (default 1)\n"
            "  --autoplay        a bot steers the joystick and plays on what a player sees and hears\n"
-           "  --autoplay-omniscient  a bot that knows every monster, tile and thing (tests that need certainty)\n"
+           "  --autoplay-omniscient  a bot that knows every monster, tile and thing (tests that need "
+           "certainty)\n"
            "  --runs N          the bot plays the game N times, restarting from the ending menu (default 1)\n"
            "  --screenshot P@F  write a PNG of frame F (default 60); may be repeated\n"
            "  --report PATH     write a JSON report at exit\n"
            "  --log-level L     lowest level printed to the console (default warning)\n"
            "  --time-scale X    initial time scale\n"
-           "  --window WxH      screen size in dp: the window's, or the screen of a headless or offscreen run\n"
+           "  --window WxH      screen size in dp: the window's, or the screen of a headless or offscreen "
+           "run\n"
            "                    (default: a window that suits the display; 1280x720 otherwise)\n"
            "  --pixel-ratio R   drawable pixels per dp of a headless or offscreen run (a 3x phone: 3)\n"
            "  --safe-area L,T,R,B  the screen's safe-area insets in dp (default: a margin, wider on phones)\n"
-           "  --resize WxH@F    headless or offscreen: the screen becomes WxH dp at frame F; may be repeated\n"
-           "  --click NAME@F    headless or offscreen: taps the active button of that object name at frame F\n"
-           "  --drag X,Y:X,Y@F-G  headless or offscreen: a finger down at frame F moves from the first point to the\n"
+           "  --resize WxH@F    headless or offscreen: the screen becomes WxH dp at frame F; may be "
+           "repeated\n"
+           "  --click NAME@F    headless or offscreen: taps the active button of that object name at frame "
+           "F\n"
+           "  --drag X,Y:X,Y@F-G  headless or offscreen: a finger down at frame F moves from the first point "
+           "to the\n"
            "                    second (fractions of the screen from its top-left) and lifts at frame G\n"
            "  --content DIR     read content from DIR first\n"
-           "  --settings DIR    keep the settings and the best time in DIR (default: the user's data folder in\n"
+           "  --settings DIR    keep the settings and the best time in DIR (default: the user's data folder "
+           "in\n"
            "                    windowed play; runs without a window keep nothing)\n"
            "  --list-scenes     print the build list and exit\n";
 }
@@ -78,7 +84,9 @@ bool ParseNumber(const std::string& s, double lo, double hi, bool openLow, doubl
     return true;
 }
 
-std::string Got(const std::string& v) { return v.empty() ? "not an empty text" : "not '" + v + "'"; }
+std::string Got(const std::string& v) {
+    return v.empty() ? "not an empty text" : "not '" + v + "'";
+}
 
 // An output file must go to an existing folder; checked before the run so that a long run does not end
 // without its output. Writing can still fail (a full disk): that is reported at the end.
@@ -98,7 +106,9 @@ bool ToLong(const std::string& s, long& v) {
     v = long(w);
     return true;
 }
-bool ToDouble(const std::string& s, double& v) { return ParseNumber(s, -HUGE_VAL, HUGE_VAL, false, v); }
+bool ToDouble(const std::string& s, double& v) {
+    return ParseNumber(s, -HUGE_VAL, HUGE_VAL, false, v);
+}
 // "WxH" with both sides in [kMinSide, kMaxSide] dp.
 constexpr long kMinSide = 120, kMaxSide = 8192;
 bool ToSize(const std::string& s, int& w, int& h) {
@@ -138,7 +148,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
         } else if (a == "--scene") {
             if (!value(c.scene)) return false;
             if (c.scene.empty())
-                return error = "--scene needs a build index, a build-list name or a scene path, " + Got(c.scene), false;
+                return error =
+                           "--scene needs a build index, a build-list name or a scene path, " + Got(c.scene),
+                       false;
             c.sceneIndex = -1;
             if (c.scene.find_first_not_of("0123456789") == std::string::npos) {
                 if (!ParseWhole(c.scene, 0, kMaxSceneIndex, whole))
@@ -153,27 +165,33 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
                 return false;
             }
             videoSet = true;
-            c.video = a == "--headless" ? eng::EngineConfig::Video::None : eng::EngineConfig::Video::Offscreen;
+            c.video =
+                a == "--headless" ? eng::EngineConfig::Video::None : eng::EngineConfig::Video::Offscreen;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseWhole(v, 1, kMaxFrames, whole))
-                return error = "--frames needs a whole number in [1, " + Num(kMaxFrames) + "], " + Got(v), false;
+                return error = "--frames needs a whole number in [1, " + Num(kMaxFrames) + "], " + Got(v),
+                       false;
             c.frames = long(whole);
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!ParseNumber(v, 0, kMaxSeconds, true, c.seconds))
-                return error = "--seconds needs a number of seconds in (0, " + Num(kMaxSeconds) + "], " + Got(v), false;
+                return error =
+                           "--seconds needs a number of seconds in (0, " + Num(kMaxSeconds) + "], " + Got(v),
+                       false;
         } else if (a == "--fixed-dt") {
             if (!value(v)) return false;
             if (!ParseNumber(v, kMinFixedDt, kMaxFixedDt, false, c.fixedDt))
-                return error = "--fixed-dt needs a number of seconds in [" + Num(kMinFixedDt) + ", " + Num(kMaxFixedDt) +
-                               "], " + Got(v),
+                return error = "--fixed-dt needs a number of seconds in [" + Num(kMinFixedDt) + ", " +
+                               Num(kMaxFixedDt) + "], " + Got(v),
                        false;
             c.fixedDtGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseWhole(v, 0, UINT64_MAX, c.seed))
-                return error = "--seed needs a whole number in [0, " + std::to_string(UINT64_MAX) + "], " + Got(v), false;
+                return error = "--seed needs a whole number in [0, " + std::to_string(UINT64_MAX) + "], " +
+                               Got(v),
+                       false;
             c.seedGiven = true;
         } else if (a == "--autoplay" || a == "--autoplay-omniscient") {
             c.autoplay = true;
@@ -190,7 +208,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
                 shot.path = v.substr(0, at);
                 const std::string frame = v.substr(at + 1);
                 if (!ParseWhole(frame, 1, kMaxFrames, whole))
-                    return error = "--screenshot PATH@FRAME needs a frame in [1, " + Num(kMaxFrames) + "], " + Got(frame),
+                    return error = "--screenshot PATH@FRAME needs a frame in [1, " + Num(kMaxFrames) + "], " +
+                                   Got(frame),
                            false;
                 shot.frame = long(whole);
             }
@@ -206,7 +225,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
         } else if (a == "--time-scale") {
             if (!value(v)) return false;
             if (!ParseNumber(v, 0, kMaxTimeScale, false, number))
-                return error = "--time-scale needs a number in [0, " + Num(kMaxTimeScale) + "], " + Got(v), false;
+                return error = "--time-scale needs a number in [0, " + Num(kMaxTimeScale) + "], " + Got(v),
+                       false;
             c.timeScale = float(number);
         } else if (a == "--window") {
             if (!value(v)) return false;
@@ -215,7 +235,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
         } else if (a == "--pixel-ratio") {
             if (!value(v)) return false;
             double r;
-            if (!ToDouble(v, r) || r < 0.5 || r > 4) return error = "--pixel-ratio needs a number in [0.5, 4]", false;
+            if (!ToDouble(v, r) || r < 0.5 || r > 4)
+                return error = "--pixel-ratio needs a number in [0.5, 4]", false;
             c.pixelRatio = float(r);
             c.pixelRatioGiven = true;
         } else if (a == "--safe-area") {
@@ -233,7 +254,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
                 i = comma + 1;
             }
             if (c.safeArea.size() != 4)
-                return error = "--safe-area needs four insets in dp, left,top,right,bottom, each 0 to 400", false;
+                return error = "--safe-area needs four insets in dp, left,top,right,bottom, each 0 to 400",
+                       false;
         } else if (a == "--resize") {
             if (!value(v)) return false;
             CommandLine::Resize r;
@@ -244,7 +266,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
         } else if (a == "--click") {
             if (!value(v)) return false;
             CommandLine::Click k;
-            if (!SplitAtFrame(v, k.button, k.frame)) return error = "--click needs NAME@FRAME (a positive frame)", false;
+            if (!SplitAtFrame(v, k.button, k.frame))
+                return error = "--click needs NAME@FRAME (a positive frame)", false;
             c.clicks.push_back(k);
         } else if (a == "--drag") {
             if (!value(v)) return false;
@@ -257,16 +280,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             auto fraction = [](const std::string& xy, float& x, float& y) {
                 const size_t comma = xy.find(',');
                 double a, b;
-                if (comma == std::string::npos || !ToDouble(xy.substr(0, comma), a) || !ToDouble(xy.substr(comma + 1), b))
+                if (comma == std::string::npos || !ToDouble(xy.substr(0, comma), a) ||
+                    !ToDouble(xy.substr(comma + 1), b))
                     return false;
                 if (a < 0 || a > 1 || b < 0 || b > 1) return false;
                 x = float(a), y = float(b);
                 return true;
             };
             ok = ok && colon != std::string::npos && dash != std::string::npos &&
-                 fraction(points.substr(0, colon), d.x0, d.y0) && fraction(points.substr(colon + 1), d.x1, d.y1) &&
-                 ToLong(frames.substr(0, dash), d.from) && ToLong(frames.substr(dash + 1), d.to) && d.from > 0 &&
-                 d.to > d.from;
+                 fraction(points.substr(0, colon), d.x0, d.y0) &&
+                 fraction(points.substr(colon + 1), d.x1, d.y1) && ToLong(frames.substr(0, dash), d.from) &&
+                 ToLong(frames.substr(dash + 1), d.to) && d.from > 0 && d.to > d.from;
             if (!ok)
                 return error = "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)", false;
             c.drags.push_back(d);
@@ -274,7 +298,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
             if (!value(c.contentDir)) return false;
             std::error_code ec;
             if (c.contentDir.empty()) return error = "--content needs a folder, not an empty text", false;
-            if (!fs::exists(c.contentDir, ec)) return error = "--content " + c.contentDir + ": no such folder", false;
+            if (!fs::exists(c.contentDir, ec))
+                return error = "--content " + c.contentDir + ": no such folder", false;
             if (!fs::is_directory(c.contentDir, ec))
                 return error = "--content " + c.contentDir + ": not a folder", false;
         } else if (a == "--settings") {
@@ -290,10 +315,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& c, std:
     if (c.frames > 0 && c.seconds > 0) return error = "--frames and --seconds exclude each other", false;
     if (c.runs > 1 && !c.autoplay) return error = "--runs needs --autoplay", false;
     if (!c.screenshots.empty() && c.video == eng::EngineConfig::Video::None)
-        return error = "--screenshot needs a picture: run with --offscreen (or in a window), not --headless", false;
+        return error = "--screenshot needs a picture: run with --offscreen (or in a window), not --headless",
+               false;
     const bool windowed = c.video == eng::EngineConfig::Video::Window;
     if (windowed && c.pixelRatioGiven)
-        return error = "--pixel-ratio is for --headless and --offscreen runs (a window has its display's)", false;
+        return error = "--pixel-ratio is for --headless and --offscreen runs (a window has its display's)",
+               false;
     if (windowed && (!c.resizes.empty() || !c.clicks.empty() || !c.drags.empty()))
         return error = "--resize, --click and --drag are for --headless and --offscreen runs", false;
     return true;

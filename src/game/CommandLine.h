@@ -29,13 +29,14 @@ struct CommandLine {
     bool seedGiven = false;
     bool autoplay = false;
     bool omniscient = false;  // the bot knows every monster, tile and thing (tests that need certainty)
-    int runs = 1;  // play-throughs of the bot in one process, restarting from the ending menu
+    int runs = 1;             // play-throughs of the bot in one process, restarting from the ending menu
     std::vector<eng::EngineConfig::Shot> screenshots;
     std::string report;
     std::string logLevel = "warning";
     float timeScale = 1;
     std::string contentDir;
-    std::string settingsDir;  // where the player's settings are kept; empty: the user's folder in windowed play
+    std::string
+        settingsDir;  // where the player's settings are kept; empty: the user's folder in windowed play
     // The screen: size in dp (0: the default), drawable pixels per dp of offscreen and headless runs, and the
     // safe area's insets in dp (left, top, right, bottom; unset: the default margin).
     int windowWidth = 0, windowHeight = 0;

@@ -13,8 +13,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/OnScreenJoystick.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Overlay.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerMovement.h"
 
@@ -23,7 +23,9 @@ using namespace eng;
 using game::PlayerMovement;
 using UiLayout::ScreenRectOf;
 
-nlohmann::json RectJson(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+nlohmann::json RectJson(const Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 std::string Inspect() {
     nlohmann::json j;
@@ -40,11 +42,14 @@ std::string Inspect() {
     }
     j["timeScale"] = Time().timeScale;
     nlohmann::json buttons = nlohmann::json::object();
-    for (Button* b : FindObjectsOfType<Button>()) buttons[b->gameObject()->name] = RectJson(ScreenRectOf(b->gameObject()));
+    for (Button* b : FindObjectsOfType<Button>())
+        buttons[b->gameObject()->name] = RectJson(ScreenRectOf(b->gameObject()));
     j["buttons"] = buttons;
     if (OnScreenJoystick* s = FindObjectOfType<OnScreenJoystick>()) {
         const Vec2 c = s->BaseCenterPixels();
-        j["joystick"] = {{"grabbed", s->IsGrabbed()}, {"base", {c.x, c.y}}, {"radius", s->RadiusPixels()},
+        j["joystick"] = {{"grabbed", s->IsGrabbed()},
+                         {"base", {c.x, c.y}},
+                         {"radius", s->RadiusPixels()},
                          {"direction", {s->Direction().x, s->Direction().y}}};
     }
     return j.dump();
@@ -58,7 +63,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_inspect() {
 }
 // Insets in CSS pixels (left, top, right, bottom); a negative one goes back to the default margin.
 extern "C" EMSCRIPTEN_KEEPALIVE void game_set_safe_area(float left, float top, float right, float bottom) {
-    if (left < 0 || top < 0 || right < 0 || bottom < 0) Screen::SetSafeAreaInsetsDp(std::nullopt);
-    else Screen::SetSafeAreaInsetsDp(Insets{left, top, right, bottom});
+    if (left < 0 || top < 0 || right < 0 || bottom < 0)
+        Screen::SetSafeAreaInsetsDp(std::nullopt);
+    else
+        Screen::SetSafeAreaInsetsDp(Insets{left, top, right, bottom});
 }
 #endif

@@ -22,7 +22,9 @@ RunFaults::RunFaults(World& world, const CommandLine& cl) : world_(world), cl_(c
     });
 }
 
-RunFaults::~RunFaults() { world_.Scenes().sceneLoadFailed.Unsubscribe(failedId_); }
+RunFaults::~RunFaults() {
+    world_.Scenes().sceneLoadFailed.Unsubscribe(failedId_);
+}
 
 bool RunFaults::StopRequested(std::string& exit) const {
     if (StopSignal::Received()) {
@@ -39,8 +41,8 @@ bool RunFaults::StopRequested(std::string& exit) const {
 void RunFaults::BeforeReport(long frames) {
     for (const auto& s : cl_.screenshots)
         if (s.frame > frames)
-            Log::Warning("render: no screenshot " + s.path + ": the run ended at frame " + std::to_string(frames) +
-                         ", before frame " + std::to_string(s.frame));
+            Log::Warning("render: no screenshot " + s.path + ": the run ended at frame " +
+                         std::to_string(frames) + ", before frame " + std::to_string(s.frame));
     if (int sig = StopSignal::Received()) RunReport::Get().SetTop("signal", StopSignal::Name(sig));
 }
 

@@ -75,7 +75,8 @@ int GameRun::Start() {
     if (cl_.listScenes) {
         if (!SceneFile::Install(world.Scenes())) return 2;
         auto& list = world.Scenes().BuildList();
-        for (size_t i = 0; i < list.size(); ++i) std::printf("%zu %s (%s)\n", i, list[i].name.c_str(), list[i].path.c_str());
+        for (size_t i = 0; i < list.size(); ++i)
+            std::printf("%zu %s (%s)\n", i, list[i].name.c_str(), list[i].path.c_str());
         return 0;
     }
 
@@ -99,11 +100,12 @@ int GameRun::Start() {
     cfg.height = cl_.windowHeight;
     cfg.pixelRatio = cl_.pixelRatio;
     if (cl_.safeArea.size() == 4)
-        Screen::SetSafeAreaInsetsDp(Insets{cl_.safeArea[0], cl_.safeArea[1], cl_.safeArea[2], cl_.safeArea[3]});
+        Screen::SetSafeAreaInsetsDp(
+            Insets{cl_.safeArea[0], cl_.safeArea[1], cl_.safeArea[2], cl_.safeArea[3]});
     InstallPlatformModules(world, cfg);
     InstallPlayerSettings(world, !cl_.settingsDir.empty() ? cl_.settingsDir
-                                 : windowed_               ? PersistentStorage::Folder(cfg.title)
-                                                           : std::string());
+                                 : windowed_              ? PersistentStorage::Folder(cfg.title)
+                                                          : std::string());
     if (!SceneFile::Install(world.Scenes())) {
         std::fprintf(stderr, "game: the content's build list or layers are broken (see the errors above)\n");
         return 2;
@@ -177,7 +179,8 @@ int GameRun::Finish() {
         auto r = RunReport::Get().Build(frames_, Time().unscaledTime, wall, cl_.seed, exit_);
         std::string why;
         if (!RunReport::Get().Write(cl_.report, r, &why)) {
-            std::fprintf(stderr, "game: cannot write the report to %s: %s\n", cl_.report.c_str(), why.c_str());
+            std::fprintf(stderr, "game: cannot write the report to %s: %s\n", cl_.report.c_str(),
+                         why.c_str());
             reportWritten = false;
         }
     }

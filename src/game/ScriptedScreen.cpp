@@ -24,8 +24,10 @@ constexpr long kMaxDragMoveFrames = 16;
 void ScriptedScreen::BeforeFrame(long frame) {
     for (const auto& r : resizes_)
         if (r.frame == frame) {
-            Screen::SetSize(int(std::lround(float(r.width) * ratio_)), int(std::lround(float(r.height) * ratio_)));
-            Log::Info("screen: resized to " + std::to_string(r.width) + "x" + std::to_string(r.height) + " dp");
+            Screen::SetSize(int(std::lround(float(r.width) * ratio_)),
+                            int(std::lround(float(r.height) * ratio_)));
+            Log::Info("screen: resized to " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                      " dp");
         }
     for (auto it = lifts_.begin(); it != lifts_.end();) {
         if (it->frame != frame) {
@@ -49,7 +51,9 @@ void ScriptedScreen::BeforeFrame(long frame) {
         // Fractions from the top-left; input pixels have y up.
         const Vec2 at{(d.x0 + (d.x1 - d.x0) * t) * w, (1 - (d.y0 + (d.y1 - d.y0) * t)) * h};
         const int finger = kDragFinger + int(i);
-        const TouchPhase phase = frame == d.from ? TouchPhase::Began : frame == d.to ? TouchPhase::Ended : TouchPhase::Moved;
+        const TouchPhase phase = frame == d.from ? TouchPhase::Began
+                                 : frame == d.to ? TouchPhase::Ended
+                                                 : TouchPhase::Moved;
         Input::InjectPointer(finger, phase, at);
     }
     for (const auto& c : clicks_) {
@@ -58,7 +62,8 @@ void ScriptedScreen::BeforeFrame(long frame) {
         for (Button* b : FindObjectsOfType<Button>())
             if (b->gameObject()->name == c.button && b->isActiveAndEnabled()) target = b;
         if (!target) {
-            Log::Warning("--click: no active button named '" + c.button + "' at frame " + std::to_string(frame));
+            Log::Warning("--click: no active button named '" + c.button + "' at frame " +
+                         std::to_string(frame));
             continue;
         }
         const Rect r = UiLayout::ScreenRectOf(target->gameObject());

@@ -35,7 +35,9 @@ void ItemAlmondWater::Awake() {
     if (audio_) startingAudioLevel = audio_->volume;  // before the fade-in changes it
 }
 
-void ItemAlmondWater::Start() { StartCoroutine(AudioFadeIn()); }
+void ItemAlmondWater::Start() {
+    StartCoroutine(AudioFadeIn());
+}
 
 Task ItemAlmondWater::AudioFadeIn() {
     t = 0;
@@ -64,7 +66,8 @@ void ItemAlmondWater::EquipItem(SceneObject* player) {
 void ItemAlmondWater::PlayGFX() {
     if (particles) World::Current()->Instantiate(particles.Get(), position(), {-90, 0, 0}, nullptr);
     if (auto* am = FindObjectOfType<AudioManager>()) am->Play("Item_AlmondWater_Drink");
-    if (auto* shake = FindObjectOfType<CameraShake>()) shake->ShakeCamera(screenShakeIntensity, screenShakeTime);
+    if (auto* shake = FindObjectOfType<CameraShake>())
+        shake->ShakeCamera(screenShakeIntensity, screenShakeTime);
 }
 
 void ItemAlmondWater::DisableItem() {

@@ -1,12 +1,14 @@
 #pragma once
-// Almond Water: picked up, it boosts the player's speed along `speedMultiplierCurve` (the player's speed-curve
-// task, run by this item), plays the drinking sound, its particles and a screen shake, and hides at once; its
-// object goes (last key time + 0.5) seconds later, after the boost has given the player its base speed back.
-// While it waits its hum fades in along `audioFadeInCurve`, as a factor of the volume the content gave it.
+// Almond Water: picked up, it boosts the player's speed along `speedMultiplierCurve` (the player's
+// speed-curve task, run by this item), plays the drinking sound, its particles and a screen shake, and hides
+// at once; its object goes (last key time + 0.5) seconds later, after the boost has given the player its base
+// speed back. While it waits its hum fades in along `audioFadeInCurve`, as a factor of the volume the content
+// gave it.
 //
 // Content type "ItemAlmondWater", on the item template's root with a SpriteRenderer, a trigger collider, an
-// AudioSource (the hum) and a Light2D: `speedMultiplierCurve`, `particles` (template, cloned at the item turned
-// -90 degrees about x), `audioFadeInCurve`, `screenShakeIntensity` (1.5), `screenShakeTime` (seconds, 0.5).
+// AudioSource (the hum) and a Light2D: `speedMultiplierCurve`, `particles` (template, cloned at the item
+// turned -90 degrees about x), `audioFadeInCurve`, `screenShakeIntensity` (1.5), `screenShakeTime` (seconds,
+// 0.5).
 #include "items/ItemInLevel.h"
 #include "platform/core/Curve.h"
 

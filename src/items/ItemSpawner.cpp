@@ -64,7 +64,8 @@ std::vector<Collider2D*> ItemSpawner::CandidateTiles() const {
         return !tile || tile->isGroupTile;
     });
     const float min = spawnDistanceAwayFromPlayer.min;
-    std::erase_if(hits, [&](Collider2D* c) { return Vec2::Distance(c->gameObject()->position().xy(), p) < min; });
+    std::erase_if(hits,
+                  [&](Collider2D* c) { return Vec2::Distance(c->gameObject()->position().xy(), p) < min; });
     return hits;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Places items near the player as the maze grows: at every chunk count that is a multiple of
 // `spawnItemEveryXChunks`, one random template of `possibleItems` is cloned, turned by a random angle, onto a
-// random plain tile (not a group tile) whose collider touches the disc of radius `spawnDistanceAwayFromPlayer`.max
-// around the player and whose position lies at least `spawnDistanceAwayFromPlayer`.min away. Items are roots of
-// the level scene, so chunk streaming never hides them. When no tile qualifies the attempt places nothing.
+// random plain tile (not a group tile) whose collider touches the disc of radius
+// `spawnDistanceAwayFromPlayer`.max around the player and whose position lies at least
+// `spawnDistanceAwayFromPlayer`.min away. Items are roots of the level scene, so chunk streaming never hides
+// them. When no tile qualifies the attempt places nothing.
 //
-// Content type "ItemSpawner": `spawnItemEveryXChunks` (2; 0 or less places nothing), `spawnDistanceAwayFromPlayer`
+// Content type "ItemSpawner": `spawnItemEveryXChunks` (2; 0 or less places nothing),
+// `spawnDistanceAwayFromPlayer`
 // ([25, 40], world units), `possibleItems` (templates carrying an ItemInLevel).
 #include <vector>
 
@@ -23,7 +25,7 @@ class TileLoader;
 
 class ItemSpawner : public eng::Behaviour {
 public:
-    eng::Ref<TileLoader> tl;           // found by type at creation
+    eng::Ref<TileLoader> tl;            // found by type at creation
     eng::Ref<eng::SceneObject> player;  // the object with PlayerMovement, found at creation
     int spawnItemEveryXChunks = 2;
     eng::FloatRange spawnDistanceAwayFromPlayer{25, 40};

@@ -48,7 +48,9 @@ void CPData::Awake() {
     thisTilePrefab = OwningTile(gameObject());
 }
 
-void CPData::OnEnable() { StartCoroutine(CheckIfCPIsIllegal()); }
+void CPData::OnEnable() {
+    StartCoroutine(CheckIfCPIsIllegal());
+}
 
 eng::Task CPData::CheckIfCPIsIllegal() {
     co_await eng::WaitForSeconds(1);
@@ -113,14 +115,16 @@ void CPData::RestoreFolded(eng::FoldReader& r) {
 
 void CPData::DestroyCP(bool buildWall) {
     if (tm) EraseFirst(tm->connectionPoints, static_cast<const eng::SceneObject*>(gameObject()));
-    if (thisTilePrefab) EraseFirst(thisTilePrefab->specialCPs, static_cast<const eng::SceneObject*>(gameObject()));
+    if (thisTilePrefab)
+        EraseFirst(thisTilePrefab->specialCPs, static_cast<const eng::SceneObject*>(gameObject()));
     if (buildWall) BuildWall();
     eng::Destroy(gameObject());
 }
 
 void CPData::BuildWall() {
     if (!wallPrefab) {
-        eng::Log::Error("CPData: wallPrefab is not set; " + gameObject()->name + " closes without a wall", gameObject());
+        eng::Log::Error("CPData: wallPrefab is not set; " + gameObject()->name + " closes without a wall",
+                        gameObject());
         return;
     }
     float angle = std::abs(gameObject()->localPosition().x) > kCoincide ? 90.0f : 0.0f;

@@ -17,8 +17,8 @@ class TilePrefab;
 
 class CPData : public eng::Behaviour {
 public:
-    eng::Ref<TileDataManager> tm;           // found by type at creation
-    eng::Ref<TilePrefab> thisTilePrefab;    // the owning tile, found at creation
+    eng::Ref<TileDataManager> tm;         // found by type at creation
+    eng::Ref<TilePrefab> thisTilePrefab;  // the owning tile, found at creation
     TileCollection* tileCollection = nullptr;
     eng::LayerMask tileMask;
     eng::Vec2 boxSize{8, 8};

@@ -12,7 +12,7 @@ namespace game {
 namespace {
 const std::string kCheck = "CheckCorner";
 const std::string kFindKeeper = "FindKeeper";
-}
+}  // namespace
 
 void CornerGFXCheck::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);
@@ -21,7 +21,8 @@ void CornerGFXCheck::Fields(eng::FieldVisitor& v) {
 
 void CornerGFXCheck::Start() {
     due_ = true;
-    Invoke(kCheck, [this] { CheckCorner(); }, 0.75f);
+    Invoke(
+        kCheck, [this] { CheckCorner(); }, 0.75f);
 }
 
 void CornerGFXCheck::OnEnable() {
@@ -30,9 +31,12 @@ void CornerGFXCheck::OnEnable() {
     } else if (findKeeper_) {
         findKeeper_ = false;
         if (!IsInvoking(kFindKeeper))
-            Invoke(kFindKeeper, [this] {
-                if (eng::SceneObject* k = FindKeeper()) Lean(k);
-            }, 0);
+            Invoke(
+                kFindKeeper,
+                [this] {
+                    if (eng::SceneObject* k = FindKeeper()) Lean(k);
+                },
+                0);
     }
 }
 
@@ -77,13 +81,19 @@ void CornerGFXCheck::RestoreFolded(eng::FoldReader& r) {
     const auto keeper = r.Get<eng::RefBase>();
     due_ = r.Get<bool>();
     findKeeper_ = r.Get<bool>();
-    RestoreInvoke(kCheck, [this] { CheckCorner(); }, r);
-    RestoreInvoke(kFindKeeper, [this] {
-        if (eng::SceneObject* k = FindKeeper()) Lean(k);
-    }, r);
+    RestoreInvoke(
+        kCheck, [this] { CheckCorner(); }, r);
+    RestoreInvoke(
+        kFindKeeper,
+        [this] {
+            if (eng::SceneObject* k = FindKeeper()) Lean(k);
+        },
+        r);
     // A tested trim had a keeper; one folded too is found again once the trim is active.
-    if (auto* k = static_cast<eng::SceneObject*>(keeper.GetObject())) Lean(k);
-    else if (!due_ && !IsInvoking(kFindKeeper)) findKeeper_ = true;
+    if (auto* k = static_cast<eng::SceneObject*>(keeper.GetObject()))
+        Lean(k);
+    else if (!due_ && !IsInvoking(kFindKeeper))
+        findKeeper_ = true;
 }
 
 void CornerGFXCheck::Lean(eng::SceneObject* keeper) {
@@ -93,15 +103,21 @@ void CornerGFXCheck::Lean(eng::SceneObject* keeper) {
     keeper->AddTransformWatcher(this, this);
 }
 
-void CornerGFXCheck::TransformChanged(eng::SceneObject*) { CheckAgain(); }
+void CornerGFXCheck::TransformChanged(eng::SceneObject*) {
+    CheckAgain();
+}
 
-void CornerGFXCheck::WatchedDestroyed(eng::SceneObject*) { CheckAgain(); }
+void CornerGFXCheck::WatchedDestroyed(eng::SceneObject*) {
+    CheckAgain();
+}
 
 void CornerGFXCheck::CheckAgain() {
     // An inactive trim's calls are dropped: OnEnable asks again.
     due_ = true;
     if (IsDestroyPending() || !gameObject()->activeInHierarchy()) return;
-    if (!IsInvoking(kCheck)) Invoke(kCheck, [this] { CheckCorner(); }, 0);
+    if (!IsInvoking(kCheck))
+        Invoke(
+            kCheck, [this] { CheckCorner(); }, 0);
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 // spawner opens or a dead-end check removes, or the wall of a tile the spawner is still turning into place.
 // So the trim watches the keeper's node and tests itself again, in the next frame, once the keeper has moved
 // or gone; otherwise a trim would stand alone in an open room. A test that falls due while the trim is
-// inactive (its chunk went far away before the first test) is not lost: it runs when the trim is active again.
+// inactive (its chunk went far away before the first test) is not lost: it runs when the trim is active
+// again.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TransformWatcher.h"
@@ -41,7 +42,7 @@ private:
     eng::SceneObject* FindKeeper() const;
 
     eng::Ref<eng::SceneObject> keeper_;
-    bool due_ = false;       // a test is wanted and has not run yet
+    bool due_ = false;         // a test is wanted and has not run yet
     bool findKeeper_ = false;  // unfolded without its keeper: find it again once active
 };
 

@@ -32,7 +32,9 @@ public:
 
 private:
     static int64_t Cell(float v) { return int64_t(std::floor(v + 0.5f)); }
-    static uint64_t Pack(int64_t x, int64_t y) { return (uint64_t(uint32_t(int32_t(x))) << 32) | uint32_t(int32_t(y)); }
+    static uint64_t Pack(int64_t x, int64_t y) {
+        return (uint64_t(uint32_t(int32_t(x))) << 32) | uint32_t(int32_t(y));
+    }
     static uint64_t Key(eng::Vec2 p) { return Pack(Cell(p.x), Cell(p.y)); }
     std::unordered_map<uint64_t, std::vector<int>> cells_;
 };

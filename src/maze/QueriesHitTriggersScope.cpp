@@ -7,6 +7,8 @@ namespace game {
 QueriesHitTriggersScope::QueriesHitTriggersScope(bool hit) : saved_(eng::Physics2D::queriesHitTriggers) {
     eng::Physics2D::queriesHitTriggers = hit;
 }
-QueriesHitTriggersScope::~QueriesHitTriggersScope() { eng::Physics2D::queriesHitTriggers = saved_; }
+QueriesHitTriggersScope::~QueriesHitTriggersScope() {
+    eng::Physics2D::queriesHitTriggers = saved_;
+}
 
 }  // namespace game

@@ -143,11 +143,13 @@ std::vector<eng::SceneObject*> TileDataManager::FilledPointsIndexed() {
         eng::Vec3 pp = point->position();
         index_.ForEachNear(pp.xy(), kCoincide, [&](int i) {
             TilePrefab* tile = tiles[size_t(i)].Get();
-            if (tile && DistanceToFlat(pp, tile->gameObject()->position()) < kCoincide) hits.push_back({i, int(j)});
+            if (tile && DistanceToFlat(pp, tile->gameObject()->position()) < kCoincide)
+                hits.push_back({i, int(j)});
         });
     }
-    std::sort(hits.begin(), hits.end(),
-              [](const Hit& a, const Hit& b) { return a.tile != b.tile ? a.tile < b.tile : a.point < b.point; });
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.tile != b.tile ? a.tile < b.tile : a.point < b.point;
+    });
     std::vector<eng::SceneObject*> filled;
     filled.reserve(hits.size());
     for (auto& h : hits) filled.push_back(connectionPoints[size_t(h.point)].Get());
@@ -158,7 +160,8 @@ void TileDataManager::CheckConnectionPoints() {
     std::vector<eng::SceneObject*> filled = useIndex ? FilledPointsIndexed() : FilledPointsLinear();
     for (eng::SceneObject* point : filled) {
         TilePrefab* owner = OwningTile(point);
-        if (!owner) eng::Log::Info("Could not find impossible connection point parent in " + point->name, point);
+        if (!owner)
+            eng::Log::Info("Could not find impossible connection point parent in " + point->name, point);
         EraseFirst(connectionPoints, static_cast<const eng::SceneObject*>(point));
         if (owner) {
             if (Contains(owner->connectionPoints, static_cast<const eng::SceneObject*>(point)))

@@ -22,21 +22,31 @@ TileSide SideOfPoint(const eng::SceneObject* point) {
 
 TileSide OppositeSide(TileSide s) {
     switch (s) {
-        case TileSide::Up: return TileSide::Down;
-        case TileSide::Right: return TileSide::Left;
-        case TileSide::Down: return TileSide::Up;
-        case TileSide::Left: return TileSide::Right;
-        default: return TileSide::None;
+        case TileSide::Up:
+            return TileSide::Down;
+        case TileSide::Right:
+            return TileSide::Left;
+        case TileSide::Down:
+            return TileSide::Up;
+        case TileSide::Left:
+            return TileSide::Right;
+        default:
+            return TileSide::None;
     }
 }
 
 const char* SideName(TileSide s) {
     switch (s) {
-        case TileSide::Up: return "up";
-        case TileSide::Right: return "right";
-        case TileSide::Down: return "down";
-        case TileSide::Left: return "left";
-        default: return "none";
+        case TileSide::Up:
+            return "up";
+        case TileSide::Right:
+            return "right";
+        case TileSide::Down:
+            return "down";
+        case TileSide::Left:
+            return "left";
+        default:
+            return "none";
     }
 }
 

@@ -32,6 +32,8 @@ TilePrefab* OwningTile(const eng::SceneObject* node);
 inline float DistanceToFlat(eng::Vec3 point, eng::Vec3 tile) {
     return eng::Vec3::Distance(point, eng::Vec3(tile.x, tile.y, 0));
 }
-inline float PlanarDistance(eng::Vec3 a, eng::Vec3 b) { return eng::Vec2::Distance(a.xy(), b.xy()); }
+inline float PlanarDistance(eng::Vec3 a, eng::Vec3 b) {
+    return eng::Vec2::Distance(a.xy(), b.xy());
+}
 
 }  // namespace game

@@ -11,8 +11,8 @@ public:
     int maxTileRestartCount = 1000;
 
     void Fields(eng::FieldVisitor& v) override;
-    // Called when no open connection point is left. Logs "Restarting Tile Generation..." and reloads the active
-    // scene by its build index, unless the registry holds more than maxTileRestartCount tiles.
+    // Called when no open connection point is left. Logs "Restarting Tile Generation..." and reloads the
+    // active scene by its build index, unless the registry holds more than maxTileRestartCount tiles.
     void RestartTileGeneration();
 };
 

@@ -46,9 +46,13 @@ void TileSpawner::Awake() {
     if (tl && !tl->enabled()) tl = nullptr;
 }
 
-void TileSpawner::Start() { SpawnFirstTile(); }
+void TileSpawner::Start() {
+    SpawnFirstTile();
+}
 
-int TileSpawner::DrawQuarterTurns() { return eng::Random::Range(0, 4); }
+int TileSpawner::DrawQuarterTurns() {
+    return eng::Random::Range(0, 4);
+}
 
 void TileSpawner::SpawnFirstTile() {
     if (!tm) {
@@ -56,7 +60,8 @@ void TileSpawner::SpawnFirstTile() {
         return;
     }
     if (!tileCollection || !tileCollection->firstTile || !tileCollection->firstTile->tilePrefab) {
-        eng::Log::Error("TileSpawner: tileCollection.firstTile.tilePrefab is not set; no maze is grown", gameObject());
+        eng::Log::Error("TileSpawner: tileCollection.firstTile.tilePrefab is not set; no maze is grown",
+                        gameObject());
         return;
     }
     SceneObject* clone =
@@ -111,7 +116,8 @@ eng::Task TileSpawner::SpawnTilesCoroutine() {
         if (!point) continue;  // destroyed from outside while open: nothing to attach to
 
         TileCollection* catalogue = tileCollection;
-        if (auto* cpd = point->GetComponent<CPData>(); cpd && cpd->isActiveAndEnabled() && cpd->tileCollection)
+        if (auto* cpd = point->GetComponent<CPData>();
+            cpd && cpd->isActiveAndEnabled() && cpd->tileCollection)
             catalogue = cpd->tileCollection;
         TileTemplate* picked = RandomSpawnChanceTile(catalogue);
         if (!picked) co_return;

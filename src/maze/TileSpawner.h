@@ -34,9 +34,9 @@ public:
     eng::Ref<TileDataManager> tm;  // found by type at creation
     eng::Ref<SpawnReach> tl;       // the streamer, found by type at creation; none when absent or disabled
     TileCollection* tileCollection = nullptr;
-    float timeBtwnSpawns = 0.001f;  // seconds of scaled time at the start of an attempt
-    eng::LayerMask tileMask;        // tile layers (group placement)
-    eng::LayerMask wallMask;        // wall layers (opening walls)
+    float timeBtwnSpawns = 0.001f;                     // seconds of scaled time at the start of an attempt
+    eng::LayerMask tileMask;                           // tile layers (group placement)
+    eng::LayerMask wallMask;                           // wall layers (opening walls)
     std::vector<eng::Ref<eng::SceneObject>> validCPs;  // the points the last point was drawn from
     eng::Event<TilePrefab*> TileSpawned;
     bool canSpawnTilesEvent = false;
@@ -62,8 +62,8 @@ public:
     // Places and registers the first tile at the origin (no check, no TileSpawned), then starts the task.
     void SpawnFirstTile();
     eng::Task SpawnTilesCoroutine();
-    // Registers a placed tile and its points, drops filled points, raises TileSpawned and, after a stall or at
-    // the first tile, CanSpawnTiles(true).
+    // Registers a placed tile and its points, drops filled points, raises TileSpawned and, after a stall or
+    // at the first tile, CanSpawnTiles(true).
     void AddTile(TilePrefab* tile);
     // Weighted pick: r uniform in [0, total]; the first template whose weight is >= the remaining r. Logs
     // "Random Tile Generation Failed!" and returns null when nothing is picked (an empty catalogue).

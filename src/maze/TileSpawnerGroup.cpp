@@ -1,6 +1,6 @@
-// Group placement: the branch of a spawn attempt for multi-tile templates. A group is attached by a fitting side
-// with an authored offset, needs free room before it is cloned, tolerates one foreign tile or wall in its
-// obstruction rectangle, may be turned, and registers its area tiles three per frame.
+// Group placement: the branch of a spawn attempt for multi-tile templates. A group is attached by a fitting
+// side with an authored offset, needs free room before it is cloned, tolerates one foreign tile or wall in
+// its obstruction rectangle, may be turned, and registers its area tiles three per frame.
 #include <algorithm>
 
 #include "maze/QueriesHitTriggersScope.h"
@@ -72,8 +72,9 @@ eng::Task TileSpawner::PlaceGroupTile(SceneObject* pointRaw, const TilePrefab* o
         std::vector<eng::Collider2D*> found;
         {
             QueriesHitTriggersScope triggers(true);
-            found = eng::Physics2D::OverlapAreaAll(tilePrefab->checkForObstructingTilesPointA->position().xy(),
-                                                   tilePrefab->checkForObstructingTilesPointB->position().xy());
+            found =
+                eng::Physics2D::OverlapAreaAll(tilePrefab->checkForObstructingTilesPointA->position().xy(),
+                                               tilePrefab->checkForObstructingTilesPointB->position().xy());
         }
         auto counted = std::count_if(found.begin(), found.end(),
                                      [&](eng::Collider2D* c) { return c && CountsAsObstruction(*c, *go); });
@@ -101,7 +102,8 @@ eng::Task TileSpawner::PlaceGroupTile(SceneObject* pointRaw, const TilePrefab* o
                     DropUnfittingClone("group");
                     co_return;
                 }
-                tilePrefab->gameObject()->SetEulerAngles(Vec3(0, 0, tilePrefab->gameObject()->eulerAngles().z + 90));
+                tilePrefab->gameObject()->SetEulerAngles(
+                    Vec3(0, 0, tilePrefab->gameObject()->eulerAngles().z + 90));
                 co_await eng::NextFrame();
             }
             spawnedGroupTileReference = nullptr;
@@ -126,7 +128,8 @@ eng::Task TileSpawner::PlaceGroupTile(SceneObject* pointRaw, const TilePrefab* o
                     DropUnfittingClone("group");
                     co_return;
                 }
-                tilePrefab->gameObject()->SetEulerAngles(Vec3(0, 0, tilePrefab->gameObject()->eulerAngles().z + 90));
+                tilePrefab->gameObject()->SetEulerAngles(
+                    Vec3(0, 0, tilePrefab->gameObject()->eulerAngles().z + 90));
                 co_await eng::NextFrame();
             }
         }

@@ -1,6 +1,5 @@
 // The spawner's pure decisions: the weighted pick of a template and the side pairing of group placement.
 #include "maze/TileSpawner.h"
-
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -27,11 +26,16 @@ TileTemplate* TileSpawner::PickByWeight(const TileCollection* tileCollection, fl
 
 TileSpawner::FittingSide TileSpawner::FittingSideFor(const TilePrefab& g, TileSide pointSide) {
     switch (pointSide) {
-        case TileSide::Up: return {g.canConnectDown, g.positionOffsetValueDown};
-        case TileSide::Right: return {g.canConnectLeft, g.positionOffsetValueLeft};
-        case TileSide::Down: return {g.canConnectUp, g.positionOffsetValueUp};
-        case TileSide::Left: return {g.canConnectRight, g.positionOffsetValueRight};
-        default: return {};
+        case TileSide::Up:
+            return {g.canConnectDown, g.positionOffsetValueDown};
+        case TileSide::Right:
+            return {g.canConnectLeft, g.positionOffsetValueLeft};
+        case TileSide::Down:
+            return {g.canConnectUp, g.positionOffsetValueUp};
+        case TileSide::Left:
+            return {g.canConnectRight, g.positionOffsetValueRight};
+        default:
+            return {};
     }
 }
 

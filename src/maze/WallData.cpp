@@ -22,11 +22,18 @@ void WallData::Fields(eng::FieldVisitor& v) {
     v("checkForDeadEnd", checkForDeadEnd);
 }
 
-void WallData::Awake() { wallParentTile = OwningTile(gameObject()); }
+void WallData::Awake() {
+    wallParentTile = OwningTile(gameObject());
+}
 
-void WallData::Start() { InvokeRepeating(kCheck, [this] { CheckForDeadEnd(); }, 1, 1); }
+void WallData::Start() {
+    InvokeRepeating(
+        kCheck, [this] { CheckForDeadEnd(); }, 1, 1);
+}
 
-void WallData::OnDestroy() { eng::Physics2D::CancelAreaWatch(watch_); }
+void WallData::OnDestroy() {
+    eng::Physics2D::CancelAreaWatch(watch_);
+}
 
 bool WallData::Watch(eng::SceneObject* tile, eng::SceneObject* reference) {
     if (!watch_) {
@@ -60,7 +67,8 @@ void WallData::RestoreFolded(eng::FoldReader& r) {
     wallParentTile = OwningTile(gameObject());
     lastLook_ = r.Get<Look>();
     const bool asleep = r.Get<bool>();
-    RestoreInvoke(kCheck, [this] { CheckForDeadEnd(); }, r);
+    RestoreInvoke(
+        kCheck, [this] { CheckForDeadEnd(); }, r);
     if (!asleep || !wallParentTile || !wallParentTile->referenceTile) return;
     // Its watch would have woken it had a collider come onto the line while it was folded.
     if (!Watch(wallParentTile->gameObject(), wallParentTile->referenceTile.Get()) ||

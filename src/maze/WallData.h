@@ -4,9 +4,9 @@
 // tile was attached to (which reopens a passage that a closing walled up).
 //
 // A maze holds thousands of walls and almost every check finds what the last one found, so after each check
-// the wall sets its repeating check aside until a collider may have come onto the line or one of the two tiles
-// moves; it then checks at its next second as before. This rests on walls not becoming breakable later and
-// objects not changing layer.
+// the wall sets its repeating check aside until a collider may have come onto the line or one of the two
+// tiles moves; it then checks at its next second as before. This rests on walls not becoming breakable later
+// and objects not changing layer.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TransformWatcher.h"

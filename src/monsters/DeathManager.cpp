@@ -11,7 +11,9 @@
 
 namespace game {
 
-DeathManager::RunValues& DeathManager::Run() { return eng::ProcessState::Part<RunValues>(); }
+DeathManager::RunValues& DeathManager::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
 namespace {
 // A low thud as the level goes dark and starts over.
@@ -37,8 +39,10 @@ eng::Task DeathManager::DeathSequenceCoroutine(JumpscareMonster jumpscareMonster
         co_return;
     }
     JumpscareFlagGuard playing;
-    if (auto* jm = eng::FindObjectOfType<JumpscareManager>()) jm->PlayJumpscare(jumpscareMonsterType);
-    else eng::Log::Error("DeathManager: no JumpscareManager in the loaded scenes", this);
+    if (auto* jm = eng::FindObjectOfType<JumpscareManager>())
+        jm->PlayJumpscare(jumpscareMonsterType);
+    else
+        eng::Log::Error("DeathManager: no JumpscareManager in the loaded scenes", this);
     co_await eng::WaitForSeconds(jumpscareDuration);
     eng::Haptics::Rumble(kRumbleStrength, kRumbleSeconds);
     auto& report = eng::RunReport::Get();
@@ -50,8 +54,10 @@ eng::Task DeathManager::DeathSequenceCoroutine(JumpscareMonster jumpscareMonster
 void DeathManager::LoadCurrentScene() {
     SceneLoader* loader = eng::FindObjectOfType<SceneLoader>();
     if (!currentScene.name.empty()) {
-        if (loader) loader->LoadScene(currentScene);
-        else eng::Scenes().LoadScene(currentScene.name);
+        if (loader)
+            loader->LoadScene(currentScene);
+        else
+            eng::Scenes().LoadScene(currentScene.name);
         return;
     }
     // Not set in the level data: the level that is running.
@@ -61,8 +67,10 @@ void DeathManager::LoadCurrentScene() {
         return;
     }
     if (active->buildIndex >= 0) {
-        if (loader) loader->LoadScene(active->buildIndex);
-        else eng::Scenes().LoadScene(active->buildIndex);
+        if (loader)
+            loader->LoadScene(active->buildIndex);
+        else
+            eng::Scenes().LoadScene(active->buildIndex);
     } else {
         eng::Scenes().LoadScene(active->path);
     }

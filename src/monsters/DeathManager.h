@@ -1,7 +1,8 @@
 #pragma once
-// The death sequence of a level: the jumpscare, every monster frozen, then a low rumble (Haptics) and the level
-// loaded again. One per level scene. The process-wide flag lets only one sequence run at a time; it is cleared
-// however the sequence ends (the reload, or its task stopped with the scene), so no level starts frozen.
+// The death sequence of a level: the jumpscare, every monster frozen, then a low rumble (Haptics) and the
+// level loaded again. One per level scene. The process-wide flag lets only one sequence run at a time; it is
+// cleared however the sequence ends (the reload, or its task stopped with the scene), so no level starts
+// frozen.
 #include "monsters/JumpscareMonster.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Types.h"

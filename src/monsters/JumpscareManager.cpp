@@ -19,7 +19,9 @@ void JumpscareManager::Fields(eng::FieldVisitor& v) {
     v("uiObjectsToDisable", uiObjectsToDisable);
 }
 
-void JumpscareManager::Awake() { animator = GetComponent<eng::Animator>(); }
+void JumpscareManager::Awake() {
+    animator = GetComponent<eng::Animator>();
+}
 
 void JumpscareManager::PlayJumpscare(const JumpscareMonster& jumpscareMonsterData) {
     for (auto& ui : uiObjectsToDisable)
@@ -27,8 +29,11 @@ void JumpscareManager::PlayJumpscare(const JumpscareMonster& jumpscareMonsterDat
 
     eng::SceneObject* picture = FindActiveObject(jumpscareMonsterData.monsterName);
     eng::Image* image = picture ? picture->GetComponent<eng::Image>() : nullptr;
-    if (image) image->color.a = 1;
-    else eng::Log::Error("JumpscareManager: no active UI image named '" + jumpscareMonsterData.monsterName + "'", this);
+    if (image)
+        image->color.a = 1;
+    else
+        eng::Log::Error(
+            "JumpscareManager: no active UI image named '" + jumpscareMonsterData.monsterName + "'", this);
 
     if (animator) animator->SetTrigger("Jumpscare Template");
     if (eng::AudioSource* sfx = jumpscareMonsterData.jumpscareSFX.Get()) sfx->PlayOneShot(sfx->clip);

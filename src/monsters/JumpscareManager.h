@@ -12,7 +12,7 @@ namespace game {
 
 class JumpscareManager : public eng::Behaviour {
 public:
-    eng::Ref<eng::Animator> animator;                       // the overlay's own, found at creation
+    eng::Ref<eng::Animator> animator;                            // the overlay's own, found at creation
     std::vector<eng::Ref<eng::SceneObject>> uiObjectsToDisable;  // hidden when a jumpscare starts
 
     void Fields(eng::FieldVisitor& v) override;

@@ -41,8 +41,9 @@ void MonsterChaseGFX::Start() {
     eng::SceneObject* o = FindActiveObject("Monster Chase Post Processing");
     monsterChasePostProcessing = o ? o->GetComponent<eng::PostProcessVolume>() : nullptr;
     if (!monsterChasePostProcessing)
-        eng::Log::Warning("MonsterChaseGFX: no PostProcessVolume on an object named \"Monster Chase Post Processing\"",
-                          this);
+        eng::Log::Warning(
+            "MonsterChaseGFX: no PostProcessVolume on an object named \"Monster Chase Post Processing\"",
+            this);
 }
 
 void MonsterChaseGFX::Update() {
@@ -81,15 +82,18 @@ void MonsterChaseGFX::ActivateMonsterChaseGFX(MonsterInfo* monsterWhoActivated) 
     StartCoroutine(PostProcessingCurve());
     // A shake of no length would never fade.
     if (screenShakeTime > 0)
-        if (auto* shake = eng::FindObjectOfType<CameraShake>()) shake->ShakeCamera(screenShakeIntensity, screenShakeTime);
-    Invoke("RestartChaseSequence", [this] { RestartChaseSequence(); }, timeUntilRestartSequence);
+        if (auto* shake = eng::FindObjectOfType<CameraShake>())
+            shake->ShakeCamera(screenShakeIntensity, screenShakeTime);
+    Invoke(
+        "RestartChaseSequence", [this] { RestartChaseSequence(); }, timeUntilRestartSequence);
 }
 
 eng::Task MonsterChaseGFX::PostProcessingCurve() {
     float t = 0;
     while (t < postProcessingWeightCurve.Duration()) {
         t += eng::Time().deltaTime;
-        if (monsterChasePostProcessing) monsterChasePostProcessing->weight = postProcessingWeightCurve.Evaluate(t);
+        if (monsterChasePostProcessing)
+            monsterChasePostProcessing->weight = postProcessingWeightCurve.Evaluate(t);
         co_await eng::NextFrame();
     }
 }

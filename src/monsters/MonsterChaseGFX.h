@@ -1,8 +1,8 @@
 #pragma once
 // Marks the start of a chase for all monsters of a level: when a monster comes within closeThreshold of the
 // player with a clear line between them, a sting and a heartbeat play, the camera shakes and the chase post
-// effect (the PostProcessVolume on "Monster Chase Post Processing") follows its curve. The effects fire at most
-// once per cool-down; MonsterIsClose is raised every frame for every monster that passes the test.
+// effect (the PostProcessVolume on "Monster Chase Post Processing") follows its curve. The effects fire at
+// most once per cool-down; MonsterIsClose is raised every frame for every monster that passes the test.
 #include <string>
 #include <vector>
 

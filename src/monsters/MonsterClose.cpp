@@ -14,7 +14,9 @@ void MonsterClose::Fields(eng::FieldVisitor& v) {
     v("hasActivatedCloseEvent", hasActivatedCloseEvent);
 }
 
-void MonsterClose::Awake() { mm = GetComponent<MonsterMovement>(); }
+void MonsterClose::Awake() {
+    mm = GetComponent<MonsterMovement>();
+}
 
 bool MonsterClose::Measure(float& distance, bool& blocked) const {
     eng::SceneObject* target = mm ? mm->CurrentTarget() : nullptr;

@@ -13,10 +13,10 @@ class MonsterMovement;
 
 class MonsterClose : public eng::Behaviour {
 public:
-    eng::Ref<MonsterMovement> mm;   // on the same object, found at creation
-    eng::LayerMask obstacleMask;    // layers that block the line of sight (the walls)
-    float closeThreshold = 8;       // strictly nearer than this can be close
-    float farThreshold = 25;        // this far or farther is far
+    eng::Ref<MonsterMovement> mm;  // on the same object, found at creation
+    eng::LayerMask obstacleMask;   // layers that block the line of sight (the walls)
+    float closeThreshold = 8;      // strictly nearer than this can be close
+    float farThreshold = 25;       // this far or farther is far
     bool hasActivatedCloseEvent = false;
     eng::Event<> MonsterIsClose;
     eng::Event<> PlayerHasEscaped;

@@ -36,14 +36,17 @@ void MonsterGraphics::Awake() {
     if (ambience_) startingAudioLevel = ambience_->volume;
 }
 
-void MonsterGraphics::Start() { StartCoroutine(FadeInAmbience()); }
+void MonsterGraphics::Start() {
+    StartCoroutine(FadeInAmbience());
+}
 
 eng::Task MonsterGraphics::FadeInAmbience() {
     ShowPose(kDown);
     float t = 0;
     while (t < ambienceFadeInCurve.Duration()) {
         t += eng::Time().deltaTime;
-        if (eng::AudioSource* a = ambience_.Get()) a->volume = ambienceFadeInCurve.Evaluate(t) * startingAudioLevel;
+        if (eng::AudioSource* a = ambience_.Get())
+            a->volume = ambienceFadeInCurve.Evaluate(t) * startingAudioLevel;
         co_await eng::NextFrame();
     }
     if (eng::AudioSource* a = ambience_.Get()) a->volume = startingAudioLevel;
@@ -67,8 +70,10 @@ void MonsterGraphics::Update() {
     ShowPose(PoseFor(v, spriteThreshold));
     if (eng::ParticleSystem* fp = footstepParticles.Get()) {
         const bool moving = v.SqrMagnitude() > 0.8f;
-        if (moving && !fp->isPlaying()) fp->Play();
-        else if (!moving && fp->isPlaying()) fp->Stop();
+        if (moving && !fp->isPlaying())
+            fp->Play();
+        else if (!moving && fp->isPlaying())
+            fp->Stop();
     }
 }
 
@@ -89,7 +94,8 @@ void MonsterGraphics::SlowDown(eng::SceneObject* objToSlow) {
     if (objToSlow != gameObject()) return;
     if (!water_.Enter()) return;  // already in water: a touching pool changes nothing
     if (mm) mm->monsterIsInPool = true;
-    if (auto* am = eng::FindObjectOfType<AudioManager>()) am->PlayOneShot("LVLPoolrooms_Splash", gameObject()->position().xy());
+    if (auto* am = eng::FindObjectOfType<AudioManager>())
+        am->PlayOneShot("LVLPoolrooms_Splash", gameObject()->position().xy());
     if (splashParticles) eng::Instantiate(splashParticles.Get(), gameObject()->position(), {0, 0, -90});
 }
 
@@ -102,7 +108,8 @@ void MonsterGraphics::OnCollisionEnter2D(const eng::Collision2D& collision) {
     eng::SceneObject* other = collision.gameObject;
     if (!other || !other->CompareTag("Pushable Obstacle")) return;
     if (collidedWithPushableObstacleSFX) collidedWithPushableObstacleSFX->Play();
-    if (pushableObstacleParticle) eng::Instantiate(pushableObstacleParticle.Get(), other->position(), {-90, 0, 0});
+    if (pushableObstacleParticle)
+        eng::Instantiate(pushableObstacleParticle.Get(), other->position(), {-90, 0, 0});
 }
 
 }  // namespace game

@@ -5,8 +5,8 @@
 // obstacle. Reads the body's velocity; never moves the monster.
 //
 // The sprite renderer is the object's own, or else the first one below it (a child that an Animator bobs).
-// SlowDown and SpeedUp listen to the pool water's events while the behaviour is enabled: the monster is in the
-// pool (with a splash as it comes in) from entering its first water area until it leaves its last.
+// SlowDown and SpeedUp listen to the pool water's events while the behaviour is enabled: the monster is in
+// the pool (with a splash as it comes in) from entering its first water area until it leaves its last.
 #include <vector>
 
 #include "platform/audio/AudioSource.h"

@@ -69,7 +69,9 @@ void MonsterMovement::Start() {
     StartCoroutine(GeneratePathCoroutine());
 }
 
-bool MonsterMovement::IsCloseNow() const { return mc && mc->IsClose(); }
+bool MonsterMovement::IsCloseNow() const {
+    return mc && mc->IsClose();
+}
 
 Vec2 MonsterMovement::GridCenterFor(Vec3 p) {
     return {eng::math::RoundHalfToEven(p.x), eng::math::RoundHalfToEven(p.y)};
@@ -87,8 +89,9 @@ eng::Task MonsterMovement::GeneratePathCoroutine() {
             pathfinding->Rescan();
         }
         if (seeker && rb && currentTarget)
-            seeker->RequestPath(Vec3(rb->position()), currentTarget->position(),
-                                [this](const eng::PathResult& p) { OnPathComplete(p); }, this);
+            seeker->RequestPath(
+                Vec3(rb->position()), currentTarget->position(),
+                [this](const eng::PathResult& p) { OnPathComplete(p); }, this);
         bool waited = false;
         while (currentTimeBeforeGenerateNextPath > 0) {
             currentTimeBeforeGenerateNextPath -= eng::Time().deltaTime;
@@ -145,7 +148,8 @@ void MonsterMovement::MoveToPoint(Vec2 targetPoint) {
 
 void MonsterMovement::IncrementWaypointIfCloseEnough() {
     if (!rb) return;
-    if (Vec2::Distance(rb->position(), TargetPoint()) < CurrentStats()->nextWaypointDistance) ++currentWaypoint;
+    if (Vec2::Distance(rb->position(), TargetPoint()) < CurrentStats()->nextWaypointDistance)
+        ++currentWaypoint;
 }
 
 bool MonsterMovement::HasReachedCurrentTarget() const {

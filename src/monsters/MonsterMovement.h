@@ -21,13 +21,13 @@ namespace game {
 
 class MonsterMovement : public eng::Behaviour {
 public:
-    eng::Ref<eng::Rigidbody2D> rb;            // own body, found at creation
-    eng::Ref<eng::PathRequester> seeker;      // own requester, found at creation
-    eng::Ref<eng::SceneObject> player;        // the object with PlayerMovement, found at creation
-    eng::Ref<eng::SceneObject> currentTarget; // the player from start
-    eng::Ref<MonsterClose> mc;                // own proximity tests, found at creation
-    eng::Ref<eng::PathFinder> pathfinding;    // the level's, found at creation
-    std::optional<eng::PathResult> path;  // the last successful path; none before the first
+    eng::Ref<eng::Rigidbody2D> rb;             // own body, found at creation
+    eng::Ref<eng::PathRequester> seeker;       // own requester, found at creation
+    eng::Ref<eng::SceneObject> player;         // the object with PlayerMovement, found at creation
+    eng::Ref<eng::SceneObject> currentTarget;  // the player from start
+    eng::Ref<MonsterClose> mc;                 // own proximity tests, found at creation
+    eng::Ref<eng::PathFinder> pathfinding;     // the level's, found at creation
+    std::optional<eng::PathResult> path;       // the last successful path; none before the first
     int currentWaypoint = 0;
     MonsterStats* regularStats = nullptr;
     float slowThreshold = 5;  // slow while the squared speed is below this

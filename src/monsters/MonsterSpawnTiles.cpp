@@ -15,7 +15,8 @@ std::vector<std::string> MonsterSpawnTiles::AllowedNames() const {
     for (auto& t : possibleSpawnTiles) {
         if (!t) continue;
         std::string n = t->gameObject()->name;
-        for (size_t at = n.find(kClone); at != std::string::npos; at = n.find(kClone, at)) n.erase(at, kClone.size());
+        for (size_t at = n.find(kClone); at != std::string::npos; at = n.find(kClone, at))
+            n.erase(at, kClone.size());
         names.push_back(std::move(n));
     }
     return names;

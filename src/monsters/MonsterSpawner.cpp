@@ -26,7 +26,9 @@ Vec2 InsideUnitCircle() {
     const float a = eng::Random::Range(0.0f, 2.0f * eng::math::kPi);
     return {r * eng::math::Cos(a), r * eng::math::Sin(a)};
 }
-float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 }  // namespace
 
 void MonsterSpawner::Fields(eng::FieldVisitor& v) {
@@ -71,7 +73,9 @@ void MonsterSpawner::OnEnable() {
     subscribed_ = true;
 }
 
-void MonsterSpawner::Start() { StartDelayedSpawn(nullptr, false); }
+void MonsterSpawner::Start() {
+    StartDelayedSpawn(nullptr, false);
+}
 
 void MonsterSpawner::StartDelayedSpawn(SceneObject* monsterToSpawn, bool spawnInstantly) {
     // The task's first step runs inside StartCoroutine, and an instant attempt may start the next timer there
@@ -96,7 +100,8 @@ void MonsterSpawner::OnChunkSpawned(int n) {
 eng::Task MonsterSpawner::SpawnMonsterAfterDelayCoroutine(SceneObject* monsterToSpawn, bool spawnInstantly) {
     eng::Ref<SceneObject> chosen = monsterToSpawn;  // a template outlives the wait, a Ref says so if not
     if (!spawnInstantly) {
-        const float delay = eng::Random::Range(hasSpawnedOnce ? reoccurringMaxSpawnTimeDelay : maxSpawnTimeDelay);
+        const float delay =
+            eng::Random::Range(hasSpawnedOnce ? reoccurringMaxSpawnTimeDelay : maxSpawnTimeDelay);
         co_await eng::WaitForSeconds(delay);
     }
     SpawnMonster(chosen.Get());
@@ -166,7 +171,8 @@ void MonsterSpawner::SpawnMonster(SceneObject* monsterToSpawn) {
         return;
     }
 
-    SceneObject* monster = eng::Instantiate(chosen, candidates.front().tile->gameObject()->position(), {0, 0, 0});
+    SceneObject* monster =
+        eng::Instantiate(chosen, candidates.front().tile->gameObject()->position(), {0, 0, 0});
     eng::RunReport::Get().AddSceneCount("monstersSpawned");
     totalMonsters.emplace_back(monster);
     canSpawnMonster = false;

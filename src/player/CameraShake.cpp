@@ -20,13 +20,17 @@ float MoveTowards(float v, float target, float delta) {
 }
 }  // namespace
 
-void CameraShake::Awake() { followCamera = GetComponent<FollowCamera>(); }
+void CameraShake::Awake() {
+    followCamera = GetComponent<FollowCamera>();
+}
 
 void CameraShake::SetAmplitude(float a) {
     if (followCamera) followCamera->SetNoise(a, followCamera->noiseFrequency);
 }
 
-float CameraShake::Amplitude() const { return followCamera ? followCamera->noiseAmplitude : 0.0f; }
+float CameraShake::Amplitude() const {
+    return followCamera ? followCamera->noiseAmplitude : 0.0f;
+}
 
 void CameraShake::ShakeCamera(float intensity, float time) {
     SetAmplitude(intensity);
@@ -42,7 +46,9 @@ void CameraShake::Update() {
     SetAmplitude(startingIntensity * (1.0f - f));
 }
 
-void ScreenShakeController::Fields(FieldVisitor& v) { v("rotationMultiplier", rotationMultiplier); }
+void ScreenShakeController::Fields(FieldVisitor& v) {
+    v("rotationMultiplier", rotationMultiplier);
+}
 
 void ScreenShakeController::StartShake(float length, float power) {
     shakeTimeRemaining = length;
@@ -51,7 +57,9 @@ void ScreenShakeController::StartShake(float length, float power) {
     shakeRotation = power * rotationMultiplier;
 }
 
-void ScreenShakeController::Start() { follow_ = FollowCamera::Driving(gameObject()); }
+void ScreenShakeController::Start() {
+    follow_ = FollowCamera::Driving(gameObject());
+}
 
 void ScreenShakeController::Update() {
     if (Input::GetKeyDown(Key::K)) StartShake(0.5f, 1);
@@ -66,8 +74,10 @@ void ScreenShakeController::LateUpdate() {
         shakeTimeRemaining -= dt;
         float r1 = Random::Range(-1.0f, 1.0f), r2 = Random::Range(-1.0f, 1.0f);
         const Vec3 step{r1 * shakePower * strength, r2 * shakePower * strength, 0};
-        if (follow) jolted_ += step;
-        else gameObject()->SetPosition(gameObject()->position() + step);
+        if (follow)
+            jolted_ += step;
+        else
+            gameObject()->SetPosition(gameObject()->position() + step);
         shakePower = MoveTowards(shakePower, 0, shakeFadeTime * dt);
         shakeRotation = MoveTowards(shakeRotation, 0, shakeFadeTime * rotationMultiplier * dt);
     } else if (follow) {

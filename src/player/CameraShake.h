@@ -1,11 +1,11 @@
 #pragma once
 // Shakes the follow camera: a shake starts at an intensity and fades linearly to nothing over a time.
-// ScreenShakeController jolts and tilts its own node; the key K starts it. On a node that a follow camera drives
-// (the levels' main camera) it jolts and tilts through that camera, on top of the follow and its noise: set
-// directly, the follow would undo the jolts each frame and the controller would wipe out the noise's tilt.
-// There the jolts add up while they last, and then ease back at the follow's damping, so the view returns to
-// the player. Both are scaled by the player's shake strength (Comfort): the camera's through FollowCamera, the
-// jolt here.
+// ScreenShakeController jolts and tilts its own node; the key K starts it. On a node that a follow camera
+// drives (the levels' main camera) it jolts and tilts through that camera, on top of the follow and its
+// noise: set directly, the follow would undo the jolts each frame and the controller would wipe out the
+// noise's tilt. There the jolts add up while they last, and then ease back at the follow's damping, so the
+// view returns to the player. Both are scaled by the player's shake strength (Comfort): the camera's through
+// FollowCamera, the jolt here.
 #include "platform/core/Behaviour.h"
 
 namespace eng {

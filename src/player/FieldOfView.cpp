@@ -50,7 +50,8 @@ std::string FieldOfView::Validate() const {
     if (!(wallAccuracy > 0)) return "wallAccuracy: must be greater than 0";
     // Probes walk through walls in steps of it, up to kMaxWalkSteps a ray.
     if (wallAccuracy < 0.001f) return "wallAccuracy: must be at least 0.001";
-    // The fan's mesh and the fast builder's grid (about (2 * viewDistance)^2 cells) are allocated every frame.
+    // The fan's mesh and the fast builder's grid (about (2 * viewDistance)^2 cells) are allocated every
+    // frame.
     if (rayCount < 1 || rayCount > 10000) return "rayCount: must be in [1, 10000]";
     if (!(viewDistance > 0 && viewDistance <= 256)) return "viewDistance: must be in (0, 256]";
     return {};
@@ -62,8 +63,10 @@ void FieldOfView::Start() {
 }
 
 void FieldOfView::LateUpdate() {
-    if (useReference) BuildReference(mesh_);
-    else BuildFast(mesh_);
+    if (useReference)
+        BuildReference(mesh_);
+    else
+        BuildFast(mesh_);
     PushToRenderer();
 }
 
@@ -102,8 +105,9 @@ void FieldOfView::BuildReference(ConeMesh& m) const {
 }
 
 namespace {
-constexpr int kSectorRays = 16;       // rays per sector of the filing
-constexpr float kGatherMargin = 2.0f;  // walls gathered beyond viewDistance, for probes walking on through them
+constexpr int kSectorRays = 16;  // rays per sector of the filing
+constexpr float kGatherMargin =
+    2.0f;  // walls gathered beyond viewDistance, for probes walking on through them
 
 // atan2 in degrees within 1e-4 degrees, cheap: the filing pads by more than that.
 float RoughAngle(float y, float x) {
@@ -111,7 +115,9 @@ float RoughAngle(float y, float x) {
     const float hi = std::max(ax, ay), lo = std::min(ax, ay);
     if (hi == 0) return 0;
     const float t = lo / hi, t2 = t * t;
-    float a = t * (0.99997726f + t2 * (-0.33262347f + t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f + t2 * -0.01172120f)))));
+    float a = t * (0.99997726f +
+                   t2 * (-0.33262347f +
+                         t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f + t2 * -0.01172120f)))));
     if (ay > ax) a = 1.57079633f - a;
     if (x < 0) a = 3.14159265f - a;
     if (y < 0) a = -a;
@@ -135,7 +141,8 @@ void FieldOfView::FileWalls(Scratch& sc, Vec2 o) const {
     sc.near.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
         const Vec2 lo = w.Min(i), hi = w.Max(i);
-        const float dx = std::max({lo.x - o.x, 0.0f, o.x - hi.x}), dy = std::max({lo.y - o.y, 0.0f, o.y - hi.y});
+        const float dx = std::max({lo.x - o.x, 0.0f, o.x - hi.x}),
+                    dy = std::max({lo.y - o.y, 0.0f, o.y - hi.y});
         sc.near[size_t(i)] = std::sqrt(dx * dx + dy * dy);
         // Around the origin every angle may meet it.
         if (!sweep || sc.near[size_t(i)] < 1e-3f) {
@@ -155,16 +162,16 @@ void FieldOfView::FileWalls(Scratch& sc, Vec2 o) const {
         const float from = a0 + dMin - pad, to = a0 + dMax + pad;
         // Each turn of the fan that the span falls in.
         for (float turn = std::ceil((aLo - to) / 360.0f); turn * 360.0f + from <= aHi; turn += 1) {
-            const float k0 = (fovAngle - (to + turn * 360.0f)) / step, k1 = (fovAngle - (from + turn * 360.0f)) / step;
+            const float k0 = (fovAngle - (to + turn * 360.0f)) / step,
+                        k1 = (fovAngle - (from + turn * 360.0f)) / step;
             const int first = std::max(0, int(std::ceil(std::min(k0, k1)))),
                       last = std::min(rayCount, int(std::floor(std::max(k0, k1))));
             if (first <= last) sc.spans.push_back({i, first, last, sc.near[size_t(i)]});
         }
     }
     // Nearest first (ties by the order taken: the same for the same world), then filed by sector.
-    std::stable_sort(sc.spans.begin(), sc.spans.end(), [](const Scratch::Entry& a, const Scratch::Entry& b) {
-        return a.near < b.near;
-    });
+    std::stable_sort(sc.spans.begin(), sc.spans.end(),
+                     [](const Scratch::Entry& a, const Scratch::Entry& b) { return a.near < b.near; });
     const int sectors = rayCount / kSectorRays + 1;
     sc.sectorStart.assign(size_t(sectors) + 1, 0);
     for (const auto& e : sc.spans)
@@ -173,7 +180,8 @@ void FieldOfView::FileWalls(Scratch& sc, Vec2 o) const {
     sc.entries.resize(size_t(sc.sectorStart.back()));
     sc.order.assign(sc.sectorStart.begin(), sc.sectorStart.end() - 1);
     for (const auto& e : sc.spans)
-        for (int s = e.k0 / kSectorRays; s <= e.k1 / kSectorRays; ++s) sc.entries[size_t(sc.order[size_t(s)]++)] = e;
+        for (int s = e.k0 / kSectorRays; s <= e.k1 / kSectorRays; ++s)
+            sc.entries[size_t(sc.order[size_t(s)]++)] = e;
 }
 
 void FieldOfView::BuildFast(ConeMesh& m) const {
@@ -243,8 +251,9 @@ void FieldOfView::BuildFast(ConeMesh& m) const {
                 }
                 if (holder < 0) break;
                 // Steps that surely stay inside (one step short of the exit), then single steps out.
-                const int sure = std::min(kMaxWalkSteps - s,
-                                          std::max(0, int(walls.ExitDistance(holder, probe, d) / wallAccuracy) - 1));
+                const int sure =
+                    std::min(kMaxWalkSteps - s,
+                             std::max(0, int(walls.ExitDistance(holder, probe, d) / wallAccuracy) - 1));
                 const Vec2 before = probe;
                 for (int i = 0; i < sure; ++i) probe += stride;
                 if (sure > 0 && !walls.Contains(holder, probe)) {

@@ -1,12 +1,12 @@
 #pragma once
-// The player's vision cone: a fan of rayCount + 1 rays from `origin` against the wall layers, each ending past
-// the far face of the wall it meets, built as a triangle-fan mesh in world coordinates after every frame's
-// updates. Two builders give the same vertices (within 1e-4, in practice to the bit): the literal one casts
-// every ray through the physics world and walks it through its wall in `wallAccuracy` steps with point
+// The player's vision cone: a fan of rayCount + 1 rays from `origin` against the wall layers, each ending
+// past the far face of the wall it meets, built as a triangle-fan mesh in world coordinates after every
+// frame's updates. Two builders give the same vertices (within 1e-4, in practice to the bit): the literal one
+// casts every ray through the physics world and walks it through its wall in `wallAccuracy` steps with point
 // queries; the fast one copies the wall pieces around the origin once a frame (ColliderSnapshot: the same
 // arithmetic as the world's queries), files them by the rays their bounds span, and gives each ray only the
-// few pieces of its angle, nearest first. It walks the same probe sequence as the literal walk, but tests only
-// the steps where a probe may leave a wall.
+// few pieces of its angle, nearest first. It walks the same probe sequence as the literal walk, but tests
+// only the steps where a probe may leave a wall.
 #include <string>
 #include <utility>
 #include <vector>

@@ -67,8 +67,10 @@ void PlayerGraphics::Update() {
         lastVerticalMovement = m.y;
     }
     if (footstepParticles) {
-        if (s > 0.01f && !footstepParticles->isPlaying()) footstepParticles->Play();
-        else if (s <= 0.01f && footstepParticles->isPlaying()) footstepParticles->Stop();
+        if (s > 0.01f && !footstepParticles->isPlaying())
+            footstepParticles->Play();
+        else if (s <= 0.01f && footstepParticles->isPlaying())
+            footstepParticles->Stop();
     }
 }
 
@@ -136,7 +138,8 @@ void PlayerGraphics::OnCollisionEnter2D(const Collision2D& c) {
     if (!c.gameObject || !c.gameObject->CompareTag("Pushable Obstacle")) return;
     if (auto* am = FindObjectOfType<AudioManager>()) am->Play("LVLRFYL_Obstacle_Collision_Player");
     if (pushableObstacleParticle && !c.contacts.empty())
-        Instantiate(pushableObstacleParticle, Vec3{c.contacts[0].point.x, c.contacts[0].point.y, 0}, Vec3{-90, 0, 0});
+        Instantiate(pushableObstacleParticle, Vec3{c.contacts[0].point.x, c.contacts[0].point.y, 0},
+                    Vec3{-90, 0, 0});
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // Turns the player's movement into animation, a dust trail and footsteps; slows the player in pool water;
 // reacts to bumping into obstacles.
 //
-// In pool water the player slows (with a splash) on entering the first area and speeds up on leaving the last.
+// In pool water the player slows (with a splash) on entering the first area and speeds up on leaving the
+// last.
 //
 // The player walks, for footsteps, while the steering input's squared length and the speed it moved at in the
 // last physics step (units per second) are both above `velocityThreshold`.

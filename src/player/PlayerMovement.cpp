@@ -9,9 +9,13 @@
 namespace game {
 using namespace eng;
 
-void PlayerMovement::Fields(FieldVisitor& v) { v("startSpeed", startSpeed, NonNegative(kMaxSpeed)); }
+void PlayerMovement::Fields(FieldVisitor& v) {
+    v("startSpeed", startSpeed, NonNegative(kMaxSpeed));
+}
 
-void PlayerMovement::Awake() { rb = GetComponent<Rigidbody2D>(); }
+void PlayerMovement::Awake() {
+    rb = GetComponent<Rigidbody2D>();
+}
 
 void PlayerMovement::Start() {
     joystick = FindObjectOfType<OnScreenJoystick>(true);

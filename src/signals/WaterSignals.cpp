@@ -7,10 +7,16 @@ namespace {
 struct Events {
     eng::Event<eng::SceneObject*> slowDown, speedUp;
 };
-Events& Shared() { return eng::ProcessState::Part<Events>(); }
+Events& Shared() {
+    return eng::ProcessState::Part<Events>();
+}
 }  // namespace
 
-eng::Event<eng::SceneObject*>& WaterSignals::SlowDown() { return Shared().slowDown; }
-eng::Event<eng::SceneObject*>& WaterSignals::SpeedUp() { return Shared().speedUp; }
+eng::Event<eng::SceneObject*>& WaterSignals::SlowDown() {
+    return Shared().slowDown;
+}
+eng::Event<eng::SceneObject*>& WaterSignals::SpeedUp() {
+    return Shared().speedUp;
+}
 
 }  // namespace game

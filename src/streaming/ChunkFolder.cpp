@@ -59,7 +59,8 @@ void ChunkFolder::Fold(size_t index) {
     c.partial = false;
     for (TilePrefab* tile : chunk->GetComponentsInChildren<TilePrefab>(true)) {
         SceneObject* node = tile->gameObject();
-        auto done = std::find_if(c.tiles.begin(), c.tiles.end(), [&](const Tile& t) { return t.node.Get() == node; });
+        auto done =
+            std::find_if(c.tiles.begin(), c.tiles.end(), [&](const Tile& t) { return t.node.Get() == node; });
         if (done != c.tiles.end()) continue;
         Tile t;
         t.node = node;
@@ -89,7 +90,9 @@ void ChunkFolder::Plan(const std::vector<eng::Ref<SceneObject>>& chunks, eng::Ve
             if (SceneObject* c = chunks[i].Get())
                 unfold.push_back({eng::Vec2::Distance(c->position().xy(), playerChunk), i});
     // The next to do last: the nearest to unfold.
-    auto later = [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second > b.second); };
+    auto later = [](auto& a, auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second > b.second);
+    };
     std::sort(unfold.begin(), unfold.end(), later);
     toUnfold_.clear();
     for (auto& [d, i] : unfold) toUnfold_.push_back(i);
@@ -112,7 +115,8 @@ void ChunkFolder::PickFolds() {
         waiting_[keep++] = i;
         const Chunk* r = records_[i].get();
         const float d = eng::Vec2::Distance(c->position().xy(), playerChunk_);
-        if (d > radius_ + foldMargin && now - since_[i] >= foldAfter && (!r || !r->partial || now >= r->retryAt))
+        if (d > radius_ + foldMargin && now - since_[i] >= foldAfter &&
+            (!r || !r->partial || now >= r->retryAt))
             fold.push_back({d, i});
     }
     waiting_.resize(keep);

@@ -1,13 +1,13 @@
 #pragma once
 // Far chunks kept compact: the floors, walls and corner trims of the tiles in chunks well beyond the active
-// radius are folded (eng::World::FoldChildren: freed, with a few bytes kept to make them again exactly as they
-// were), and unfolded before the chunk is active again. The tiles themselves, their connection points and
-// everything else stay, so the registry, the spawner and every lookup see the same maze; nothing is told.
+// radius are folded (eng::World::FoldChildren: freed, with a few bytes kept to make them again exactly as
+// they were), and unfolded before the chunk is active again. The tiles themselves, their connection points
+// and everything else stay, so the registry, the spawner and every lookup see the same maze; nothing is told.
 //
 // Work is spread over frames, nearest chunks first: chunks coming within `unfoldMargin` of the active radius
 // are unfolded a few tiles a frame ahead of the player, chunks beyond `foldMargin` folded a few a frame; a
-// chunk that must be active at once is unfolded at once. Costs: a tile folds in a few microseconds, unfolds in
-// about ten; a folded Yellow Halls tile keeps about a tenth of its memory.
+// chunk that must be active at once is unfolded at once. Costs: a tile folds in a few microseconds, unfolds
+// in about ten; a folded Yellow Halls tile keeps about a tenth of its memory.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,9 +26,10 @@ class ChunkFolder {
 public:
     float unfoldMargin = 16;  // world units beyond the active radius
     float foldMargin = 32;
-    int tilesPerFrame = 8;    // budget of each kind of work a frame
-    double foldAfter = 5;    // seconds a chunk stays inactive before it is folded (the maze front comes and goes)
-    double retryAfter = 10;   // seconds before a chunk that could not be folded whole is tried again
+    int tilesPerFrame = 8;  // budget of each kind of work a frame
+    double foldAfter =
+        5;  // seconds a chunk stays inactive before it is folded (the maze front comes and goes)
+    double retryAfter = 10;  // seconds before a chunk that could not be folded whole is tried again
 
     // Chunk `index` (of the streamer's list) was deactivated: it will be folded once far enough.
     void Deactivated(size_t index);
@@ -63,9 +64,9 @@ private:
 
     // Records by chunk index: most chunks have none.
     std::vector<std::unique_ptr<Chunk>> records_;
-    std::vector<uint8_t> pending_;            // by chunk index: waits in waiting_
-    std::vector<double> since_;               // by chunk index: when it last went inactive
-    std::vector<size_t> waiting_;             // inactive chunks not yet folded, or folded in part
+    std::vector<uint8_t> pending_;  // by chunk index: waits in waiting_
+    std::vector<double> since_;     // by chunk index: when it last went inactive
+    std::vector<size_t> waiting_;   // inactive chunks not yet folded, or folded in part
     eng::Vec2 playerChunk_;
     float radius_ = 0;
     double nextPick_ = 0;

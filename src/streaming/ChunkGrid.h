@@ -1,6 +1,6 @@
 #pragma once
-// The fixed grid of square chunks: a point belongs to the chunk whose centre is each coordinate divided by the
-// chunk size, rounded to the nearest integer (halves to the even one), times the chunk size.
+// The fixed grid of square chunks: a point belongs to the chunk whose centre is each coordinate divided by
+// the chunk size, rounded to the nearest integer (halves to the even one), times the chunk size.
 #include <string>
 
 #include "platform/core/Math.h"

@@ -4,5 +4,7 @@
 #include "streaming/TileLoader.h"
 
 namespace game {
-void RegisterStreamingTypes() { eng::TypeRegistry::Get().Register<TileLoader>("TileLoader"); }
+void RegisterStreamingTypes() {
+    eng::TypeRegistry::Get().Register<TileLoader>("TileLoader");
+}
 }  // namespace game

@@ -34,7 +34,9 @@ std::string TileLoader::Validate() const {
     return {};
 }
 
-void TileLoader::Awake() { ts = eng::FindObjectOfType<TileSpawner>(); }
+void TileLoader::Awake() {
+    ts = eng::FindObjectOfType<TileSpawner>();
+}
 
 void TileLoader::OnEnable() {
     if (ts) subscription_ = ts->TileSpawned.Subscribe([this](TilePrefab* t) { AddTileToChunk(t); }, this);
@@ -65,7 +67,9 @@ void TileLoader::UnfoldAll(bool stop) {
     if (stop) foldFarChunks = false;
 }
 
-Vec2 TileLoader::ChunkCentreOf(Vec2 p) const { return ChunkCentre(p, chunkSize); }
+Vec2 TileLoader::ChunkCentreOf(Vec2 p) const {
+    return ChunkCentre(p, chunkSize);
+}
 
 void TileLoader::SyncIndex() {
     auto& pos = indexed_;
@@ -102,11 +106,14 @@ SceneObject* TileLoader::FindChunkIndexed(Vec2 centre) {
     return i < 0 ? nullptr : chunks[size_t(i)].Get();
 }
 
-bool TileLoader::ChunkExists(Vec2 pos) { return FindChunk(pos) != nullptr; }
+bool TileLoader::ChunkExists(Vec2 pos) {
+    return FindChunk(pos) != nullptr;
+}
 
 void TileLoader::AddChunk(Vec2 pos) {
     if (ChunkExists(pos)) return;
-    SceneObject* chunk = eng::World::Current()->CreateObject(ChunkName(pos), nullptr, gameObject()->GetScene());
+    SceneObject* chunk =
+        eng::World::Current()->CreateObject(ChunkName(pos), nullptr, gameObject()->GetScene());
     chunk->SetPosition(eng::Vec3(pos.x, pos.y, 0));
     chunks.emplace_back(chunk);
     newChunk = chunk;
@@ -187,7 +194,8 @@ void TileLoader::ChunksNear(Vec2 p, float radius, std::vector<size_t>& out) {
     // A reach wider than the maze (the whole maze is near): the list itself is shorter than the grid around.
     if (!(side < 4096) || (2 * side + 1) * (2 * side + 1) > double(chunks.size())) {
         for (size_t i = 0; i < chunks.size(); ++i)
-            if (SceneObject* c = chunks[i].Get(); c && Vec2::Distance(c->position().xy(), p) <= radius + chunkSize)
+            if (SceneObject* c = chunks[i].Get();
+                c && Vec2::Distance(c->position().xy(), p) <= radius + chunkSize)
                 out.push_back(i);
         return;
     }

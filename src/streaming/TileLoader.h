@@ -1,6 +1,7 @@
 #pragma once
-// The chunk streamer: groups placed tiles into square chunks on a fixed grid (see ChunkGrid.h), keeps only the
-// chunks near the player active and announces every new chunk with the running count. One per level scene.
+// The chunk streamer: groups placed tiles into square chunks on a fixed grid (see ChunkGrid.h), keeps only
+// the chunks near the player active and announces every new chunk with the running count. One per level
+// scene.
 //
 // A chunk is an empty root object at its centre, named after it ("(16.00, -16.00)"); the tiles are its
 // children. Chunks are never removed and never move. Lookups by centre use a spatial hash of the chunks'
@@ -13,10 +14,10 @@
 
 #include "maze/PositionHash.h"
 #include "maze/SpawnReach.h"
-#include "streaming/ChunkFolder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"
+#include "streaming/ChunkFolder.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ class TileSpawner;
 
 class TileLoader : public SpawnReach {
 public:
-    eng::Ref<TileSpawner> ts;                       // found by type at creation
+    eng::Ref<TileSpawner> ts;                        // found by type at creation
     std::vector<eng::Ref<eng::SceneObject>> chunks;  // every chunk, in creation order
     float chunkSize = 16;                            // edge of a chunk, world units
     float chunkSizeHypotenuse = 0;                   // active radius, computed at start (90.51967 by default)
@@ -69,7 +70,9 @@ public:
     // The first chunk of `chunks` within 0.01 of `centre`, or null.
     eng::SceneObject* FindChunkLinear(eng::Vec2 centre) const;
     eng::SceneObject* FindChunkIndexed(eng::Vec2 centre);
-    eng::SceneObject* FindChunk(eng::Vec2 centre) { return useIndex ? FindChunkIndexed(centre) : FindChunkLinear(centre); }
+    eng::SceneObject* FindChunk(eng::Vec2 centre) {
+        return useIndex ? FindChunkIndexed(centre) : FindChunkLinear(centre);
+    }
     eng::Vec2 ChunkCentreOf(eng::Vec2 p) const;
 
 private:

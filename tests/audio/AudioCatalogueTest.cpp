@@ -1,10 +1,10 @@
-#include "support/AudioFixture.h"
-#include "audio/AudioManager.h"
-#include "audio/SeparatedSFX.h"
 #include <set>
 
+#include "audio/AudioManager.h"
+#include "audio/SeparatedSFX.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
+#include "support/AudioFixture.h"
 
 using namespace eng;
 using audiotest::AudioTest;
@@ -53,8 +53,8 @@ TEST_F(AudioCatalogue, MakesOneSourcePerClipAtTheMidpointsAndPlaysNothing) {
         size_t sound, clip;
         float volume, pitch;
     };
-    const Expect expect[] = {{0, 0, 0.9f, 1.0f}, {0, 1, 0.9f, 1.0f}, {0, 2, 0.9f, 1.0f},
-                             {1, 0, 0.4f, 1.0f}, {1, 1, 0.4f, 1.0f}};
+    const Expect expect[] = {
+        {0, 0, 0.9f, 1.0f}, {0, 1, 0.9f, 1.0f}, {0, 2, 0.9f, 1.0f}, {1, 0, 0.4f, 1.0f}, {1, 1, 0.4f, 1.0f}};
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const Sound& s = m->sounds[expect[i].sound];

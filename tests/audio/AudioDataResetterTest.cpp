@@ -1,5 +1,5 @@
-#include "support/AudioFixture.h"
 #include "audio/AudioDataResetter.h"
+#include "support/AudioFixture.h"
 
 using namespace eng;
 using audiotest::AudioTest;
@@ -28,7 +28,8 @@ protected:
         return r;
     }
     static void SetCutoffs(const std::vector<float>& hz) {
-        for (size_t i = 0; i < hz.size(); ++i) AudioMixer::Main().SetFloat(AudioDataResetter::lowpassParams[i], hz[i]);
+        for (size_t i = 0; i < hz.size(); ++i)
+            AudioMixer::Main().SetFloat(AudioDataResetter::lowpassParams[i], hz[i]);
     }
 };
 }  // namespace
@@ -40,7 +41,8 @@ TEST(AudioFadeInLevel, CurveValuesMapToDecibels) {
     struct Case {
         float value, db;
     };
-    const Case cases[] = {{0.0f, -80.0f}, {0.5f, -6.0197f}, {1.0f, 0.0f}, {-1.0f, -80.0f}, {3.0f, 0.0f}, {0.1f, -19.9922f}};
+    const Case cases[] = {{0.0f, -80.0f},  {0.5f, -6.0197f}, {1.0f, 0.0f},
+                          {-1.0f, -80.0f}, {3.0f, 0.0f},     {0.1f, -19.9922f}};
     for (const Case& c : cases) EXPECT_NEAR(AudioDataResetter::FadeDecibels(c.value), c.db, 1e-3f) << c.value;
 }
 

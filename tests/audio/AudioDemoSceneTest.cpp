@@ -22,16 +22,33 @@ using namespace eng;
 // The demo scene holds every name that game code plays, with clips from the built sound content, and plays
 // them over its loops without a complaint.
 TEST(AudioDemoScene, HoldsTheWholeCatalogueAndPlaysItOverTheAmbience) {
-    const std::vector<std::string> names = {
-        "Item_AlmondWater_Drink", "Monster_Chase_Activated", "Monster_Chase_Heartbeat", "LVLPoolrooms_Splash",
-        "LVLRFYL_Obstacle_Collision_Player", "Monster_Partypooper_Attack", "Monster_Partypooper_InstructionText",
-        "LVLTheEnd_Computer_Menu_In", "LVLTheEnd_Computer_Menu_Highlight", "LVLTheEnd_Computer_Menu_Out",
-        "LVLTheEnd_Code_Select", "LVLTheEnd_Code_Type", "LVLTheEnd_Computer_Menu_Select",
-        "LVLTheEnd_Computer_Code_Correct", "LVLTheEnd_Computer_Code_Wrong", "LVLTheEnd_Computer_RunH97",
-        "LVLTheEnd_Note_Seen", "LVLTheEnd_Overhang_Transparent", "LVLTheEnd_Overhang_Opaque",
-        "YellowHalls_Player_Footsteps", "DarkHall_Player_Footsteps", "Poolrooms_Player_Footsteps",
-        "LevelFun_Player_Footsteps", "ElectricalStation_Player_Footsteps", "RFYL_Player_Footsteps",
-        "AbandonedOffice_Player_Footsteps", "TheEnd_Player_Footsteps"};
+    const std::vector<std::string> names = {"Item_AlmondWater_Drink",
+                                            "Monster_Chase_Activated",
+                                            "Monster_Chase_Heartbeat",
+                                            "LVLPoolrooms_Splash",
+                                            "LVLRFYL_Obstacle_Collision_Player",
+                                            "Monster_Partypooper_Attack",
+                                            "Monster_Partypooper_InstructionText",
+                                            "LVLTheEnd_Computer_Menu_In",
+                                            "LVLTheEnd_Computer_Menu_Highlight",
+                                            "LVLTheEnd_Computer_Menu_Out",
+                                            "LVLTheEnd_Code_Select",
+                                            "LVLTheEnd_Code_Type",
+                                            "LVLTheEnd_Computer_Menu_Select",
+                                            "LVLTheEnd_Computer_Code_Correct",
+                                            "LVLTheEnd_Computer_Code_Wrong",
+                                            "LVLTheEnd_Computer_RunH97",
+                                            "LVLTheEnd_Note_Seen",
+                                            "LVLTheEnd_Overhang_Transparent",
+                                            "LVLTheEnd_Overhang_Opaque",
+                                            "YellowHalls_Player_Footsteps",
+                                            "DarkHall_Player_Footsteps",
+                                            "Poolrooms_Player_Footsteps",
+                                            "LevelFun_Player_Footsteps",
+                                            "ElectricalStation_Player_Footsteps",
+                                            "RFYL_Player_Footsteps",
+                                            "AbandonedOffice_Player_Footsteps",
+                                            "TheEnd_Player_Footsteps"};
     testsupport::ResetProcessWide();
     Random::InitState(3);
     Content::Get().UseDefaultRoots();
@@ -74,5 +91,6 @@ TEST(AudioDemoScene, HoldsTheWholeCatalogueAndPlaysItOverTheAmbience) {
     float fade = -1;
     AudioMixer::Main().GetFloat("Fade In Volume", fade);
     EXPECT_EQ(fade, 0.0f);
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << (log.entries.empty() ? "" : log.entries[0].text);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0)
+        << (log.entries.empty() ? "" : log.entries[0].text);
 }

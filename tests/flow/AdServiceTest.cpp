@@ -15,7 +15,10 @@ using namespace eng;
 namespace {
 
 // Records every callback as text.
-class Listener : public Behaviour, public AdInitializationListener, public AdLoadListener, public AdShowListener {
+class Listener : public Behaviour,
+                 public AdInitializationListener,
+                 public AdLoadListener,
+                 public AdShowListener {
 public:
     std::vector<std::string> heard;
     void OnInitializationComplete() override { heard.push_back("init"); }
@@ -72,7 +75,8 @@ TEST_F(FlowAdService, AnswersComeInALaterFrameNeverInsideTheRequest) {
     ads.Show("unit", listener);  // not loaded yet
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"init"}));
     Step();
-    EXPECT_EQ(listener->heard, (std::vector<std::string>{"init", "loaded unit", "show failed unit NOT_READY"}));
+    EXPECT_EQ(listener->heard,
+              (std::vector<std::string>{"init", "loaded unit", "show failed unit NOT_READY"}));
     EXPECT_TRUE(ads.IsReady("unit"));
 }
 
@@ -101,8 +105,10 @@ TEST_F(FlowAdService, ClosingEarlyByCodeOrByTheCloseButtonSkips) {
         EXPECT_TRUE(PointerBlockers::Blocks({10, 10}));  // nothing under the advert takes presses
         if (byButton) {
             auto l = TestAdvert::Layout::For(1280, 720);
-            Vec2 centre{l.close.x + l.close.w / 2, 720 - (l.close.y + l.close.h / 2)};  // input pixels are y-up
-            Input::InjectPointer(kMousePointerId, TouchPhase::Began, {l.panel.x + 20, 720 - (l.panel.y + l.panel.h / 2)});
+            Vec2 centre{l.close.x + l.close.w / 2,
+                        720 - (l.close.y + l.close.h / 2)};  // input pixels are y-up
+            Input::InjectPointer(kMousePointerId, TouchPhase::Began,
+                                 {l.panel.x + 20, 720 - (l.panel.y + l.panel.h / 2)});
             Step();
             Input::InjectPointer(kMousePointerId, TouchPhase::Ended, {0, 0});
             Step();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "FlowFixture.h"
 #include "flow/BestTimeUI.h"
 #include "flow/EndingMenu.h"
 #include "flow/EndingTrigger.h"
@@ -15,7 +16,6 @@
 #include "flow/RewardedAdsMenuManager.h"
 #include "flow/SceneSwitcherMenu.h"
 #include "flow/SettingsPanel.h"
-#include "FlowFixture.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Comfort.h"

@@ -36,9 +36,9 @@ protected:
 
 TEST_F(FlowEnding, TheFinalTimeIsWrittenAsMinutesSecondsAndRoundedMilliseconds) {
     const std::pair<double, const char*> cases[] = {
-        {60.0, "Final Time: 01m:00s:0ms"},       {75.25, "Final Time: 01m:15s:250ms"},
-        {3725.5, "Final Time: 62m:05s:500ms"},   {59.9996, "Final Time: 00m:59s:1000ms"},
-        {0.0625, "Final Time: 00m:00s:63ms"},    {6000.25, "Final Time: 100m:00s:250ms"},
+        {60.0, "Final Time: 01m:00s:0ms"},     {75.25, "Final Time: 01m:15s:250ms"},
+        {3725.5, "Final Time: 62m:05s:500ms"}, {59.9996, "Final Time: 00m:59s:1000ms"},
+        {0.0625, "Final Time: 00m:00s:63ms"},  {6000.25, "Final Time: 100m:00s:250ms"},
     };
     for (auto [seconds, expected] : cases) {
         FinalTimeUI::ResetTimerAt(7.0);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "flow/AdsInitializer.h"
 #include "flow/EndingTrigger.h"
 #include "flow/FinalTimeUI.h"
@@ -25,13 +24,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "support/WorldTest.h"
 
 namespace flowtest {
 
 inline const std::vector<std::string>& BuildNames() {
-    static const std::vector<std::string> names = {"Startup",    "Yellow Halls",       "Dark Hall", "Poolrooms",
-                                                   "Level Fun",  "Electrical Station", "RFYL",      "Abandoned Office",
-                                                   "The End",    "Ending"};
+    static const std::vector<std::string> names = {
+        "Startup", "Yellow Halls",     "Dark Hall", "Poolrooms", "Level Fun", "Electrical Station",
+        "RFYL",    "Abandoned Office", "The End",   "Ending"};
     return names;
 }
 
@@ -75,8 +75,10 @@ protected:
         world.Scenes().SetBuildList(list);
         world.Scenes().SetBuilder([this](eng::Scene& s) {
             auto it = setups.find(s.name);
-            if (it != setups.end()) it->second(s);
-            else if (everyScene) everyScene(s);
+            if (it != setups.end())
+                it->second(s);
+            else if (everyScene)
+                everyScene(s);
             return true;
         });
         world.Scenes().sceneLoaded.Subscribe([this](eng::Scene* s, eng::LoadSceneMode m) {

@@ -1,9 +1,8 @@
-// The pause menu's keys (Escape, the gamepad's Start), pausing when the game goes out of sight, the volume slider
-// that shows the mixer's level, and the menu in the levels' own content: above every overlay, usable just after
-// a death.
+// The pause menu's keys (Escape, the gamepad's Start), pausing when the game goes out of sight, the volume
+// slider that shows the mixer's level, and the menu in the levels' own content: above every overlay, usable
+// just after a death.
 #include <gtest/gtest.h>
 
-#include "support/LevelWorld.h"
 #include "FlowFixture.h"
 #include "flow/AdsInitializer.h"
 #include "flow/PauseMenu.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelWorld.h"
 
 using namespace eng;
 using namespace game;
@@ -30,8 +30,8 @@ public:
 
 class FlowPause : public flowtest::FlowTest {
 protected:
-    // Every level: a pause button, and a hidden menu with a resume button and the volume slider, wired in code
-    // as the companion scene wires them in content.
+    // Every level: a pause button, and a hidden menu with a resume button and the volume slider, wired in
+    // code as the companion scene wires them in content.
     void SetUp() override {
         FlowTest::SetUp();
         everyScene = [this](Scene& s) {
@@ -247,7 +247,8 @@ TEST_F(FlowPauseInLevels, PausingJustAfterADeathShowsAUsableMenu) {
     SceneObject* player = world.FindObjectOfType<PlayerMovement>()->gameObject();
     world.Instantiate(smiler, player->position() + Vec3(0.5f, 0, 0), {0, 0, 0});
     const uint64_t before = world.Scenes().GetActiveScene()->handle;
-    ASSERT_TRUE(StepUntil([&] { return world.Scenes().GetActiveScene()->handle != before; }, 4)) << "no death";
+    ASSERT_TRUE(StepUntil([&] { return world.Scenes().GetActiveScene()->handle != before; }, 4))
+        << "no death";
     Step(3);  // the new level fades in from black
     Press(Key::Escape);
     ASSERT_TRUE(Menu()->IsOpen());

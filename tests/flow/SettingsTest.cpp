@@ -2,15 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempFolder.h"
 #include "flow/BestTimeUI.h"
 #include "flow/FinalTimeUI.h"
 #include "flow/PlayerSettings.h"
 #include "flow/SettingsKeeper.h"
 #include "flow/SettingsPanel.h"
 #include "game/Register.h"
-#include "support/ProcessWide.h"
-#include "support/WorldTest.h"
 #include "platform/app/Comfort.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioMixer.h"
@@ -21,6 +18,9 @@
 #include "platform/ui/MethodBinding.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/ProcessWide.h"
+#include "support/TempFolder.h"
+#include "support/WorldTest.h"
 
 using namespace eng;
 using game::BestTimeUI;
@@ -43,7 +43,9 @@ protected:
         PlayerSettings::Get().Open(dir.String());
         return PlayerSettings::Get();
     }
-    nlohmann::json File() const { return nlohmann::json::parse(platformtest::TempFolder::Read(dir / "settings.json"), nullptr, false); }
+    nlohmann::json File() const {
+        return nlohmann::json::parse(platformtest::TempFolder::Read(dir / "settings.json"), nullptr, false);
+    }
 
     platformtest::TempFolder dir;
 };
@@ -122,13 +124,15 @@ TEST_F(FlowPlayerSettings, ABadFileGivesTodaysGameAndImpossibleValuesAreHeldInRa
     const Case cases[] = {
         {"truncated", R"({"masterVolumeDb": -20, "shakeStr)", 1, 0, 1, 1, false, true, -1},
         {"not an object", R"(["masterVolumeDb", -20])", 1, 0, 1, 1, false, true, -1},
-        {"out of range", R"({"masterVolumeDb": 12, "shakeStrength": -1, "joystickSize": 9, "bestTimeSeconds": -5})", 0,
-         0, 0, 1.6f, false, true, -1},
-        {"too quiet, too small", R"({"masterVolumeDb": -500, "shakeStrength": 7, "joystickSize": 0.1})", 0, -80, 1,
-         0.6f, false, true, -1},
-        {"wrong kinds", R"({"haptics": "yes", "joystickSide": 1, "shakeStrength": "half"})", 3, 0, 1, 1, false, true,
-         -1},
-        {"an unknown side", R"({"joystickSide": "middle", "bestTimeSeconds": 75.25})", 0, 0, 1, 1, false, true, 75.25},
+        {"out of range",
+         R"({"masterVolumeDb": 12, "shakeStrength": -1, "joystickSize": 9, "bestTimeSeconds": -5})", 0, 0, 0,
+         1.6f, false, true, -1},
+        {"too quiet, too small", R"({"masterVolumeDb": -500, "shakeStrength": 7, "joystickSize": 0.1})", 0,
+         -80, 1, 0.6f, false, true, -1},
+        {"wrong kinds", R"({"haptics": "yes", "joystickSide": 1, "shakeStrength": "half"})", 3, 0, 1, 1,
+         false, true, -1},
+        {"an unknown side", R"({"joystickSide": "middle", "bestTimeSeconds": 75.25})", 0, 0, 1, 1, false,
+         true, 75.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,7 +230,8 @@ struct PanelParts {
     SceneObject* visible = nullptr;
     SceneObject* pause = nullptr;
     Slider* slider = nullptr;
-    Text *shake = nullptr, *flashes = nullptr, *chase = nullptr, *side = nullptr, *size = nullptr, *haptics = nullptr;
+    Text *shake = nullptr, *flashes = nullptr, *chase = nullptr, *side = nullptr, *size = nullptr,
+         *haptics = nullptr;
 };
 PanelParts BuildPanel(World& world) {
     PanelParts p;
@@ -293,24 +298,24 @@ TEST_F(FlowSettingsPanel, EachOptionChangesItsSettingTheEngineAndTheFile) {
         nlohmann::json stored;
     };
     const Case cases[] = {
-        {"shake off", [&] { p.slider->SetValue(0); }, [] { return Comfort().ShakeScale() == 0; }, p.shake, "Off",
-         "shakeStrength", 0.0},
-        {"shake 75%", [&] { p.slider->SetValue(0.75f); }, [] { return Comfort().ShakeScale() == 0.75f; }, p.shake,
-         "75%", "shakeStrength", 0.75},
+        {"shake off", [&] { p.slider->SetValue(0); }, [] { return Comfort().ShakeScale() == 0; }, p.shake,
+         "Off", "shakeStrength", 0.0},
+        {"shake 75%", [&] { p.slider->SetValue(0.75f); }, [] { return Comfort().ShakeScale() == 0.75f; },
+         p.shake, "75%", "shakeStrength", 0.75},
         {"flashes", [&] { p.panel->ToggleFlashes(); }, [] { return Comfort().FlashScale() < 1; }, p.flashes,
          "Reduced", "reducedFlashes", true},
-        {"chase effect", [&] { p.panel->ToggleChaseEffect(); }, [] { return Comfort().PostGrainScale() < 1; }, p.chase,
-         "Reduced", "reducedChaseEffect", true},
-        {"joystick side", [&] { p.panel->ToggleJoystickSide(); }, [] { return Comfort().joystickOnRight; }, p.side,
-         "Right", "joystickSide", "right"},
-        {"joystick large", [&] { p.panel->NextJoystickSize(); }, [] { return Comfort().JoystickScale() == 1.3f; },
-         p.size, "Large", "joystickSize", 1.3f},
-        {"joystick small", [&] { p.panel->NextJoystickSize(); }, [] { return Comfort().JoystickScale() == 0.8f; },
-         p.size, "Small", "joystickSize", 0.8f},
-        {"haptics off", [&] { p.panel->ToggleHaptics(); }, [] { return !Comfort().haptics; }, p.haptics, "Off",
-         "haptics", false},
-        {"flashes back", [&] { p.panel->ToggleFlashes(); }, [] { return Comfort().FlashScale() == 1; }, p.flashes,
-         "Full", "reducedFlashes", false},
+        {"chase effect", [&] { p.panel->ToggleChaseEffect(); }, [] { return Comfort().PostGrainScale() < 1; },
+         p.chase, "Reduced", "reducedChaseEffect", true},
+        {"joystick side", [&] { p.panel->ToggleJoystickSide(); }, [] { return Comfort().joystickOnRight; },
+         p.side, "Right", "joystickSide", "right"},
+        {"joystick large", [&] { p.panel->NextJoystickSize(); },
+         [] { return Comfort().JoystickScale() == 1.3f; }, p.size, "Large", "joystickSize", 1.3f},
+        {"joystick small", [&] { p.panel->NextJoystickSize(); },
+         [] { return Comfort().JoystickScale() == 0.8f; }, p.size, "Small", "joystickSize", 0.8f},
+        {"haptics off", [&] { p.panel->ToggleHaptics(); }, [] { return !Comfort().haptics; }, p.haptics,
+         "Off", "haptics", false},
+        {"flashes back", [&] { p.panel->ToggleFlashes(); }, [] { return Comfort().FlashScale() == 1; },
+         p.flashes, "Full", "reducedFlashes", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,7 +382,8 @@ TEST(FlowSettingsKeeperEnd, AChangeStillUnwrittenIsWrittenWhenTheRunEnds) {
         world.Frame(1.0f / 32);
         EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
     }
-    const auto f = nlohmann::json::parse(platformtest::TempFolder::Read(dir / "settings.json"), nullptr, false);
+    const auto f =
+        nlohmann::json::parse(platformtest::TempFolder::Read(dir / "settings.json"), nullptr, false);
     EXPECT_FLOAT_EQ(f["masterVolumeDb"].get<float>(), -20.0f);
     testsupport::ResetProcessWide();
 }

@@ -18,8 +18,8 @@ class FlowSwitching : public flowtest::FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        // Every level holds a loader and the menu: switcher, advert manager with one advert button, pause menu
-        // and the advert initialiser.
+        // Every level holds a loader and the menu: switcher, advert manager with one advert button, pause
+        // menu and the advert initialiser.
         everyScene = [this](Scene& s) {
             AddRoot(s, "Managers")->AddComponent<SceneLoader>();
             SceneObject* menu = AddRoot(s, "Menu");
@@ -59,17 +59,19 @@ TEST_F(FlowSwitching, JumpsAndRestartsWrapAtTheEndsOfTheBuildList) {
         int from, index, to;
     };
     const Case cases[] = {
-        {true, 1, -1, 9}, {true, 2, -3, 9}, {true, 8, 1, 1}, {true, 9, 1, 1},  {true, 3, 2, 5},
-        {true, 7, 1, 8},  {true, 5, 0, 5},  {false, 9, -8, 1}, {false, 1, -1, 9}, {false, 5, 4, 1},
-        {false, 3, 1, 4},
+        {true, 1, -1, 9},  {true, 2, -3, 9}, {true, 8, 1, 1},  {true, 9, 1, 1},
+        {true, 3, 2, 5},   {true, 7, 1, 8},  {true, 5, 0, 5},  {false, 9, -8, 1},
+        {false, 1, -1, 9}, {false, 5, 4, 1}, {false, 3, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.jump ? "jump " : "restart ") + std::to_string(c.from) + " by " +
                      std::to_string(c.index));
         StartAt(c.from);
         FinalTimeUI::Run().levelsSkipped = false;
-        if (c.jump) Switcher()->LoadScenePlusIndex(c.index);
-        else Switcher()->IncrementLoadScene(nullptr, c.index);
+        if (c.jump)
+            Switcher()->LoadScenePlusIndex(c.index);
+        else
+            Switcher()->IncrementLoadScene(nullptr, c.index);
         EXPECT_EQ(NextLoad(), c.to);
         EXPECT_EQ(ActiveIndex(), c.to);
         EXPECT_EQ(FinalTimeUI::Run().levelsSkipped, c.jump);
@@ -142,7 +144,8 @@ TEST_F(FlowSwitching, ASecondAdvertRequestWhileOneShowsKeepsTheFirstReward) {
     ads->ShowAd([&rewarded] { rewarded.push_back(2); });
     StepSeconds(6);
     EXPECT_EQ(rewarded, std::vector<int>{1});
-    EXPECT_TRUE(log.Has("Error showing Ad Unit Rewarded_Android: ALREADY_SHOWING - An advert is already showing"));
+    EXPECT_TRUE(
+        log.Has("Error showing Ad Unit Rewarded_Android: ALREADY_SHOWING - An advert is already showing"));
 }
 
 TEST_F(FlowSwitching, ARestartWhoseAdvertIsClosedKeepsTheRunTimer) {
@@ -208,15 +211,17 @@ TEST_F(FlowSwitching, AdvertFailuresAreLoggedAndRunNoReward) {
     LogCapture log;
     AdService::Get().FailNextLoad(AdLoadError::NoFill, "nothing to show");
     Enter(3);
-    EXPECT_EQ(log.Count(LogLevel::Info, "Error loading Ad Unit Rewarded_Android: NO_FILL - nothing to show"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Error loading Ad Unit Rewarded_Android: NO_FILL - nothing to show"),
+              1);
     EXPECT_FALSE(AdButton()->interactable);
 
     Switcher()->LoadScenePlusIndex(1);
     EXPECT_EQ(NextLoad(6), -1);
-    EXPECT_EQ(log.Count(LogLevel::Info,
-                        "Error showing Ad Unit Rewarded_Android: NOT_READY - No advert of unit Rewarded_Android is "
-                        "loaded"),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info,
+                  "Error showing Ad Unit Rewarded_Android: NOT_READY - No advert of unit Rewarded_Android is "
+                  "loaded"),
+        1);
 }
 
 TEST_F(FlowSwitching, TheVolumeSliderSetsTheMasterVolumeInDecibels) {

@@ -2,13 +2,13 @@
 // door out of sight, the arrow sits at the edge of the screen and points along the way to the door.
 #include <cmath>
 
-#include "support/LevelWorld.h"
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorArrow.h"
 #include "flow/ExitDoorSpawner.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelWorld.h"
 
 namespace {
 

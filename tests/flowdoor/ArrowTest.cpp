@@ -107,7 +107,8 @@ TEST_F(FlowDoorArrow, EdgeOfTheViewCountsAsOutside) {
                  {{4 + kHalfW - 0.01f, -2 + kHalfH - 0.01f}, true},
                  {{4 - kHalfW + 0.01f, -2 - kHalfH + 0.01f}, true},
                  {{4 + kHalfW + 0.01f, -2}, false}};
-    for (const Case& c : cases) EXPECT_EQ(arrow->WayPointInCameraView(c.point), c.inside) << c.point.x << "," << c.point.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(arrow->WayPointInCameraView(c.point), c.inside) << c.point.x << "," << c.point.y;
 }
 
 TEST_F(FlowDoorArrow, AnIndentThatLeavesNoRectangleIsRefused) {
@@ -130,7 +131,8 @@ TEST_F(FlowDoorArrow, PathIsUsableOnlyWhenItEndsNearTheDoor) {
     struct Case {
         Vec2 last;
         bool usable;
-    } cases[] = {{{30, 0}, true}, {{28.1f, 0}, true}, {{28, 0}, false}, {{30, 2}, false}, {{31.4f, 1.4f}, true}};
+    } cases[] = {
+        {{30, 0}, true}, {{28.1f, 0}, true}, {{28, 0}, false}, {{30, 2}, false}, {{31.4f, 1.4f}, true}};
     for (const Case& c : cases) {
         SetPath({{20, 0}, {25, 0}, c.last});
         EXPECT_EQ(arrow->HasUsablePath(), c.usable) << c.last.x << "," << c.last.y;
@@ -147,10 +149,10 @@ TEST_F(FlowDoorArrow, WalksToTheFirstWaypointOutsideButNeverToTheLast) {
         Vec2 target;
     } cases[] = {
         {{{1, 0}, {5, 0}, {13, 0}, {20, 0}, {30, 0}}, {13, 0}},  // the first one outside
-        {{{1, 0}, {2, 0}, {3, 0}, {30, 0}}, {3, 0}},             // all but the last inside: the second-to-last
-        {{{1, 0}, {30, 0}}, {1, 0}},                             // two: the first
-        {{{29, 0}}, {29, 0}},                                    // one: the first
-        {{{15, 0}, {2, 0}, {30, 0}}, {15, 0}},                   // the walk stops at once
+        {{{1, 0}, {2, 0}, {3, 0}, {30, 0}}, {3, 0}},  // all but the last inside: the second-to-last
+        {{{1, 0}, {30, 0}}, {1, 0}},                  // two: the first
+        {{{29, 0}}, {29, 0}},                         // one: the first
+        {{{15, 0}, {2, 0}, {30, 0}}, {15, 0}},        // the walk stops at once
     };
     for (const Case& c : cases) {
         SetPath(c.waypoints);

@@ -25,7 +25,9 @@ protected:
         EXPECT_EQ(logs.Problems(), "") << path;
         return t;
     }
-    static std::string ClipName(const eng::AudioSource* s) { return s && s->clip ? s->clip->DebugName() : ""; }
+    static std::string ClipName(const eng::AudioSource* s) {
+        return s && s->clip ? s->clip->DebugName() : "";
+    }
 };
 
 TEST_F(FlowDoorContent, DoorTemplateIsALiftWithItsFourthWallSoundAndMuffling) {
@@ -48,8 +50,9 @@ TEST_F(FlowDoorContent, DoorTemplateIsALiftWithItsFourthWallSoundAndMuffling) {
     std::vector<std::string> clips;
     for (auto* s : door->GetComponentsInChildren<eng::AudioSource>(true)) clips.push_back(ClipName(s));
     for (const char* name : {"ExitDoor_Lift_Open", "ExitDoor_Lift_Ambience", "ExitDoor_Lift_Close"})
-        EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [&](auto& c) { return c.find(name) != std::string::npos; }))
-            << name;
+        EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [&](auto& c) {
+            return c.find(name) != std::string::npos;
+        })) << name;
 }
 
 TEST_F(FlowDoorContent, SpawnerAndArrowAreWired) {
@@ -114,7 +117,8 @@ TEST_F(FlowDoorContent, PlacedDoorFlashesTheArrowAndTakesThePlayerIn) {
         const float alpha = sprite->color.a;
         shown = shown || alpha > 0.5f;
         hidden = hidden || alpha <= game::ExitDoorArrow::kTransparentAlpha;
-        if (alpha > game::ExitDoorArrow::kTransparentAlpha && !(a->position() == last)) movedWhileShown = true;
+        if (alpha > game::ExitDoorArrow::kTransparentAlpha && !(a->position() == last))
+            movedWhileShown = true;
         last = a->position();
     }
     EXPECT_TRUE(shown);

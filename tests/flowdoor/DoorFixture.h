@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "audio/AudioDataResetter.h"
 #include "flow/ExitDoor.h"
 #include "flow/ExitDoorArrow.h"
@@ -38,6 +37,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
+#include "support/WorldTest.h"
 
 namespace doortest {
 

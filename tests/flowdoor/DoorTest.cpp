@@ -43,9 +43,11 @@ TEST_P(FlowExitDoorTurn, OpenSideFacesTheNearestSideOfThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlowExitDoorTurn,
-    ::testing::Values(TurnCase{{5, 0}, 90}, TurnCase{{0, 5}, 180}, TurnCase{{-5, 0}, 270}, TurnCase{{0, -5}, 0},
+    ::testing::Values(TurnCase{{5, 0}, 90}, TurnCase{{0, 5}, 180}, TurnCase{{-5, 0}, 270},
+                      TurnCase{{0, -5}, 0},
                       // Exact diagonals: 45 -> 0, 135 -> 180, 225 -> 180, 315 -> 360 (read as 0).
-                      TurnCase{{3, -3}, 0}, TurnCase{{3, 3}, 180}, TurnCase{{-3, 3}, 180}, TurnCase{{-3, -3}, 0},
+                      TurnCase{{3, -3}, 0}, TurnCase{{3, 3}, 180}, TurnCase{{-3, 3}, 180},
+                      TurnCase{{-3, -3}, 0},
                       // Just off a diagonal goes to the nearer side.
                       TurnCase{{3, -2.9f}, 90}, TurnCase{{2.9f, 3}, 180}, TurnCase{{-3, 2.9f}, 270}));
 
@@ -205,7 +207,8 @@ TEST_F(FlowExitDoorMuffle, CurveValuesOutsideZeroToOneAreClamped) {
 // transition.
 TEST_F(FlowExitDoor, EnteringLoadsTheNextLevelAfterTheTransition) {
     std::vector<eng::BuildEntry> list;
-    for (int i = 0; i < 6; ++i) list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
+    for (int i = 0; i < 6; ++i)
+        list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
     world.Scenes().SetBuildList(list);
     world.Scenes().SetBuilder([](eng::Scene&) { return true; });
     SceneObject* managers = world.CreateObject("Managers");
@@ -228,7 +231,8 @@ TEST_F(FlowExitDoor, EnteringLoadsTheNextLevelAfterTheTransition) {
 
 TEST_F(FlowExitDoor, WithoutATransitionTheNextSceneLoadsAtOnce) {
     std::vector<eng::BuildEntry> list;
-    for (int i = 0; i < 6; ++i) list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
+    for (int i = 0; i < 6; ++i)
+        list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
     world.Scenes().SetBuildList(list);
     world.Scenes().SetBuilder([](eng::Scene&) { return true; });
     DoorWithPlayer({0, 0}, {0, -10});
@@ -246,12 +250,14 @@ TEST_F(FlowExitDoor, WithoutATransitionTheNextSceneLoadsAtOnce) {
 // lift opens; walking out and in again tries once more.
 TEST_F(FlowExitDoorMuffle, RefusedNextLevelLeavesTheLevelRunningWithTheDoorOpen) {
     std::vector<eng::BuildEntry> list;
-    for (int i = 0; i < 6; ++i) list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
+    for (int i = 0; i < 6; ++i)
+        list.push_back({"Level " + std::to_string(i), "scenes/level" + std::to_string(i)});
     world.Scenes().SetBuildList(list);
     int refused = 0;
     world.Scenes().SetBuilder([&refused](eng::Scene&) { return ++refused, false; });
     eng::Content::Get().UseDefaultRoots();
-    auto* controller = eng::Content::Get().Load<eng::AnimatorController>("animations/flow/transition_controller");
+    auto* controller =
+        eng::Content::Get().Load<eng::AnimatorController>("animations/flow/transition_controller");
     ASSERT_NE(controller, nullptr);
     SceneObject* overlay = Inactive("Transition");
     auto* animator = overlay->AddComponent<eng::Animator>();

@@ -40,8 +40,9 @@ TEST_P(FlowDoorThreshold, FirstTileAtOrAboveTheThresholdGetsTheDoor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowDoorThreshold,
-                         ::testing::Values(ThresholdCase{960, 960}, ThresholdCase{10.5f, 11}, ThresholdCase{1, 1},
-                                           ThresholdCase{0, 1}, ThresholdCase{2.0001f, 3}));
+                         ::testing::Values(ThresholdCase{960, 960}, ThresholdCase{10.5f, 11},
+                                           ThresholdCase{1, 1}, ThresholdCase{0, 1},
+                                           ThresholdCase{2.0001f, 3}));
 
 TEST_F(FlowDoorSpawner, DoorTakesTheTilesPlaceAndTurnAsARootObject) {
     Spawner(3);
@@ -89,8 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FlowDoorCertainTiles,
     ::testing::Values(
         CertainCase{"a match before the threshold waits for the next match",
-                    {"Room"}, {"Room(Clone)", "Hall(Clone)", "Hall(Clone)", "Hall(Clone)", "Room(Clone)"}, 5},
-        CertainCase{"the first match at the threshold", {"Room"}, {"Hall(Clone)", "Hall(Clone)", "Room(Clone)"}, 3},
+                    {"Room"},
+                    {"Room(Clone)", "Hall(Clone)", "Hall(Clone)", "Hall(Clone)", "Room(Clone)"},
+                    5},
+        CertainCase{
+            "the first match at the threshold", {"Room"}, {"Hall(Clone)", "Hall(Clone)", "Room(Clone)"}, 3},
         CertainCase{"a listed name inside a longer one matches", {"Room"}, {"A", "B", "BigRoom(Clone)"}, 3},
         CertainCase{"any listed template", {"Nook", "Bend"}, {"A", "B", "C", "Bend(Clone)"}, 4},
         CertainCase{"case-sensitive", {"room"}, {"A", "B", "Room(Clone)", "BigRoom(Clone)"}, 0},

@@ -1,13 +1,13 @@
-// What the autoplay bot perceives: what the cone lights (and has lit), monsters seen there a reaction time late,
-// monsters behind walls heard as a direction and a loudness only, things once lit; and what the omniscient bot
-// knows at once.
+// What the autoplay bot perceives: what the cone lights (and has lit), monsters seen there a reaction time
+// late, monsters behind walls heard as a direction and a loudness only, things once lit; and what the
+// omniscient bot knows at once.
 #include <cmath>
 
-#include "support/MonstersFixture.h"
 #include "game/AutoplaySenses.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Spatial.h"
 #include "player/FieldOfView.h"
+#include "support/MonstersFixture.h"
 
 using namespace eng;
 using game::AutoplaySenses;

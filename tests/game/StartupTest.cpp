@@ -27,5 +27,6 @@ TEST(GameCommandLine, BadArgumentsStopWithAMessage) {
     }
     auto s = RunGame("--scene no/such/scene --frames 2");
     EXPECT_NE(s.status, 0);
-    EXPECT_NE(s.output.find("scenes/no/such/scene.json: scene file not found"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("scenes/no/such/scene.json: scene file not found"), std::string::npos)
+        << s.output;
 }

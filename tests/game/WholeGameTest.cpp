@@ -2,9 +2,10 @@
 
 using namespace gametest;
 
-// The bot, playing on what a player sees and hears, goes from the start-up warning to the ending: every scene of
-// the build list in order, the final time shown, and no problem but the expected warning. On the way no level
-// sends its first monster before the player has had 20 s, and the report's sound counts agree with what happened.
+// The bot, playing on what a player sees and hears, goes from the start-up warning to the ending: every scene
+// of the build list in order, the final time shown, and no problem but the expected warning. On the way no
+// level sends its first monster before the player has had 20 s, and the report's sound counts agree with what
+// happened.
 TEST(GameWhole, AutoplayReachesTheEnding) {
     auto r = RunGame("--autoplay --scene 0 --seconds 3600 --seed 3");
     ASSERT_EQ(r.status, 0) << r.output;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GameRun.h"
-#include "support/MazeIntegrity.h"
-#include "support/SpawnerFixture.h"
 #include "monsters/MonsterAttack.h"
 #include "monsters/MonsterInfo.h"
 #include "platform/content/Content.h"
 #include "platform/ui/Image.h"
+#include "support/GameRun.h"
+#include "support/MazeIntegrity.h"
+#include "support/SpawnerFixture.h"
 
 namespace {
 
@@ -23,7 +23,10 @@ struct Level {
 const std::vector<Level>& Levels() {
     static const std::vector<Level> levels = {
         {"Dark Hall", 2, "prefabs/levels/darkhall/catalogue", {"levels/darkhall/hound", "monsters/smiler"}},
-        {"Abandoned Office", 7, "prefabs/levels/office/catalogue", {"monsters/skinstealer", "monsters/smiler"}},
+        {"Abandoned Office",
+         7,
+         "prefabs/levels/office/catalogue",
+         {"monsters/skinstealer", "monsters/smiler"}},
     };
     return levels;
 }
@@ -64,7 +67,8 @@ TEST_F(GameLevelsContent, TileSetsGrowSoundMazes) {
             Build(catalogue, true, true);
             Step(32 * 40);
             EXPECT_GT(tm->tiles.size(), 100u);
-            for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
+            for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls))
+                ADD_FAILURE() << p;
             for (auto& e : log.entries)
                 if (e.level != eng::LogLevel::Info) ADD_FAILURE() << e.text;
             Reset();

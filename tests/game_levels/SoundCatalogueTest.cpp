@@ -1,5 +1,5 @@
-// Every level holds, in its sound catalogue, each name that the behaviours it can come to run may play: those of
-// its own objects and companions, and of every template and asset they name, however deep (the monsters a
+// Every level holds, in its sound catalogue, each name that the behaviours it can come to run may play: those
+// of its own objects and companions, and of every template and asset they name, however deep (the monsters a
 // spawner clones, the tiles of a catalogue and the obstacles those tiles scatter).
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "support/LevelHarness.h"
 #include "items/ItemAlmondWater.h"
 #include "levels/fun/PartypooperAttack.h"
 #include "levels/fun/PartypooperInstructionsText.h"
@@ -26,6 +25,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
 #include "player/PlayerGraphics.h"
+#include "support/LevelHarness.h"
 
 namespace {
 using namespace eng;
@@ -53,8 +53,10 @@ public:
 
     void VisitRef(const char*, RefBase& r, const RefKind&) override {
         Object* o = r.GetObject();
-        if (auto* so = dynamic_cast<SceneObject*>(o)) Tree(so->Root());
-        else if (auto* b = dynamic_cast<Behaviour*>(o); b && b->gameObject()) Tree(b->gameObject()->Root());
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            Tree(so->Root());
+        else if (auto* b = dynamic_cast<Behaviour*>(o); b && b->gameObject())
+            Tree(b->gameObject()->Root());
     }
     void VisitAsset(const char*, Asset*& a, std::type_index, bool (*)(Asset*)) override {
         if (a && assets_.insert(a).second) a->Fields(*this);
@@ -62,7 +64,9 @@ public:
     void VisitList(const char*, ListAccess& list) override {
         for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(*this, i);
     }
-    void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& fields) override { fields(*this); }
+    void VisitStruct(const char*, const std::function<void(FieldVisitor&)>& fields) override {
+        fields(*this);
+    }
 
 private:
     Reach& reach_;
@@ -85,7 +89,8 @@ bool Has(const Reach& r) {
     return false;
 }
 
-// The names that the behaviours within reach may play (the catalogue's table of names, behaviour by behaviour).
+// The names that the behaviours within reach may play (the catalogue's table of names, behaviour by
+// behaviour).
 std::set<std::string> NamesPlayed(const Reach& r, const std::string& sceneName) {
     std::set<std::string> names;
     auto add = [&](std::initializer_list<const char*> list) { names.insert(list.begin(), list.end()); };
@@ -95,17 +100,19 @@ std::set<std::string> NamesPlayed(const Reach& r, const std::string& sceneName) 
     // Splashes sound where there is water to wade into; bumps where there are obstacles to push.
     if ((Has<game::PlayerGraphics>(r) || Has<game::MonsterGraphics>(r)) && Has<game::LVLPoolroomPoolSpeed>(r))
         add({"LVLPoolrooms_Splash"});
-    if (Has<game::PlayerGraphics>(r) && r.tags.count("Pushable Obstacle")) add({"LVLRFYL_Obstacle_Collision_Player"});
+    if (Has<game::PlayerGraphics>(r) && r.tags.count("Pushable Obstacle"))
+        add({"LVLRFYL_Obstacle_Collision_Player"});
     if (Has<game::PartypooperAttack>(r)) add({"Monster_Partypooper_Attack"});
     if (Has<game::PartypooperInstructionsText>(r)) add({"Monster_Partypooper_InstructionText"});
     if (Has<game::LVLTheEndComputerStateGraphics>(r))
         add({"LVLTheEnd_Computer_Menu_In", "LVLTheEnd_Computer_Menu_Highlight"});
     if (Has<game::LVLTheEndComputerMenu>(r))
         add({"LVLTheEnd_Computer_Menu_Out", "LVLTheEnd_Code_Select", "LVLTheEnd_Code_Type",
-             "LVLTheEnd_Computer_Menu_Select", "LVLTheEnd_Computer_Code_Correct", "LVLTheEnd_Computer_Code_Wrong",
-             "LVLTheEnd_Computer_RunH97"});
+             "LVLTheEnd_Computer_Menu_Select", "LVLTheEnd_Computer_Code_Correct",
+             "LVLTheEnd_Computer_Code_Wrong", "LVLTheEnd_Computer_RunH97"});
     if (Has<game::LVLTheEndNote>(r)) add({"LVLTheEnd_Note_Seen"});
-    if (Has<game::LVLTheEndOverhangWall>(r)) add({"LVLTheEnd_Overhang_Transparent", "LVLTheEnd_Overhang_Opaque"});
+    if (Has<game::LVLTheEndOverhangWall>(r))
+        add({"LVLTheEnd_Overhang_Transparent", "LVLTheEnd_Overhang_Opaque"});
     return names;
 }
 
@@ -149,10 +156,10 @@ TEST_F(GameLevelsSoundCatalogue, ANameTakenOutOfACatalogueIsMissed) {
         const char* scene;
         const char* name;
     };
-    for (const Case& c : {Case{"Yellow Halls", "YellowHalls_Player_Footsteps"}, Case{"Poolrooms", "LVLPoolrooms_Splash"},
-                          Case{"RFYL", "LVLRFYL_Obstacle_Collision_Player"},
-                          Case{"Level Fun", "Monster_Partypooper_Attack"},
-                          Case{"The End", "LVLTheEnd_Computer_RunH97"}}) {
+    for (const Case& c :
+         {Case{"Yellow Halls", "YellowHalls_Player_Footsteps"}, Case{"Poolrooms", "LVLPoolrooms_Splash"},
+          Case{"RFYL", "LVLRFYL_Obstacle_Collision_Player"}, Case{"Level Fun", "Monster_Partypooper_Attack"},
+          Case{"The End", "LVLTheEnd_Computer_RunH97"}}) {
         SCOPED_TRACE(c.scene);
         game::LevelHarness::Options o;
         o.scene = c.scene;

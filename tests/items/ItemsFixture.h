@@ -1,6 +1,6 @@
 // A level built in code for items: physics with one fixed step per frame of 1/32 s, a standing player with a
-// follow camera that shakes, tiles placed by hand (trigger boxes with a TilePrefab) and an Almond Water template
-// made here.
+// follow camera that shakes, tiles placed by hand (trigger boxes with a TilePrefab) and an Almond Water
+// template made here.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "audio/AudioManager.h"
 #include "game/Register.h"
 #include "items/ItemAlmondWater.h"
@@ -32,6 +31,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/CameraShake.h"
 #include "player/PlayerMovement.h"
+#include "support/WorldTest.h"
 
 namespace itemtest {
 
@@ -78,7 +78,8 @@ protected:
         a->SetActive(true);
     }
     // A placed tile: a trigger box of `size` on the Tiles layer with a TilePrefab (or a group's).
-    game::TilePrefab* AddTile(Vec2 at, float size = 7.5f, bool group = false, const std::string& name = "Tile(Clone)") {
+    game::TilePrefab* AddTile(Vec2 at, float size = 7.5f, bool group = false,
+                              const std::string& name = "Tile(Clone)") {
         SceneObject* t = world.CreateObject(name);
         t->layer = kTiles;
         t->SetPosition(at);
@@ -117,7 +118,8 @@ protected:
         return almond;
     }
     game::ItemAlmondWater* PlaceItem(Vec2 at) {
-        return world.Instantiate(AlmondWaterTemplate(), {at.x, at.y, 0}, {0, 0, 0})->GetComponent<game::ItemAlmondWater>();
+        return world.Instantiate(AlmondWaterTemplate(), {at.x, at.y, 0}, {0, 0, 0})
+            ->GetComponent<game::ItemAlmondWater>();
     }
 
     eng::Scene* scene = nullptr;

@@ -25,7 +25,9 @@ protected:
             if (c->gameObject() == tile->gameObject()) return true;
         return false;
     }
-    std::vector<game::ItemAlmondWater*> Items() { return world.FindObjectsOfType<game::ItemAlmondWater>(true); }
+    std::vector<game::ItemAlmondWater*> Items() {
+        return world.FindObjectsOfType<game::ItemAlmondWater>(true);
+    }
     game::ItemSpawner* spawner = nullptr;
 };
 
@@ -52,8 +54,8 @@ TEST_P(ItemsSpawnerRing, TileQualifiesByItsCentreAndItsCollider) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemsSpawnerRing,
-                         ::testing::Values(RingCase{24.9f, 1, false}, RingCase{25, 1, true}, RingCase{0, 1, false},
-                                           RingCase{39.4f, 1, true},
+                         ::testing::Values(RingCase{24.9f, 1, false}, RingCase{25, 1, true},
+                                           RingCase{0, 1, false}, RingCase{39.4f, 1, true},
                                            // outside the disc, but its box reaches into it
                                            RingCase{40.3f, 1, true}, RingCase{43, 7.5f, true},
                                            RingCase{40.6f, 1, false}, RingCase{47, 7.5f, false}));
@@ -183,8 +185,8 @@ TEST_P(ItemsSpawnerChunks, NineStartChunksMakeTheAttemptsOfTheirMultiples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemsSpawnerChunks,
-                         ::testing::Values(ChunkCase{2, {2, 4, 6, 8}}, ChunkCase{1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-                                           ChunkCase{3, {3, 6, 9}}, ChunkCase{10, {}}, ChunkCase{0, {}},
-                                           ChunkCase{-2, {}}));
+                         ::testing::Values(ChunkCase{2, {2, 4, 6, 8}},
+                                           ChunkCase{1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, ChunkCase{3, {3, 6, 9}},
+                                           ChunkCase{10, {}}, ChunkCase{0, {}}, ChunkCase{-2, {}}));
 
 }  // namespace

@@ -55,8 +55,10 @@ struct Audit {
     void CheckRect(const std::string& name, const eng::Rect& r, bool mayFillWindow) {
         ++elements;
         const eng::Rect win = Window();
-        const bool fills = std::abs(r.x) < 1 && std::abs(r.y) < 1 && std::abs(r.w - win.w) < 1 && std::abs(r.h - win.h) < 1;
-        if (!Inside(r, win)) Problem(name + " " + Str(r) + " leaves the window " + Str(win));
+        const bool fills =
+            std::abs(r.x) < 1 && std::abs(r.y) < 1 && std::abs(r.w - win.w) < 1 && std::abs(r.h - win.h) < 1;
+        if (!Inside(r, win))
+            Problem(name + " " + Str(r) + " leaves the window " + Str(win));
         else if (!(fills && mayFillWindow) && !Inside(r, SafeRect()))
             Problem(name + " " + Str(r) + " leaves the safe area " + Str(SafeRect()));
     }
@@ -64,8 +66,9 @@ struct Audit {
         ++controls;
         const float ratio = eng::Screen::pixelRatio();
         if (r.w / ratio < kMinTouchDp - 0.01f || r.h / ratio < kMinTouchDp - 0.01f)
-            Problem(name + " is a " + std::to_string(int(r.w / ratio)) + " x " + std::to_string(int(r.h / ratio)) +
-                    " dp touch target, under " + std::to_string(int(kMinTouchDp)));
+            Problem(name + " is a " + std::to_string(int(r.w / ratio)) + " x " +
+                    std::to_string(int(r.h / ratio)) + " dp touch target, under " +
+                    std::to_string(int(kMinTouchDp)));
     }
     void CheckText(const std::string& name, const eng::Text& t, const eng::Rect& box, float scale) {
         if (t.text.empty()) return;
@@ -113,10 +116,10 @@ struct Audit {
         const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
         const auto l = eng::TestAdvert::Layout::For(w, h);
         auto up = [h](const eng::Rect& r) { return eng::Rect{r.x, h - r.y - r.h, r.w, r.h}; };
-        const std::pair<const char*, eng::Rect> rects[] = {{"advert panel", l.panel}, {"advert title", l.title},
-                                                           {"advert unit", l.unit},   {"advert body", l.body},
-                                                           {"advert bar", l.bar},     {"advert countdown", l.countdown},
-                                                           {"advert close", l.close}};
+        const std::pair<const char*, eng::Rect> rects[] = {
+            {"advert panel", l.panel}, {"advert title", l.title}, {"advert unit", l.unit},
+            {"advert body", l.body},   {"advert bar", l.bar},     {"advert countdown", l.countdown},
+            {"advert close", l.close}};
         for (auto& [name, r] : rects) CheckRect(name, up(r), false);
         CheckTouch("advert close", l.close);
         auto text = [&](const char* name, const std::string& s, const eng::Rect& box, float px, bool wrap) {

@@ -12,7 +12,6 @@
 
 namespace layouttest {
 
-
 // The active button of that object name (the last found), or null.
 inline eng::Button* FindButton(const std::string& name) {
     eng::Button* found = nullptr;

@@ -4,7 +4,6 @@
 
 #include "LayoutAudit.h"
 #include "LayoutFixture.h"
-#include "support/LevelHarness.h"
 #include "platform/ads/AdService.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Time.h"
@@ -12,6 +11,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 
@@ -28,7 +28,8 @@ public:
         frame = Time().frameCount;
         if (Camera* c = Camera::main()) viewHalf = c->HalfExtents();
         for (Button* b : FindObjectsOfType<Button>())
-            if (b->gameObject()->name == "Pause Button") pauseButton = UiLayout::ScreenRectOf(b->gameObject());
+            if (b->gameObject()->name == "Pause Button")
+                pauseButton = UiLayout::ScreenRectOf(b->gameObject());
         if (auto* j = FindObjectOfType<OnScreenJoystick>(true)) stickRadius = j->RadiusPixels();
     }
 };

@@ -8,7 +8,6 @@
 
 #include "LayoutAudit.h"
 #include "LayoutFixture.h"
-#include "support/LevelHarness.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"
 #include "platform/ads/AdService.h"
@@ -17,6 +16,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 using namespace layouttest;
@@ -27,11 +27,13 @@ struct Shape {
     int w, h;  // dp
     float ratio;
     std::string Name() const {
-        return std::to_string(w) + "x" + std::to_string(h) + (ratio != 1 ? "@" + std::to_string(int(ratio)) : "");
+        return std::to_string(w) + "x" + std::to_string(h) +
+               (ratio != 1 ? "@" + std::to_string(int(ratio)) : "");
     }
 };
 
-const Shape kShapes[] = {{390, 844, 3}, {844, 390, 3}, {540, 960, 1}, {800, 480, 1}, {1280, 720, 1}, {2560, 1440, 1}};
+const Shape kShapes[] = {{390, 844, 3}, {844, 390, 3},  {540, 960, 1},
+                         {800, 480, 1}, {1280, 720, 1}, {2560, 1440, 1}};
 
 // The world area a level's camera shows, against what the same camera shows at 16:9. The chosen rule (the
 // shorter side) keeps it within these bounds for every shape here, and equal for a device's two orientations.

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "support/MazeIntegrity.h"
-#include "support/SpawnerFixture.h"
 #include "LevelsEndFixture.h"
 #include "levels/electrical/LVLElectricalStationGate.h"
 #include "levels/theend/LVLTheEndComputerMenu.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "player/PlayerMovement.h"
+#include "support/MazeIntegrity.h"
+#include "support/SpawnerFixture.h"
 
 using namespace endtest;
 

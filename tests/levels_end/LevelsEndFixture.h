@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "audio/AudioManager.h"
 #include "game/Register.h"
 #include "levels/poolrooms/LVLPoolroomPoolSpeed.h"
@@ -30,6 +29,7 @@
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "signals/WaterSignals.h"
+#include "support/WorldTest.h"
 
 namespace endtest {
 

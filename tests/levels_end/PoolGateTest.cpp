@@ -1,5 +1,6 @@
 // Pool water announces every object that wades in or out, each listener reacting to its own object only, and
-// touching areas announce each crossing while the player stays slowed until it leaves the last; the electrical gate opens and closes by itself on its timer.
+// touching areas announce each crossing while the player stays slowed until it leaves the last; the
+// electrical gate opens and closes by itself on its timer.
 #include "LevelsEndFixture.h"
 #include "levels/electrical/LVLElectricalStationGate.h"
 #include "platform/anim/Animator.h"

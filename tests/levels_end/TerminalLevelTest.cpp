@@ -1,12 +1,12 @@
-// The End's terminal as the level authors it: opened with E, the code typed without a click, a wrong code told
-// on screen and typed again.
-#include "support/LevelWorld.h"
+// The End's terminal as the level authors it: opened with E, the code typed without a click, a wrong code
+// told on screen and typed again.
 #include "levels/theend/LVLTheEndComputerMenu.h"
 #include "levels/theend/LVLTheEndComputerState.h"
 #include "levels/theend/LVLTheEndPasswordGenerator.h"
 #include "levels/theend/PaperMaskMovement.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelWorld.h"
 
 namespace {
 

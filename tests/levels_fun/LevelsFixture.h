@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "audio/AudioManager.h"
 #include "monsters/DeathManager.h"
 #include "monsters/MonsterClose.h"
@@ -26,6 +25,7 @@
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
+#include "support/WorldTest.h"
 
 namespace levelstest {
 

@@ -8,8 +8,8 @@
 #include "levels/rfyl/LVLRFYLObstacle.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawner.h"
 #include "levels/rfyl/LVLRFYLObstacleSpawnerManager.h"
-#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 

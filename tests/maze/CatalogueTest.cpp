@@ -34,7 +34,8 @@ TEST_F(MazeCatalogue, ZeroWeights) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(TileSpawner::RandomSpawnChanceTile(zeros)->tilePrefab.Get(), a);
     // A zero weight in the middle is never reached with r > 0 left over.
     auto* middle = Catalogue({{a, 1}, {b, 0}, {c, 2}});
-    for (float r = 0; r <= 3; r += 0.125f) EXPECT_NE(TileSpawner::PickByWeight(middle, r)->tilePrefab.Get(), b) << r;
+    for (float r = 0; r <= 3; r += 0.125f)
+        EXPECT_NE(TileSpawner::PickByWeight(middle, r)->tilePrefab.Get(), b) << r;
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
@@ -61,9 +62,15 @@ TEST_F(MazeSides, SideTable) {
         Vec2 offset;
         TileSide side;
     };
-    for (Case k : {Case{{0, 3}, TileSide::Up}, {{3, 0.005f}, TileSide::Right}, {{3, 3}, TileSide::None},
-                   {{0, -8}, TileSide::Down}, {{-8, 0}, TileSide::Left}, {{0.005f, -3}, TileSide::Down},
-                   {{0, 0.01f}, TileSide::None}, {{0.011f, 0}, TileSide::Right}, {{3, 0.01f}, TileSide::None},
+    for (Case k : {Case{{0, 3}, TileSide::Up},
+                   {{3, 0.005f}, TileSide::Right},
+                   {{3, 3}, TileSide::None},
+                   {{0, -8}, TileSide::Down},
+                   {{-8, 0}, TileSide::Left},
+                   {{0.005f, -3}, TileSide::Down},
+                   {{0, 0.01f}, TileSide::None},
+                   {{0.011f, 0}, TileSide::Right},
+                   {{3, 0.01f}, TileSide::None},
                    {{0, 0}, TileSide::None}}) {
         EXPECT_EQ(SideOf(k.offset), k.side) << k.offset.x << ", " << k.offset.y;
     }
@@ -84,8 +91,11 @@ TEST_F(MazeSides, GroupsAreAttachedByTheOppositeSide) {
         bool fits;
         float offsetX;
     };
-    for (Case k : {Case{TileSide::Up, true, 3}, {TileSide::Right, true, 4}, {TileSide::Down, true, 1},
-                   {TileSide::Left, false, 2}, {TileSide::None, false, 0}}) {
+    for (Case k : {Case{TileSide::Up, true, 3},
+                   {TileSide::Right, true, 4},
+                   {TileSide::Down, true, 1},
+                   {TileSide::Left, false, 2},
+                   {TileSide::None, false, 0}}) {
         auto f = TileSpawner::FittingSideFor(g, k.point);
         EXPECT_EQ(f.fits, k.fits) << SideName(k.point);
         if (f.fits) {

@@ -18,14 +18,16 @@ protected:
     // A tile placed at `at`, turned by `angle`, with one watched point at local `offset`, registered as open.
     SceneObject* WatchedPoint(Vec2 offset, Vec2 at = {0, 0}, float angle = 0) {
         TilePrefab* t = TileOn(Template("Owner"), {offset}, true, wall);
-        owner = world.Instantiate(t->gameObject(), Vec3(at.x, at.y, 0), Vec3(0, 0, angle))->GetComponent<TilePrefab>();
+        owner = world.Instantiate(t->gameObject(), Vec3(at.x, at.y, 0), Vec3(0, 0, angle))
+                    ->GetComponent<TilePrefab>();
         SceneObject* p = owner->connectionPoints[0];
         tm->AddConnectionPoint(p);
         return p;
     }
     SceneObject* BuiltWall() const {
         for (size_t i = 0; i < owner->gameObject()->ChildCount(); ++i)
-            if (owner->gameObject()->GetChild(i)->name == "Wall(Clone)") return owner->gameObject()->GetChild(i);
+            if (owner->gameObject()->GetChild(i)->name == "Wall(Clone)")
+                return owner->gameObject()->GetChild(i);
         return nullptr;
     }
     TileDataManager* tm = nullptr;
@@ -49,7 +51,7 @@ TEST_F(MazeConnectionPoints, ClosesWithAWallJustInsideItsTile) {
         eng::Ref<SceneObject> ref = p;
         PlacedTile("Blocker", p->position().xy());
         tm->AddConnectionPoint(p);  // twice: only the first entry goes
-        Step(31);  // 0.97 s: the first check is one second after the point was enabled
+        Step(31);                   // 0.97 s: the first check is one second after the point was enabled
         EXPECT_TRUE(ref);
         EXPECT_EQ(BuiltWall(), nullptr);
         Step();
@@ -59,7 +61,9 @@ TEST_F(MazeConnectionPoints, ClosesWithAWallJustInsideItsTile) {
         EXPECT_NEAR(w->localPosition().x, k.wallAt.x, 1e-5f);
         EXPECT_NEAR(w->localPosition().y, k.wallAt.y, 1e-5f);
         EXPECT_EQ(w->localEulerAngles(), Vec3(0, 0, k.wallAngle));
-        EXPECT_EQ(std::count(tm->connectionPoints.begin(), tm->connectionPoints.end(), eng::Ref<SceneObject>(nullptr)), 1);
+        EXPECT_EQ(std::count(tm->connectionPoints.begin(), tm->connectionPoints.end(),
+                             eng::Ref<SceneObject>(nullptr)),
+                  1);
         tm->connectionPoints.clear();
     }
 }

@@ -1,10 +1,10 @@
 // A seed grows the same maze: the fixture level (its tile set expanded by tilegen) is grown for a while with
 // the player standing and then walking after the growth, and the registry is hashed.
+#include "platform/content/Content.h"
+#include "platform/content/SceneFile.h"
+#include "support/LevelHarness.h"
 #include "support/MazeFixture.h"
 #include "support/MazeIntegrity.h"
-#include "platform/content/Content.h"
-#include "support/LevelHarness.h"
-#include "platform/content/SceneFile.h"
 
 using namespace game;
 
@@ -58,17 +58,20 @@ protected:
                 player->SetPosition(player->position() + (d > step ? to * (step / d) : to));
             }
             if (f == 32 * 8)
-                for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls)) ADD_FAILURE() << p;
+                for (auto& p : mazetest::MazeProblems(*tm, 8, mazetest::kTiles, mazetest::kWalls))
+                    ADD_FAILURE() << p;
             Step();
         }
         auto mixInto = [](uint64_t& h, const void* p, size_t n) {
-            for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+            for (size_t i = 0; i < n; ++i)
+                h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
         };
         auto mix = [&](const void* p, size_t n) { mixInto(g.hash, p, n); };
         tl->UnfoldAll(true);
         if (eng::Scene* active = world.Scenes().GetActiveScene()) g.scene = game::HashScene(*active);
         for (auto& cp : tm->connectionPoints) {
-            const int32_t q[2] = {int32_t(std::lround(cp->position().x * 1000)), int32_t(std::lround(cp->position().y * 1000))};
+            const int32_t q[2] = {int32_t(std::lround(cp->position().x * 1000)),
+                                  int32_t(std::lround(cp->position().y * 1000))};
             mixInto(g.scene, q, sizeof q);
         }
         for (auto& t : tm->tiles) {
@@ -106,7 +109,8 @@ TEST_F(MazeDeterminism, SeedGrowsTheSameMaze) {
     EXPECT_NE(a.hash, c.hash);
     // Any change to the order of generation (draws, waits, queries) shows here: update the value only for a
     // change made on purpose, and say so.
-    EXPECT_EQ(a.hash, 13401046304856898861ull) << a.tiles << " tiles, " << a.open << " open, " << a.chunks << " chunks";
+    EXPECT_EQ(a.hash, 13401046304856898861ull)
+        << a.tiles << " tiles, " << a.open << " open, " << a.chunks << " chunks";
 }
 
 }  // namespace

@@ -14,15 +14,17 @@ class MazeGroups : public mazetest::SpawnerTest {
 protected:
     // A group template: root at its origin, area tiles (7.5 triggers) at `cells` under "-TILE AREA-", the
     // obstruction rectangle between a and b, and a room-test box of `size`.
-    TilePrefab* Group(const std::string& name, const std::vector<Vec2>& cells, Vec2 a = {-1, -1}, Vec2 b = {1, 1},
-                      Vec2 size = {1, 1}) {
+    TilePrefab* Group(const std::string& name, const std::vector<Vec2>& cells, Vec2 a = {-1, -1},
+                      Vec2 b = {1, 1}, Vec2 size = {1, 1}) {
         SceneObject* root = Template(name);
         auto* g = root->AddComponent<TilePrefab>();
         g->isGroupTile = true;
         root->AddComponent<Probe>();
         SceneObject* area = Child(root, "-TILE AREA-", {0, 0});
         int i = 0;
-        for (Vec2 c : cells) g->tileArea.emplace_back(TileOn(Child(area, name + " " + std::to_string(++i), c, mazetest::kTiles), {}));
+        for (Vec2 c : cells)
+            g->tileArea.emplace_back(
+                TileOn(Child(area, name + " " + std::to_string(++i), c, mazetest::kTiles), {}));
         g->checkForObstructingTilesPointA = Child(root, "A", a);
         g->checkForObstructingTilesPointB = Child(root, "B", b);
         g->tileSize = size;
@@ -122,7 +124,8 @@ TEST_F(MazeGroups, OffsetAppliesOnOrdinaryOwnersOnly) {
         Build(Catalogue({{g, 1}}, first));
         StepUntil([&] { return tm->tiles.size() >= 3; }, 10);
         ASSERT_GE(tm->tiles.size(), 3u);
-        EXPECT_EQ(tm->tiles[0]->gameObject()->name, "First 1");  // the first group registers its area, not its root
+        EXPECT_EQ(tm->tiles[0]->gameObject()->name,
+                  "First 1");  // the first group registers its area, not its root
         EXPECT_EQ(tm->tiles[1]->gameObject()->name, "G(Clone)");
         EXPECT_EQ(tm->tiles[1]->gameObject()->position(), Vec3(0, 8, 0));
     }
@@ -135,10 +138,11 @@ TEST_F(MazeGroups, ObstructionToleratesOneForeignTileOrWall) {
         bool placed;
     };
     const Vec2 spots[] = {{-6, 33}, {6, 33}, {-6, 23}};
-    for (Case k : {Case{"nothing", {}, true}, Case{"one tile", {"tile"}, true}, Case{"one wall", {"wall"}, true},
-                   Case{"two tiles", {"tile", "tile"}, false}, Case{"a tile and a wall", {"tile", "wall"}, false},
-                   Case{"a group root and a tile", {"group", "tile"}, true},
-                   Case{"a plain collider and a tile", {"plain", "tile"}, true}}) {
+    for (Case k :
+         {Case{"nothing", {}, true}, Case{"one tile", {"tile"}, true}, Case{"one wall", {"wall"}, true},
+          Case{"two tiles", {"tile", "tile"}, false}, Case{"a tile and a wall", {"tile", "wall"}, false},
+          Case{"a group root and a tile", {"group", "tile"}, true},
+          Case{"a plain collider and a tile", {"plain", "tile"}, true}}) {
         SCOPED_TRACE(k.what);
         // Root at (0, 28), own tiles and an own wall inside the rectangle (-8, 20)..(8, 36).
         TilePrefab* g = Group("G", {{-4, 0}, {4, 0}}, {-8, -8}, {8, 8});
@@ -234,9 +238,10 @@ TEST_F(MazeGroups, RotatableGroupsTurnUntilTheyFaceTheirOwner) {
         Special(g, {0, 40});
         Build(Catalogue({{g, 1}}, Start()));
         StepUntil([&] { return log.Count(eng::LogLevel::Error) > 0; }, 10);
-        EXPECT_EQ(log.Count(eng::LogLevel::Error,
-                            "TileSpawner: no quarter turn fits group G(Clone); it is destroyed and growth goes on"),
-                  1);
+        EXPECT_EQ(
+            log.Count(eng::LogLevel::Error,
+                      "TileSpawner: no quarter turn fits group G(Clone); it is destroyed and growth goes on"),
+            1);
         EXPECT_EQ(tm->tiles.size(), 1u);
     }
 }

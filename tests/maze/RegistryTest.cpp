@@ -75,10 +75,11 @@ TEST_F(MazeRegistry, FilledPoints) {
         tm->tiles.clear();
         tm->connectionPoints.clear();
         Pair p = MakePair(k.offset, k.special, k.fillerDepth);
-        tm->AddConnectionPoint(PlacedTile("Elsewhere", {40, 40}, {{8, 0}})->connectionPoints[0]);  // keeps one open
+        tm->AddConnectionPoint(
+            PlacedTile("Elsewhere", {40, 40}, {{8, 0}})->connectionPoints[0]);  // keeps one open
         tm->CheckConnectionPoints();
-        bool open = std::find(tm->connectionPoints.begin(), tm->connectionPoints.end(), eng::Ref<SceneObject>(p.point)) !=
-                    tm->connectionPoints.end();
+        bool open = std::find(tm->connectionPoints.begin(), tm->connectionPoints.end(),
+                              eng::Ref<SceneObject>(p.point)) != tm->connectionPoints.end();
         EXPECT_EQ(open, !k.filled);
         EXPECT_EQ(p.point->IsDestroyPending(), k.filled);
         EXPECT_EQ(p.owner->connectionPoints.size() + p.owner->specialCPs.size(), k.filled ? 0u : 1u);
@@ -95,7 +96,8 @@ TEST_F(MazeRegistry, PointWithoutOwnerIsReportedAndDropped) {
     tm->AddConnectionPoint(loose);
     tm->AddConnectionPoint(PlacedTile("Elsewhere", {40, 40}, {{8, 0}})->connectionPoints[0]);
     tm->CheckConnectionPoints();
-    EXPECT_EQ(log.Count(eng::LogLevel::Info, "Could not find impossible connection point parent in Loose"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Info, "Could not find impossible connection point parent in Loose"),
+              1);
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].context, "Loose");
     EXPECT_TRUE(loose->IsDestroyPending());
@@ -146,7 +148,8 @@ TEST_F(MazeRegistry, IndexMatchesThePlainScan) {
     for (int i = 0; i < 200; ++i) {
         SceneObject* cp = eng::World::Current()->CreateObject(std::to_string(i), holder->gameObject());
         float jx = float(eng::Random::Range(-2, 3)) * 0.006f, jz = float(eng::Random::Range(0, 3)) * 0.006f;
-        cp->SetPosition(Vec3(float(eng::Random::Range(-6, 6) * 8) + jx, float(eng::Random::Range(-6, 6) * 8), jz));
+        cp->SetPosition(
+            Vec3(float(eng::Random::Range(-6, 6) * 8) + jx, float(eng::Random::Range(-6, 6) * 8), jz));
         tm->AddConnectionPoint(cp);
     }
     auto same = [&] {
@@ -156,7 +159,8 @@ TEST_F(MazeRegistry, IndexMatchesThePlainScan) {
         EXPECT_EQ(a, b);
     };
     same();
-    for (int i = 0; i < 40; ++i) tm->tiles[size_t(i * 7)]->gameObject()->SetPosition(Vec3(float(i % 5) * 8, 0, 0));
+    for (int i = 0; i < 40; ++i)
+        tm->tiles[size_t(i * 7)]->gameObject()->SetPosition(Vec3(float(i % 5) * 8, 0, 0));
     same();
     for (int i = 0; i < 20; ++i) eng::Destroy(tm->tiles[size_t(i * 11 + 3)]->gameObject());
     Step();

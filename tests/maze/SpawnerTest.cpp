@@ -17,7 +17,8 @@ protected:
     TilePrefab* StartWithPointsAt(const std::vector<Vec2>& points) {
         TilePrefab* start = TemplateTile("Start", {});
         for (Vec2 p : points) {
-            TilePrefab* arm = TileOn(Child(start->gameObject(), "Arm", p - Vec2(8, 0), mazetest::kTiles), {{8, 0}});
+            TilePrefab* arm =
+                TileOn(Child(start->gameObject(), "Arm", p - Vec2(8, 0), mazetest::kTiles), {{8, 0}});
             start->connectionPoints.push_back(arm->connectionPoints[0]);
         }
         return start;
@@ -153,11 +154,13 @@ TEST_F(MazeSpawner, FirstTileIsAnnouncedOnlyByTheRegistry) {
     // Subscribe before the first tile: the registry exists once Build returns, the first tile comes at Start.
     Build(Catalogue({{straight, 1}}, TemplateTile("Start", {{0, 8}})));
     tm->TileAdded.Subscribe([&](TilePrefab*, int n) { heard.push_back("TileAdded " + std::to_string(n)); });
-    sp->TileSpawned.Subscribe([&](TilePrefab* t) { heard.push_back("TileSpawned " + t->gameObject()->name); });
-    sp->CanSpawnTiles.Subscribe([&](bool b) { heard.push_back(b ? "CanSpawnTiles true" : "CanSpawnTiles false"); });
+    sp->TileSpawned.Subscribe(
+        [&](TilePrefab* t) { heard.push_back("TileSpawned " + t->gameObject()->name); });
+    sp->CanSpawnTiles.Subscribe(
+        [&](bool b) { heard.push_back(b ? "CanSpawnTiles true" : "CanSpawnTiles false"); });
     StepUntil([&] { return tm->tiles.size() == 3; });
-    std::vector<std::string> want = {"TileAdded 1", "TileAdded 2", "TileSpawned Straight(Clone)", "CanSpawnTiles true",
-                                     "TileAdded 3", "TileSpawned Straight(Clone)"};
+    std::vector<std::string> want = {"TileAdded 1",        "TileAdded 2", "TileSpawned Straight(Clone)",
+                                     "CanSpawnTiles true", "TileAdded 3", "TileSpawned Straight(Clone)"};
     EXPECT_EQ(heard, want);
 }
 
@@ -171,7 +174,9 @@ TEST_F(MazeSpawner, UnfittingCloneIsDestroyedAndGrowthGoesOn) {
     EXPECT_EQ(dropped, int(Probe::Made().size()));
     for (auto& e : log.entries) {
         if (e.level == eng::LogLevel::Error) {
-            EXPECT_EQ(e.text, "TileSpawner: no quarter turn fits tile Diagonal(Clone); it is destroyed and growth goes on");
+            EXPECT_EQ(
+                e.text,
+                "TileSpawner: no quarter turn fits tile Diagonal(Clone); it is destroyed and growth goes on");
         }
     }
     for (auto& t : tm->tiles) EXPECT_NE(t->gameObject()->name, "Diagonal(Clone)");
@@ -203,7 +208,8 @@ TEST_F(MazeSpawner, ReachFollowsThePlayersChunk) {
 }
 
 TEST_F(MazeSpawner, CanSpawnTilesAlternatesWithReach) {
-    Build(Catalogue({{TemplateTile("Straight", {{0, 8}, {0, -8}}), 1}}, TemplateTile("Start", {{0, 8}})), true);
+    Build(Catalogue({{TemplateTile("Straight", {{0, 8}, {0, -8}}), 1}}, TemplateTile("Start", {{0, 8}})),
+          true);
     std::vector<bool> heard;
     sp->CanSpawnTiles.Subscribe([&](bool b) { heard.push_back(b); });
     // Growth up the corridor stops at the point (0, 88), whose chunk (0, 96) is out of reach.

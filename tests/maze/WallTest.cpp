@@ -39,7 +39,8 @@ TEST_F(MazeWalls, DeadEndCheckOpensTheWayBack) {
 // the next check (each second from one second after start: frames 33, 65, 97 at 1/32 s).
 TEST_F(MazeWalls, WhatComesOntoTheLineLaterGoesAtTheNextCheck) {
     for (bool moveReference : {false, true}) {
-        SCOPED_TRACE(moveReference ? "the reference tile moves so that the line crosses a wall" : "a wall is built");
+        SCOPED_TRACE(moveReference ? "the reference tile moves so that the line crosses a wall"
+                                   : "a wall is built");
         TilePrefab* first = PlacedTile("First", {0, 0});
         TilePrefab* tile = PlacedTile("Tile", {0, 8});
         tile->referenceTile = first->gameObject();
@@ -49,8 +50,10 @@ TEST_F(MazeWalls, WhatComesOntoTheLineLaterGoesAtTheNextCheck) {
         aside->GetComponent<WallData>()->checkForDeadEnd = false;
         Step(80);
         eng::Ref<SceneObject> late = aside;
-        if (moveReference) first->gameObject()->SetPosition(Vec3(8, 0, 0));
-        else late = WallOn(first->gameObject(), {0, 3.9531232f}, 0, true);
+        if (moveReference)
+            first->gameObject()->SetPosition(Vec3(8, 0, 0));
+        else
+            late = WallOn(first->gameObject(), {0, 3.9531232f}, 0, true);
         Step(16);
         EXPECT_TRUE(late) << "before the next check";
         Step(1);
@@ -73,13 +76,14 @@ TEST_F(MazeWalls, TilesWithoutReferenceNeverAct) {
 TEST_F(MazeWalls, LooseCornersGo) {
     struct Case {
         const char* what;
-        float angle;           // of the corner's tile
+        float angle;            // of the corner's tile
         const char* neighbour;  // "", "corner", "wall", "trigger", "far wall", "other layer", "thin wall"
         bool stays;
     };
     for (Case k : {Case{"alone", 0, "", false}, Case{"only another corner", 0, "corner", false},
                    Case{"a wall 0.1 away", 0, "wall", true}, Case{"a trigger 0.1 away", 0, "trigger", false},
-                   Case{"a wall 0.3 away", 0, "far wall", false}, Case{"a wall off its layers", 0, "other layer", false},
+                   Case{"a wall 0.3 away", 0, "far wall", false},
+                   Case{"a wall off its layers", 0, "other layer", false},
                    Case{"a thin wall ahead, unturned", 0, "thin wall", true},
                    Case{"a thin wall ahead, turned 45 degrees", 45, "thin wall", false}}) {
         SCOPED_TRACE(k.what);

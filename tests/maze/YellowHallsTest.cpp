@@ -1,18 +1,18 @@
 // The first level's own tile set, from the built content: it grows a sound maze without errors and without
 // corner trims left standing alone, and every tile it places makes the tile sound.
-#include "support/MazeIntegrity.h"
-#include "support/SpawnerFixture.h"
 #include "maze/TileSpawnerGraphics.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
+#include "support/MazeIntegrity.h"
+#include "support/SpawnerFixture.h"
 
 using namespace game;
 
 namespace {
 
-// The level's tile set in a level made of the maze's own behaviours only, so that what other subsystems add to
-// the level scene cannot disturb it.
+// The level's tile set in a level made of the maze's own behaviours only, so that what other subsystems add
+// to the level scene cannot disturb it.
 class MazeYellowHalls : public mazetest::ContentSpawnerTest {};
 
 TEST_F(MazeYellowHalls, GrowsASoundMazeWithoutErrors) {

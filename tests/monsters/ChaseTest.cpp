@@ -1,11 +1,11 @@
 // Chase effects: who triggers them, once per cool-down for any number of monsters, the event for each monster
 // every frame, excluded names, and the post effect's curve.
-#include "support/MonstersFixture.h"
 #include "monsters/MonsterChaseGFX.h"
 #include "monsters/MonsterMovement.h"
 #include "monsters/MonsterRegistry.h"
 #include "platform/render/PostProcessVolume.h"
 #include "player/CameraShake.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 
@@ -75,7 +75,9 @@ struct TriggerCase {
     const char* monsterName;
     bool triggers;
 };
-void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersChaseTrigger : public MonstersChase, public ::testing::WithParamInterface<TriggerCase> {};
 

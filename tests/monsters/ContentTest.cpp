@@ -1,6 +1,5 @@
 // The authored monsters: templates and the jumpscare overlay load without errors and are wired together, and
 // each monster's stats keep it escapable when close and quick when far.
-#include "support/MonstersFixture.h"
 #include "game/Register.h"
 #include "monsters/JumpscareManager.h"
 #include "monsters/MonsterAttack.h"
@@ -9,6 +8,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 #include "platform/ui/Image.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 
@@ -35,11 +35,13 @@ TEST_F(MonstersContent, TemplatesLoadAndAreWired) {
         ASSERT_NE(t, nullptr) << logs.Problems();
         auto* mm = t->GetComponent<game::MonsterMovement>();
         ASSERT_NE(mm, nullptr);
-        std::vector<const game::MonsterStats*> all = {mm->regularStats, mm->slowStats, mm->closeToPlayerStats,
-                                                      mm->farUnobstructing, mm->farObstructing, mm->inPoolStats};
+        std::vector<const game::MonsterStats*> all = {mm->regularStats,       mm->slowStats,
+                                                      mm->closeToPlayerStats, mm->farUnobstructing,
+                                                      mm->farObstructing,     mm->inPoolStats};
         for (size_t i = 0; i < all.size(); ++i) {
             ASSERT_NE(all[i], nullptr);
-            for (size_t j = 0; j < i; ++j) EXPECT_NE(all[i], all[j]);  // a change of situation is a change of stats
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(all[i], all[j]);  // a change of situation is a change of stats
         }
         auto* g = t->GetComponent<game::MonsterGraphics>();
         ASSERT_NE(g, nullptr);
@@ -68,13 +70,15 @@ TEST_F(MonstersContent, TemplatesLoadAndAreWired) {
 
 TEST_F(MonstersContent, EveryKillerHasAPictureInTheJumpscareOverlay) {
     eng::LogCapture logs;
-    ASSERT_NE(world.Scenes().LoadSceneNow("ui_companion", eng::LoadSceneMode::Additive), nullptr) << logs.Problems();
+    ASSERT_NE(world.Scenes().LoadSceneNow("ui_companion", eng::LoadSceneMode::Additive), nullptr)
+        << logs.Problems();
     auto* jm = eng::FindObjectOfType<game::JumpscareManager>();
     ASSERT_NE(jm, nullptr) << logs.Problems();
     EXPECT_TRUE(jm->animator);
     EXPECT_FALSE(jm->uiObjectsToDisable.empty());
     for (const char* path : kMonsters) {
-        const std::string name = Template(path)->GetComponent<game::MonsterAttack>()->jumpscareMonsterData.monsterName;
+        const std::string name =
+            Template(path)->GetComponent<game::MonsterAttack>()->jumpscareMonsterData.monsterName;
         SceneObject* pic = jm->gameObject()->Find("Pictures/" + name);
         ASSERT_NE(pic, nullptr) << name;
         auto* image = pic->GetComponent<eng::Image>();
@@ -90,7 +94,9 @@ struct SpeedCase {
     game::MonsterStats* game::MonsterMovement::*stats;
     float min, max;  // settled speed, units per second
 };
-void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.monster << " " << c.min << ".." << c.max; }
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.monster << " " << c.min << ".." << c.max;
+}
 
 class MonstersContentSpeed : public MonstersContent, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -112,12 +118,16 @@ TEST_P(MonstersContentSpeed, SettledSpeedFitsTheSituation) {
 }
 
 using MM = game::MonsterMovement;
-INSTANTIATE_TEST_SUITE_P(
-    Tuning, MonstersContentSpeed,
-    ::testing::Values(SpeedCase{"monsters/smiler", &MM::regularStats, 3.5f, 5}, SpeedCase{"monsters/smiler", &MM::closeToPlayerStats, 4, 5},
-                      SpeedCase{"monsters/smiler", &MM::farUnobstructing, 5.5f, 8}, SpeedCase{"monsters/smiler", &MM::farObstructing, 5.5f, 8},
-                      SpeedCase{"monsters/smiler", &MM::inPoolStats, 1, 3}, SpeedCase{"monsters/hound", &MM::regularStats, 3.5f, 5},
-                      SpeedCase{"monsters/hound", &MM::closeToPlayerStats, 4, 5}, SpeedCase{"monsters/hound", &MM::farUnobstructing, 5.5f, 8},
-                      SpeedCase{"monsters/hound", &MM::farObstructing, 5.5f, 8}, SpeedCase{"monsters/hound", &MM::inPoolStats, 1, 3}));
+INSTANTIATE_TEST_SUITE_P(Tuning, MonstersContentSpeed,
+                         ::testing::Values(SpeedCase{"monsters/smiler", &MM::regularStats, 3.5f, 5},
+                                           SpeedCase{"monsters/smiler", &MM::closeToPlayerStats, 4, 5},
+                                           SpeedCase{"monsters/smiler", &MM::farUnobstructing, 5.5f, 8},
+                                           SpeedCase{"monsters/smiler", &MM::farObstructing, 5.5f, 8},
+                                           SpeedCase{"monsters/smiler", &MM::inPoolStats, 1, 3},
+                                           SpeedCase{"monsters/hound", &MM::regularStats, 3.5f, 5},
+                                           SpeedCase{"monsters/hound", &MM::closeToPlayerStats, 4, 5},
+                                           SpeedCase{"monsters/hound", &MM::farUnobstructing, 5.5f, 8},
+                                           SpeedCase{"monsters/hound", &MM::farObstructing, 5.5f, 8},
+                                           SpeedCase{"monsters/hound", &MM::inPoolStats, 1, 3}));
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Attack, death and jumpscare: one jumpscare and one reload however many touches, the reload one second of
 // scaled time later, the sequence surviving its monster, the flag always cleared, and what a touch ignores.
-#include "support/MonstersFixture.h"
 #include "monsters/JumpscareManager.h"
 #include "monsters/MonsterAttack.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/RunReport.h"
 #include "platform/ui/Image.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 using game::DeathManager;
@@ -41,7 +41,8 @@ protected:
             pic->AddComponent<eng::Image>()->color = {0.8f, 0.7f, 0.6f, 0};
         }
         overlay->SetActive(true);
-        clips.push_back(eng::AudioClip::Create("scream", std::vector<float>(size_t(eng::kAudioSampleRate)), 1));
+        clips.push_back(
+            eng::AudioClip::Create("scream", std::vector<float>(size_t(eng::kAudioSampleRate)), 1));
     }
     // A killer: a body, a collider and the attack with its jumpscare data (the scream on a child).
     SceneObject* Attacker(const std::string& name, bool deadly = true) {
@@ -60,7 +61,9 @@ protected:
         templates.push_back(std::move(root));
         return templates.back().get();
     }
-    static int Screams(SceneObject* m) { return m->Find("Scream")->GetComponent<eng::AudioSource>()->voiceCount(); }
+    static int Screams(SceneObject* m) {
+        return m->Find("Scream")->GetComponent<eng::AudioSource>()->voiceCount();
+    }
     float Alpha(const char* picture) const {
         return jumpscares->gameObject()->Find(picture)->GetComponent<eng::Image>()->color.a;
     }
@@ -137,7 +140,9 @@ struct TouchCase {
     bool deadly;
     bool kills;
 };
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersDeathTouch : public MonstersDeath, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -158,7 +163,8 @@ TEST_P(MonstersDeathTouch, OnlyThePlayerIsKilled) {
 
 INSTANTIATE_TEST_SUITE_P(Contacts, MonstersDeathTouch,
                          ::testing::Values(TouchCase{"the player", false, false, true, true},
-                                           TouchCase{"the player, by a monster not deadly", false, false, false, true},
+                                           TouchCase{"the player, by a monster not deadly", false, false,
+                                                     false, true},
                                            TouchCase{"a wall", true, false, true, false},
                                            TouchCase{"another monster", true, true, true, false}));
 

@@ -1,8 +1,8 @@
 // Monster graphics: the pose by velocity, footsteps, the start (facing down, the ambience fading in), pool
 // water, and bumping into pushable obstacles.
-#include "support/MonstersFixture.h"
 #include "monsters/MonsterGraphics.h"
 #include "platform/render/Sprite.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 using game::MonsterGraphics;
@@ -19,7 +19,8 @@ protected:
             s->linearDrag = 0;  // velocities set by the tests stay as they are
         }
         for (int i = 0; i < 4; ++i) {
-            sprites.push_back(eng::Sprite::FromPixels(1, 1, {255, 255, 255, 255}, "pose" + std::to_string(i)));
+            sprites.push_back(
+                eng::Sprite::FromPixels(1, 1, {255, 255, 255, 255}, "pose" + std::to_string(i)));
             poses.push_back(sprites.back().get());
         }
         audio = MakeAudioManager({"LVLPoolrooms_Splash"});
@@ -86,7 +87,9 @@ struct PoseCase {
     int pose;
     bool footsteps;
 };
-void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PoseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersGraphicsPose : public MonstersGraphics, public ::testing::WithParamInterface<PoseCase> {};
 
@@ -156,8 +159,8 @@ TEST_F(MonstersGraphics, TwoTouchingPoolsAreOneWater) {
         bool enters;  // SlowDown, else SpeedUp
         bool inPool;
         int splashes;
-    } events[] = {{true, true, 1}, {true, true, 1}, {false, true, 1}, {false, false, 1}, {false, false, 1},
-                  {true, true, 2}};  // a stray exit counts nothing
+    } events[] = {{true, true, 1},   {true, true, 1},   {false, true, 1},
+                  {false, false, 1}, {false, false, 1}, {true, true, 2}};  // a stray exit counts nothing
     int i = 0;
     for (const Event& e : events) {
         SCOPED_TRACE(i++);
@@ -172,7 +175,9 @@ struct BumpCase {
     const char* tag;
     bool reacts;
 };
-void PrintTo(const BumpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersGraphicsBump : public MonstersGraphics, public ::testing::WithParamInterface<BumpCase> {};
 

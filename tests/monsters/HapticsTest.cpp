@@ -3,13 +3,13 @@
 // Tests reach SDL by its system path: the platform library keeps SDL out of its public interface.
 #include <SDL2/SDL.h>
 
-#include "support/MonstersFixture.h"
 #include "monsters/JumpscareManager.h"
 #include "platform/app/Comfort.h"
 #include "platform/core/Log.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/InputModule.h"
 #include "platform/ui/Image.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 using game::DeathManager;
@@ -52,7 +52,8 @@ protected:
     void SetUp() override {
         MonstersTest::SetUp();
         // Polling SDL (dummy video driver) so that a plugged-in pad is opened as in play.
-        input = world.AddModule(std::make_unique<eng::InputModule>(eng::InputModule::Devices::Poll, 1280, 720));
+        input =
+            world.AddModule(std::make_unique<eng::InputModule>(eng::InputModule::Devices::Poll, 1280, 720));
         world.Scenes().SetBuildList({{"Test Level", "scenes/test_level"}});
         world.Scenes().SetBuilder([](eng::Scene&) { return true; });
         MakePlayer();
@@ -126,7 +127,7 @@ TEST(MonstersHapticsHeadless, ARumbleWithoutAnInputModuleIsANoOp) {
     world.CreateScene("Test");
     eng::LogCapture log;
     eng::Haptics::Rumble(1, 0.5f);
-    eng::Haptics::Rumble(0, 0.5f);   // nothing to feel
-    eng::Haptics::Rumble(1, -1);     // nor here
+    eng::Haptics::Rumble(0, 0.5f);  // nothing to feel
+    eng::Haptics::Rumble(1, -1);    // nor here
     EXPECT_TRUE(log.entries.empty());
 }

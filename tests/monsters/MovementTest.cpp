@@ -22,7 +22,9 @@ struct StatsCase {
     bool wall, slow, inPool;
     game::MonsterStats StatsSet::*expected;
 };
-void PrintTo(const StatsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersMovementStats : public MonstersMovement, public ::testing::WithParamInterface<StatsCase> {};
 
@@ -127,7 +129,8 @@ TEST_F(MonstersMovement, EveryMonsterStandsStillDuringAJumpscare) {
     SceneObject* tmpl = MonsterTemplate("Smiler");
     std::vector<SceneObject*> monsters = {Spawn(tmpl, {6, 0}), Spawn(tmpl, {0, -6})};
     Step(10);
-    for (SceneObject* m : monsters) EXPECT_GT(m->GetComponent<eng::Rigidbody2D>()->velocity().SqrMagnitude(), 0.0f);
+    for (SceneObject* m : monsters)
+        EXPECT_GT(m->GetComponent<eng::Rigidbody2D>()->velocity().SqrMagnitude(), 0.0f);
 
     game::DeathManager::Run().jumpscareIsPlaying = true;
     Step();

@@ -25,9 +25,12 @@ struct ProximityCase {
     Between between;
     bool close, farClear, farBlocked;
 };
-void PrintTo(const ProximityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProximityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class MonstersProximityAnswers : public MonstersProximity, public ::testing::WithParamInterface<ProximityCase> {};
+class MonstersProximityAnswers : public MonstersProximity,
+                                 public ::testing::WithParamInterface<ProximityCase> {};
 
 TEST_P(MonstersProximityAnswers, DistanceAndLineOfSight) {
     const ProximityCase& c = GetParam();
@@ -73,8 +76,8 @@ TEST_F(MonstersProximity, EventsAlternateFromTheFirstFrameNotClose) {
     Step(3);
     EXPECT_EQ(escaped + close, 0);
 
-    const std::vector<std::pair<float, std::pair<int, int>>> walk = {
-        {20, {1, 0}}, {20, {1, 0}}, {5, {1, 1}}, {5, {1, 1}}, {12, {2, 1}}, {3, {2, 2}}};
+    const std::vector<std::pair<float, std::pair<int, int>>> walk = {{20, {1, 0}}, {20, {1, 0}}, {5, {1, 1}},
+                                                                     {5, {1, 1}},  {12, {2, 1}}, {3, {2, 2}}};
     for (auto& [x, counts] : walk) {
         Teleport(player, {x, 0});
         Step(2);

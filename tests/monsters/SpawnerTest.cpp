@@ -1,9 +1,9 @@
 // The monster spawner: chunk-count and timer rules, the cool-down, the monster limit, and the choice of tile
 // and template.
-#include "support/MonstersFixture.h"
 #include "monsters/MonsterSpawnTiles.h"
 #include "monsters/MonsterSpawner.h"
 #include "streaming/TileLoader.h"
+#include "support/MonstersFixture.h"
 
 using namespace montest;
 using game::MonsterSpawner;
@@ -62,7 +62,9 @@ struct ChunkCase {
     bool spawnedBefore;
     std::vector<int> spawnsAt;  // chunk counts from 1 to 80 that spawn
 };
-void PrintTo(const ChunkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersSpawnerChunks : public MonstersSpawner, public ::testing::WithParamInterface<ChunkCase> {};
 
@@ -84,12 +86,11 @@ TEST_P(MonstersSpawnerChunks, SpawnOnTheRuleOfTheirPhase) {
     EXPECT_EQ(got, c.spawnsAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, MonstersSpawnerChunks,
-                         ::testing::Values(ChunkCase{"defaults", 25, 25, false, {25, 50, 75}},
-                                           ChunkCase{"10 and 15 after a first attempt", 10, 15, true,
-                                                     {5, 20, 35, 50, 65, 80}},
-                                           ChunkCase{"10 and 15 from the start", 10, 15, false,
-                                                     {10, 20, 35, 50, 65, 80}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, MonstersSpawnerChunks,
+    ::testing::Values(ChunkCase{"defaults", 25, 25, false, {25, 50, 75}},
+                      ChunkCase{"10 and 15 after a first attempt", 10, 15, true, {5, 20, 35, 50, 65, 80}},
+                      ChunkCase{"10 and 15 from the start", 10, 15, false, {10, 20, 35, 50, 65, 80}}));
 
 TEST_F(MonstersSpawner, TimerSpawnSwitchesToTheRecurringRuleAndRange) {
     FarTiles();
@@ -124,12 +125,15 @@ struct TimerStopCase {
     const char* name;
     bool firstFindsNoTile;  // else the first attempt spawns too
 };
-void PrintTo(const TimerStopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimerStopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class MonstersSpawnerTimerStop : public MonstersSpawner, public ::testing::WithParamInterface<TimerStopCase> {};
+class MonstersSpawnerTimerStop : public MonstersSpawner,
+                                 public ::testing::WithParamInterface<TimerStopCase> {};
 
-// A chunk-count attempt arms the next timer inside its own first step; the next chunk-count spawn must stop that
-// timer, or it spawns one monster too many.
+// A chunk-count attempt arms the next timer inside its own first step; the next chunk-count spawn must stop
+// that timer, or it spawns one monster too many.
 TEST_P(MonstersSpawnerTimerStop, AChunkSpawnStopsTheTimerAnEarlierInstantAttemptArmed) {
     AddTile("Corridor(Clone)", {3, 0});  // too near the player
     if (!GetParam().firstFindsNoTile) AddTile("Corridor(Clone)", {16, 0});
@@ -165,7 +169,9 @@ struct CoolDownCase {
     bool deadly;
     bool ready;  // the spawner is ready again while the close monster stays
 };
-void PrintTo(const CoolDownCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoolDownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersSpawnerCoolDown : public MonstersSpawner, public ::testing::WithParamInterface<CoolDownCase> {};
 
@@ -225,7 +231,9 @@ struct TileChoiceCase {
     std::vector<Vec2> tiles;  // in registry order
     Vec2 chosen;
 };
-void PrintTo(const TileChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TileChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersSpawnerTiles : public MonstersSpawner, public ::testing::WithParamInterface<TileChoiceCase> {};
 
@@ -242,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Distances, MonstersSpawnerTiles,
     ::testing::Values(TileChoiceCase{"exactly the minimum distance may be chosen", {{0, -9}, {7, 0}}, {7, 0}},
                       TileChoiceCase{"just inside the minimum is skipped", {{6.99f, 0}, {0, -9}}, {0, -9}},
-                      TileChoiceCase{"equal distances keep registry order", {{10, 0}, {0, 10}, {-10, 0}}, {10, 0}},
+                      TileChoiceCase{
+                          "equal distances keep registry order", {{10, 0}, {0, 10}, {-10, 0}}, {10, 0}},
                       TileChoiceCase{"equal distances, other order", {{0, 10}, {10, 0}, {-10, 0}}, {0, 10}}));
 
 struct NameCase {
@@ -251,7 +260,9 @@ struct NameCase {
     std::vector<std::pair<const char*, float>> tiles;  // placed tile name and its distance along +x
     float chosenX;
 };
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersSpawnerNames : public MonstersSpawner, public ::testing::WithParamInterface<NameCase> {};
 
@@ -271,10 +282,16 @@ TEST_P(MonstersSpawnerNames, SpawnTilesMatchByContainedName) {
 INSTANTIATE_TEST_SUITE_P(
     Names, MonstersSpawnerNames,
     ::testing::Values(
-        NameCase{"BigRoom contains Room", "Room", {{"Corridor(Clone)", 8}, {"BigRoom(Clone)", 9}, {"Room(Clone)", 10}}, 9},
-        NameCase{"Room itself", "Room", {{"Corridor(Clone)", 8}, {"Room(Clone)", 9}, {"BigRoom(Clone)", 10}}, 9},
-        NameCase{"(Clone) is taken off the allowed name", "Room(Clone)",
-                 {{"Corridor(Clone)", 8}, {"BigRoom(Clone)", 9}}, 9},
+        NameCase{"BigRoom contains Room",
+                 "Room",
+                 {{"Corridor(Clone)", 8}, {"BigRoom(Clone)", 9}, {"Room(Clone)", 10}},
+                 9},
+        NameCase{
+            "Room itself", "Room", {{"Corridor(Clone)", 8}, {"Room(Clone)", 9}, {"BigRoom(Clone)", 10}}, 9},
+        NameCase{"(Clone) is taken off the allowed name",
+                 "Room(Clone)",
+                 {{"Corridor(Clone)", 8}, {"BigRoom(Clone)", 9}},
+                 9},
         NameCase{"the test is case-sensitive", "Room", {{"room(Clone)", 8}, {"Room(Clone)", 12}}, 12}));
 
 TEST_F(MonstersSpawner, TemplateOutsidePossibleMonstersIsReplacedWithAnError) {
@@ -300,7 +317,9 @@ struct GiveUpCase {
     const char* name;
     bool tileTooNear;  // else: no template
 };
-void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GiveUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonstersSpawnerGiveUp : public MonstersSpawner, public ::testing::WithParamInterface<GiveUpCase> {};
 
@@ -318,8 +337,10 @@ TEST_P(MonstersSpawnerGiveUp, AttemptWithNothingToPlaceLeavesTheNextTriggerToTry
     EXPECT_TRUE(spawner->hasSpawnedOnce);
     EXPECT_TRUE(spawner->canSpawnMonster);
 
-    if (GetParam().tileTooNear) AddTile("Corridor(Clone)", {16, 0});
-    else spawner->possibleMonsters = {plain};
+    if (GetParam().tileTooNear)
+        AddTile("Corridor(Clone)", {16, 0});
+    else
+        spawner->possibleMonsters = {plain};
     StepSeconds(1.1f);  // a new timer of the recurring range
     EXPECT_EQ(Count(), 1u);
 }

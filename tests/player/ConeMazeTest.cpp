@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "support/LevelHarness.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics2D.h"
 #include "player/FieldOfView.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 
@@ -68,9 +68,11 @@ TEST_F(PlayerConeMaze, FastConeEqualsTheLiteralWalkOnAGrownLevel) {
                 if (e > worst) {
                     worst = e;
                     char buf[160];
-                    std::snprintf(buf, sizeof buf, "origin (%.6f, %.6f) vertex %zu: (%.6f, %.6f) instead of (%.6f, %.6f)",
-                                  double(p.x), double(p.y), v, double(fast.vertices[v].x), double(fast.vertices[v].y),
-                                  double(ref.vertices[v].x), double(ref.vertices[v].y));
+                    std::snprintf(buf, sizeof buf,
+                                  "origin (%.6f, %.6f) vertex %zu: (%.6f, %.6f) instead of (%.6f, %.6f)",
+                                  double(p.x), double(p.y), v, double(fast.vertices[v].x),
+                                  double(fast.vertices[v].y), double(ref.vertices[v].x),
+                                  double(ref.vertices[v].y));
                     where = buf;
                 }
             }
@@ -92,7 +94,8 @@ TEST_F(PlayerConeMaze, WallJointsStopSight) {
         for (int side : {-1, 1})
             for (bool vertical : {true, false}) {
                 // The wall line at the tile's side, and the joint with the next tile along it.
-                const Vec2 along = vertical ? Vec2{0, 1} : Vec2{1, 0}, across = vertical ? Vec2{1, 0} : Vec2{0, 1};
+                const Vec2 along = vertical ? Vec2{0, 1} : Vec2{1, 0},
+                           across = vertical ? Vec2{1, 0} : Vec2{0, 1};
                 const Vec2 joint = c + across * (float(side) * 3.9531232f) + along * 4.0f;
                 if (!Physics2D::OverlapPoint(joint - along, cone->tileMask) ||
                     !Physics2D::OverlapPoint(joint + along, cone->tileMask))

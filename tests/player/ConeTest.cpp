@@ -49,7 +49,7 @@ TEST_F(PlayerCone, DefaultFanWithoutWalls) {
 TEST_F(PlayerCone, RaysEndPastTheFarFaceOfWalls) {
     // A 0.3-thick wall at x 4..4.3, and a thick one whose far face lies beyond viewDistance.
     MakeWall({4.15f, 0}, {0.3f, 2}, 3);
-    MakeWall({0, 11}, {2, 4}, 3);  // y 9..13
+    MakeWall({0, 11}, {2, 4}, 3);   // y 9..13
     auto* c = MakeCone(4, 360, 0);  // rays at 0, -90, -180, -270 (= 90) and -360
     for (bool fast : {false, true}) {
         game::ConeMesh m;
@@ -112,4 +112,3 @@ TEST_F(PlayerCone, MissingConeIsReportedOnce) {
     Step(3);
     EXPECT_EQ(logs.Count(LogLevel::Error, "Count not find FieldOfView!"), 1);
 }
-

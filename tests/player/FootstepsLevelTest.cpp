@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/LevelWorld.h"
 #include "audio/AudioManager.h"
 #include "platform/physics/Physics2D.h"
 #include "player/PlayerGraphics.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelWorld.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ class PlayerFootstepsInALevel : public leveltest::LevelWorld {
 protected:
     static constexpr const char* kFootsteps = "YellowHalls_Player_Footsteps";
     // Each play of the footsteps is told by the catalogue once the sound is taken out of it.
-    int Footsteps() const { return log.Count(eng::LogLevel::Warning, std::string("Sound: ") + kFootsteps + " not found!"); }
+    int Footsteps() const {
+        return log.Count(eng::LogLevel::Warning, std::string("Sound: ") + kFootsteps + " not found!");
+    }
     // The free run from `from` along `way` for a body of the player's width, up to `limit`.
     static float FreeRun(eng::Vec2 from, eng::Vec2 way, float limit) {
         const eng::LayerMask walls = eng::LayerMask::Only(eng::Layers::NameToLayer("Walls"));

@@ -7,7 +7,8 @@ using namespace eng;
 using namespace playertest;
 
 namespace {
-// Footsteps are counted by the catalogue's "not found" warnings: an empty catalogue reports every play by name.
+// Footsteps are counted by the catalogue's "not found" warnings: an empty catalogue reports every play by
+// name.
 class PlayerFootsteps : public PlayerTest {
 protected:
     void SetUp() override {
@@ -19,7 +20,9 @@ protected:
         graphics->maxTimeBtwnFootsteps = {0.25f, 0.25f};
         Step();
     }
-    int Footsteps() const { return logs.Count(LogLevel::Warning, "Sound: YellowHalls_Player_Footsteps not found!"); }
+    int Footsteps() const {
+        return logs.Count(LogLevel::Warning, "Sound: YellowHalls_Player_Footsteps not found!");
+    }
     LogCapture logs;
     SceneObject* player = nullptr;
     game::PlayerGraphics* graphics = nullptr;
@@ -49,10 +52,14 @@ TEST_F(PlayerFootsteps, ThresholdAppliesToInputAndSpeed) {
         bool wall;    // right in front of the player
         bool steps;
     } cases[] = {
-        {"small input", {0.6f, 0}, 5, false, false},  // 0.36 < 0.4: moves and animates, never walks for footsteps
-        {"slow", {1, 0}, 0.35f, false, false},         // 0.35 units per second < 0.4
-        {"against a wall", {1, 0}, 5, true, false},    // pushing, not moving
-        {"walking", {1, 0}, 5, false, true},           // 0.1 per 0.02 s step is 5 per second
+        {"small input",
+         {0.6f, 0},
+         5,
+         false,
+         false},                                // 0.36 < 0.4: moves and animates, never walks for footsteps
+        {"slow", {1, 0}, 0.35f, false, false},  // 0.35 units per second < 0.4
+        {"against a wall", {1, 0}, 5, true, false},  // pushing, not moving
+        {"walking", {1, 0}, 5, false, true},         // 0.1 per 0.02 s step is 5 per second
         {"boosted", {1, 0}, 8, false, true},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
-// Every level started directly (the command line's --scene) can be walked with the keyboard at once, as it can
-// when the game reaches it in play.
-#include "support/LevelWorld.h"
+// Every level started directly (the command line's --scene) can be walked with the keyboard at once, as it
+// can when the game reaches it in play.
 #include "platform/core/SceneObject.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelWorld.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ TEST_F(PlayerLevelStart, EveryLevelStartedDirectlyWalksWithTheKeyboard) {
     const struct Direction {
         eng::Key key;
         eng::Vec2 way;
-    } directions[] = {{eng::Key::D, {1, 0}}, {eng::Key::A, {-1, 0}}, {eng::Key::W, {0, 1}}, {eng::Key::S, {0, -1}}};
+    } directions[] = {
+        {eng::Key::D, {1, 0}}, {eng::Key::A, {-1, 0}}, {eng::Key::W, {0, 1}}, {eng::Key::S, {0, -1}}};
     for (int index = 1; index <= 8; ++index) {
         Install();
         const std::string scene = world.Scenes().BuildList()[size_t(index)].name;
@@ -35,7 +36,9 @@ TEST_F(PlayerLevelStart, EveryLevelStartedDirectlyWalksWithTheKeyboard) {
             Step(14);
             eng::Input::InjectKeyUp(d.key);
             Step(2);
-            if (player) farthest = std::max(farthest, eng::Vec2::Dot(pm->gameObject()->position().xy() - from, d.way));
+            if (player)
+                farthest =
+                    std::max(farthest, eng::Vec2::Dot(pm->gameObject()->position().xy() - from, d.way));
         }
         EXPECT_GT(farthest, 1.0f) << "the player did not move in any direction";
     }

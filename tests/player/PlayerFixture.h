@@ -2,7 +2,6 @@
 // A world with physics and input, a joystick the tests steer through its bot input, and helpers for walls.
 #include <gtest/gtest.h>
 
-#include "support/WorldTest.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
+#include "support/WorldTest.h"
 
 namespace playertest {
 

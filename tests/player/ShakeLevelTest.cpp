@@ -1,13 +1,13 @@
 // Shakes on the camera as the levels author it (a follow camera, CameraShake and ScreenShakeController on the
-// main camera): the noise channel's shake tilts the view, the key K's jolts add up and tilt it, and both leave
-// the view upright and back on the player.
+// main camera): the noise channel's shake tilts the view, the key K's jolts add up and tilt it, and both
+// leave the view upright and back on the player.
 #include <cmath>
 
-#include "support/LevelWorld.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowCamera.h"
 #include "player/CameraShake.h"
 #include "player/PlayerMovement.h"
+#include "support/LevelWorld.h"
 
 namespace {
 
@@ -72,8 +72,9 @@ TEST_F(PlayerShakeInALevel, TheKeysJoltsAddUpAndTilt) {
     ASSERT_GT(tilt, 0);
     Press(eng::Key::K);
     if (std::fabs(Roll()) > 1) Screenshot("shake_tilt");  // the jolt's first frames, tilted
-    // Each frame adds one step of at most the power in x and y to the view's offset from the follow. The camera
-    // shows a step a frame after it is made, so the power of the frame before bounds it (the power only falls).
+    // Each frame adds one step of at most the power in x and y to the view's offset from the follow. The
+    // camera shows a step a frame after it is made, so the power of the frame before bounds it (the power
+    // only falls).
     float peakRoll = 0, farthest = 0;
     eng::Vec3 last = camera->position() - follow->FollowPoint();
     float earlierPower = jolter->shakePower;

@@ -32,13 +32,16 @@ TEST(RobustnessCommandLine, BadArgumentsAreRefusedNamingTheFlag) {
         {"--frames -3", "--frames needs a whole number in [1, 1000000000], not '-3'"},
         {"--frames 1e3", "--frames needs a whole number in [1, 1000000000], not '1e3'"},
         {"--frames 1000000001", "--frames needs a whole number in [1, 1000000000], not '1000000001'"},
-        {"--frames 99999999999999999999", "--frames needs a whole number in [1, 1000000000], not '99999999999999999999'"},
+        {"--frames 99999999999999999999",
+         "--frames needs a whole number in [1, 1000000000], not '99999999999999999999'"},
         {"--seed -1", "--seed needs a whole number in [0, 18446744073709551615], not '-1'"},
-        {"--seed 18446744073709551616", "--seed needs a whole number in [0, 18446744073709551615], not '18446744073709551616'"},
+        {"--seed 18446744073709551616",
+         "--seed needs a whole number in [0, 18446744073709551615], not '18446744073709551616'"},
         {"--seed 0x10", "--seed needs a whole number in [0, 18446744073709551615], not '0x10'"},
         {"--runs 0 --autoplay", "--runs needs a whole number in [1, 1000], not '0'"},
         {"--runs 1001 --autoplay", "--runs needs a whole number in [1, 1000], not '1001'"},
-        {"--screenshot a.png@0 --offscreen", "--screenshot PATH@FRAME needs a frame in [1, 1000000000], not '0'"},
+        {"--screenshot a.png@0 --offscreen",
+         "--screenshot PATH@FRAME needs a frame in [1, 1000000000], not '0'"},
         {"--screenshot a.png@99999999999999999999 --offscreen",
          "--screenshot PATH@FRAME needs a frame in [1, 1000000000], not '99999999999999999999'"},
         // numbers of seconds and scales
@@ -56,24 +59,30 @@ TEST(RobustnessCommandLine, BadArgumentsAreRefusedNamingTheFlag) {
         {"--window 99999999999999999999x844", "--window needs WxH, each side 120 to 8192 dp (e.g. 390x844)"},
         {"--window 390x844.5", "--window needs WxH, each side 120 to 8192 dp (e.g. 390x844)"},
         {"--pixel-ratio 0x2 --headless", "--pixel-ratio needs a number in [0.5, 4]"},
-        {"--safe-area 0,0,0,1e9 --headless", "--safe-area needs four insets in dp, left,top,right,bottom, each 0 to 400"},
-        {"--resize 390x844@0 --headless", "--resize needs WxH@FRAME (sides 120 to 8192 dp, a positive frame)"},
+        {"--safe-area 0,0,0,1e9 --headless",
+         "--safe-area needs four insets in dp, left,top,right,bottom, each 0 to 400"},
+        {"--resize 390x844@0 --headless",
+         "--resize needs WxH@FRAME (sides 120 to 8192 dp, a positive frame)"},
         {"--click Pause@99999999999999999999 --headless", "--click needs NAME@FRAME (a positive frame)"},
         {"--click Pause@-1 --headless", "--click needs NAME@FRAME (a positive frame)"},
         {"--drag 0.1,0.1:0.5,0.5@1-99999999999999999999 --headless",
          "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)"},
-        {"--drag 0x0,0:0.5,0.5@1-2 --headless", "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)"},
+        {"--drag 0x0,0:0.5,0.5@1-2 --headless",
+         "--drag needs X,Y:X,Y@FROM-TO (fractions in [0, 1], frames FROM < TO)"},
         // folders and files
         {"--content ''", "--content needs a folder, not an empty text"},
-        {"--content " + kFixtures + "/no_such_folder", "--content " + kFixtures + "/no_such_folder: no such folder"},
-        {"--content " + kFixtures + "/run/build.json", "--content " + kFixtures + "/run/build.json: not a folder"},
+        {"--content " + kFixtures + "/no_such_folder",
+         "--content " + kFixtures + "/no_such_folder: no such folder"},
+        {"--content " + kFixtures + "/run/build.json",
+         "--content " + kFixtures + "/run/build.json: not a folder"},
         {"--report ''", "--report needs a path"},
         {"--report " + kFixtures + "/no_such_folder/r.json",
          "--report " + kFixtures + "/no_such_folder/r.json: no folder '" + kFixtures + "/no_such_folder'"},
         {"--report " + kFixtures, "--report " + kFixtures + ": is a folder, not a file"},
         {"--screenshot " + kFixtures + "/no_such_folder/a.png --offscreen",
          "--screenshot " + kFixtures + "/no_such_folder/a.png: no folder '" + kFixtures + "/no_such_folder'"},
-        {"--screenshot a.png --headless", "--screenshot needs a picture: run with --offscreen (or in a window), not --headless"},
+        {"--screenshot a.png --headless",
+         "--screenshot needs a picture: run with --offscreen (or in a window), not --headless"},
         // combinations
         {"--frames 3 --seconds 1", "--frames and --seconds exclude each other"},
         {"--runs 3", "--runs needs --autoplay"},
@@ -90,10 +99,11 @@ TEST(RobustnessCommandLine, BadArgumentsAreRefusedNamingTheFlag) {
 TEST(RobustnessCommandLine, TheEndsOfEachRangeAreAccepted) {
     game::CommandLine cl;
     std::string error;
-    ASSERT_TRUE(game::ParseCommandLine(Split("--frames 1000000000 --seed 18446744073709551615 --fixed-dt 0.001 "
-                                             "--time-scale 100 --runs 1000 --autoplay --scene 9999 --content " +
-                                             kFixtures),
-                                       cl, error))
+    ASSERT_TRUE(
+        game::ParseCommandLine(Split("--frames 1000000000 --seed 18446744073709551615 --fixed-dt 0.001 "
+                                     "--time-scale 100 --runs 1000 --autoplay --scene 9999 --content " +
+                                     kFixtures),
+                               cl, error))
         << error;
     EXPECT_EQ(cl.frames, 1000000000);
     EXPECT_EQ(cl.seed, 18446744073709551615ull);

@@ -24,9 +24,10 @@ json* PickNode(json& doc, ContentMutator& m, Pred pred) {
 }  // namespace
 
 const char* ContentMutator::OpName(int op) {
-    static const char* names[kOpCount] = {"delete key",   "add key",     "rename key",   "swap kind",  "huge number",
-                                          "odd text",     "deep nest",   "copy subtree", "list edit",  "flip byte",
-                                          "truncate",     "insert token", "double slice", "cut slice", "double key"};
+    static const char* names[kOpCount] = {"delete key",   "add key",   "rename key", "swap kind",
+                                          "huge number",  "odd text",  "deep nest",  "copy subtree",
+                                          "list edit",    "flip byte", "truncate",   "insert token",
+                                          "double slice", "cut slice", "double key"};
     return names[op];
 }
 
@@ -68,12 +69,41 @@ json ContentMutator::OddNumber() {
 }
 
 std::string ContentMutator::OddString() {
-    static const char* texts[] = {"", "NaN", "nan", "Infinity", "-inf", "1e999", "0x10", "#", "#missing", "#cam/Lens/Nope",
-                                  "#/", "##", "#player/", "art/none.png", "sound/none.wav", "assets/none", ".png",
-                                  "../content/build", "/etc/passwd", "scenes/", "prefabs/valid/crate", "valid/crate",
-                                  "valid/tile", "assets/valid/catalogue", "assets/valid/stats", "art/objects/barrel.png",
-                                  "sound/Ambience_DarkHall.ogg", "Yellow Halls", "Walls", "Dynamic", "#FFF",
-                                  "#00000000", "#GGGGGG", "\xc3\xa9t\xc3\xa9", "a\tb"};
+    static const char* texts[] = {"",
+                                  "NaN",
+                                  "nan",
+                                  "Infinity",
+                                  "-inf",
+                                  "1e999",
+                                  "0x10",
+                                  "#",
+                                  "#missing",
+                                  "#cam/Lens/Nope",
+                                  "#/",
+                                  "##",
+                                  "#player/",
+                                  "art/none.png",
+                                  "sound/none.wav",
+                                  "assets/none",
+                                  ".png",
+                                  "../content/build",
+                                  "/etc/passwd",
+                                  "scenes/",
+                                  "prefabs/valid/crate",
+                                  "valid/crate",
+                                  "valid/tile",
+                                  "assets/valid/catalogue",
+                                  "assets/valid/stats",
+                                  "art/objects/barrel.png",
+                                  "sound/Ambience_DarkHall.ogg",
+                                  "Yellow Halls",
+                                  "Walls",
+                                  "Dynamic",
+                                  "#FFF",
+                                  "#00000000",
+                                  "#GGGGGG",
+                                  "\xc3\xa9t\xc3\xa9",
+                                  "a\tb"};
     size_t i = Below(std::size(texts) + 2);
     if (i == std::size(texts)) return std::string(2000 + Below(20000), 'x');
     if (i == std::size(texts) + 1) return std::string(1, '\0') + "nul";
@@ -82,15 +112,24 @@ std::string ContentMutator::OddString() {
 
 json ContentMutator::RandomValue() {
     switch (Below(9)) {
-        case 0: return nullptr;
-        case 1: return Below(2) == 0;
-        case 2: return OddNumber();
-        case 3: return OddString();
-        case 4: return json::array();
-        case 5: return json::object();
-        case 6: return json::array({OddNumber(), OddNumber()});
-        case 7: return json::array({OddNumber(), OddNumber(), OddNumber(), OddNumber(), OddNumber()});
-        default: return json{{keys_[Below(keys_.size())], OddNumber()}};
+        case 0:
+            return nullptr;
+        case 1:
+            return Below(2) == 0;
+        case 2:
+            return OddNumber();
+        case 3:
+            return OddString();
+        case 4:
+            return json::array();
+        case 5:
+            return json::object();
+        case 6:
+            return json::array({OddNumber(), OddNumber()});
+        case 7:
+            return json::array({OddNumber(), OddNumber(), OddNumber(), OddNumber(), OddNumber()});
+        default:
+            return json{{keys_[Below(keys_.size())], OddNumber()}};
     }
 }
 
@@ -144,7 +183,8 @@ bool ContentMutator::MutateDoc(json& doc, int op) {
             // Mostly within the loader's nesting cap, sometimes past it.
             size_t depth = 1 + Below(Below(4) == 0 ? 200 : 40);
             json v = std::move(*n);
-            for (size_t i = 0; i < depth; ++i) v = (i % 2) ? json::array({std::move(v)}) : json{{"children", std::move(v)}};
+            for (size_t i = 0; i < depth; ++i)
+                v = (i % 2) ? json::array({std::move(v)}) : json{{"children", std::move(v)}};
             *n = std::move(v);
             return true;
         }
@@ -160,36 +200,52 @@ bool ContentMutator::MutateDoc(json& doc, int op) {
             if (!a) return false;
             size_t i = Below(a->size());
             switch (Below(3)) {
-                case 0: a->erase(i); break;
-                case 1: a->insert(a->begin() + long(i), json((*a)[i])); break;
-                default: std::reverse(a->begin(), a->end()); break;
+                case 0:
+                    a->erase(i);
+                    break;
+                case 1:
+                    a->insert(a->begin() + long(i), json((*a)[i]));
+                    break;
+                default:
+                    std::reverse(a->begin(), a->end());
+                    break;
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 void ContentMutator::MutateText(std::string& s, int op) {
     if (s.empty()) return;
-    static const char* tokens[] = {",", "{", "}", "[", "]", "\"", ":", "null", "1e999", "-", "\\u0000", "\"#x\"",
-                                   "NaN", "Infinity", "\xff\xfe", "\\", "0", "true", "{}", "[[[[[[[["};
+    static const char* tokens[] = {",",        "{",     "}", "[",       "]",      "\"",      ":",
+                                   "null",     "1e999", "-", "\\u0000", "\"#x\"", "NaN",     "Infinity",
+                                   "\xff\xfe", "\\",    "0", "true",    "{}",     "[[[[[[[["};
     size_t at = Below(s.size());
     switch (op) {
         case FlipByte: {
             static const char chars[] = "{}[]\":,0123456789-+.eE \\tfan#/";
-            if (Below(2)) s[at] = char(s[at] ^ char(1u << Below(8)));
-            else s[at] = chars[Below(sizeof chars - 1)];
+            if (Below(2))
+                s[at] = char(s[at] ^ char(1u << Below(8)));
+            else
+                s[at] = chars[Below(sizeof chars - 1)];
             break;
         }
-        case Truncate: s.resize(at); break;
-        case InsertToken: s.insert(at, tokens[Below(std::size(tokens))]); break;
+        case Truncate:
+            s.resize(at);
+            break;
+        case InsertToken:
+            s.insert(at, tokens[Below(std::size(tokens))]);
+            break;
         case DoubleSlice: {
             size_t len = std::min(s.size() - at, 1 + Below(200));
             s.insert(Below(s.size()), s.substr(at, len));
             break;
         }
-        case CutSlice: s.erase(at, 1 + Below(100)); break;
+        case CutSlice:
+            s.erase(at, 1 + Below(100));
+            break;
         case DoubleKey: {
             // A key written twice in one object: `"key": value` copied in front of itself.
             size_t colon = s.find("\":", at);
@@ -201,7 +257,8 @@ void ContentMutator::MutateText(std::string& s, int op) {
             s.insert(open, key + " " + RandomValue().dump() + ", ");
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

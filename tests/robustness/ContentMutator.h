@@ -13,8 +13,21 @@ namespace robtest {
 class ContentMutator {
 public:
     enum Op {
-        DeleteKey, AddKey, RenameKey, SwapKind, HugeNumber, OddText, DeepNest, CopySubtree, ListEdit,  // document
-        FlipByte, Truncate, InsertToken, DoubleSlice, CutSlice, DoubleKey,                           // text
+        DeleteKey,
+        AddKey,
+        RenameKey,
+        SwapKind,
+        HugeNumber,
+        OddText,
+        DeepNest,
+        CopySubtree,
+        ListEdit,  // document
+        FlipByte,
+        Truncate,
+        InsertToken,
+        DoubleSlice,
+        CutSlice,
+        DoubleKey,  // text
         kOpCount
     };
     static const char* OpName(int op);

@@ -2,17 +2,16 @@
 // stops the run with the loader's message; a scene refused mid-run is shown, logged and ends a headless run
 // with its own status; a report or screenshot that cannot be written is never reported as success; SIGINT and
 // SIGTERM end a run of any kind at the end of a frame, with its report.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -71,11 +70,13 @@ TEST(RobustnessGameRun, BrokenFirstSceneStopsWithTheLoadersMessage) {
         const char* message;
     } cases[] = {
         {"broken/zero_mass",
-         "scenes/broken/zero_mass.json: objects[0](Body).components[0](Rigidbody2D): mass: must be greater than 0"},
+         "scenes/broken/zero_mass.json: objects[0](Body).components[0](Rigidbody2D): mass: must be greater "
+         "than 0"},
         {"broken/truncated", "scenes/broken/truncated.json: not valid JSON"},
         {"broken/too_deep", "scenes/broken/too_deep.json: lists and objects nest deeper than 128 levels"},
         {"broken/uses_broken_template",
-         "prefabs/broken/negative_mass.json: object(Crate).components[0](Rigidbody2D): mass: must be greater than 0"},
+         "prefabs/broken/negative_mass.json: object(Crate).components[0](Rigidbody2D): mass: must be greater "
+         "than 0"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -99,7 +100,8 @@ TEST(RobustnessGameRun, FaultsEndWithTheirStatusAndMessage) {
         std::string message;
         const char* exit;
     } cases[] = {
-        // A later level that is broken: shown and logged; a headless run ends at once, one with a picture goes
+        // A later level that is broken: shown and logged; a headless run ends at once, one with a picture
+        // goes
         // on (the level stays) and still ends non-zero.
         {"--content " + kFixtures + "/run --scene 0 --frames 30", "--headless", 4,
          "Scene 'Broken Level' (scenes/broken_level) could not be loaded", "loadError"},
@@ -121,8 +123,8 @@ TEST(RobustnessGameRun, FaultsEndWithTheirStatusAndMessage) {
         // frame the run never reaches (a warning only).
         {"--frames 5 --report /dev/full", "--headless", 3,
          "game: cannot write the report to /dev/full: No space left on device", nullptr},
-        {"--frames 5 --report /proc/version", "--headless", 3, "game: cannot write the report to /proc/version: ",
-         nullptr},
+        {"--frames 5 --report /proc/version", "--headless", 3,
+         "game: cannot write the report to /proc/version: ", nullptr},
         {"--frames 5 --screenshot /dev/full@2", "--offscreen", 3,
          "render: cannot write the screenshot /dev/full: No space left on device", "frames"},
         {"--frames 5 --screenshot " + shotDir + "/none/shot.png@2", "--offscreen", 2,
@@ -131,18 +133,21 @@ TEST(RobustnessGameRun, FaultsEndWithTheirStatusAndMessage) {
          "render: no screenshot " + late + ": the run ended at frame 5, before frame 50", "frames"},
         // Numbers out of range stop before the run (no abort, no endless run).
         {"--scene 99999999999", "--headless", 2,
-         "--scene needs a build index in [0, 9999], a build-list name or a scene path, not '99999999999'", nullptr},
+         "--scene needs a build index in [0, 9999], a build-list name or a scene path, not '99999999999'",
+         nullptr},
         {"--fixed-dt 1e-30 --seconds 1", "--headless", 2,
          "--fixed-dt needs a number of seconds in [0.001, 1], not '1e-30'", nullptr},
         {"--content " + shotDir + "/no_such_content", "--headless", 2,
          "--content " + shotDir + "/no_such_content: no such folder", nullptr},
-        {"--scene 12 --frames 2", "--headless", 2, "Scene with build index 12 is not in the build list", nullptr},
+        {"--scene 12 --frames 2", "--headless", 2, "Scene with build index 12 is not in the build list",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.args);
         GameRun r = RunGame(c.args, c.mode);
         EXPECT_EQ(r.status, c.status) << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot:\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot:\n"
+                                                               << r.output;
         if (c.exit) {
             ASSERT_TRUE(r.report.is_object()) << r.output;
             EXPECT_EQ(r.report["exit"], c.exit) << r.report.dump(1);
@@ -151,7 +156,8 @@ TEST(RobustnessGameRun, FaultsEndWithTheirStatusAndMessage) {
         }
         if (c.status == 4) {
             ASSERT_TRUE(r.report.contains("loadErrors")) << r.report.dump(1);
-            EXPECT_EQ(r.report["loadErrors"].size(), 1u) << r.report.dump(1);  // refused once, not every frame
+            EXPECT_EQ(r.report["loadErrors"].size(), 1u)
+                << r.report.dump(1);  // refused once, not every frame
         }
     }
     std::filesystem::remove_all(shotDir);
@@ -163,9 +169,10 @@ TEST(RobustnessGameRun, RefusedLevelEndsTheHeadlessRunInTheFrameItWasRefused) {
     EXPECT_LT(r.report["frames"].get<int>(), 30);
     EXPECT_EQ(r.report["logs"]["error"], 2) << r.report["messages"].dump();
     EXPECT_EQ(r.report["loadErrors"][0]["name"], "Broken Level");
-    EXPECT_EQ(r.report["loadErrors"][0]["errors"][0],
-              "scenes/broken_level.json: objects[0](Maze).components[1](TileSpawner): timeBtwnSpawns: must be "
-              "greater than 0");
+    EXPECT_EQ(
+        r.report["loadErrors"][0]["errors"][0],
+        "scenes/broken_level.json: objects[0](Maze).components[1](TileSpawner): timeBtwnSpawns: must be "
+        "greater than 0");
     // The start scene's entry stays the last one: the refused load started none.
     ASSERT_EQ(r.report["scenes"].size(), 1u);
     EXPECT_EQ(r.report["scenes"][0]["name"], "Start");
@@ -177,8 +184,8 @@ TEST(RobustnessGameRun, StopSignalsEndEveryKindOfRunWithItsReport) {
     struct Case {
         const char* mode;  // empty: a window
         int signal;
-    } cases[] = {{"--headless", SIGTERM}, {"--headless", SIGINT},  {"--offscreen", SIGTERM},
-                 {"--offscreen", SIGINT}, {"", SIGTERM},           {"", SIGINT}};
+    } cases[] = {{"--headless", SIGTERM}, {"--headless", SIGINT}, {"--offscreen", SIGTERM},
+                 {"--offscreen", SIGINT}, {"", SIGTERM},          {"", SIGINT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(*c.mode ? c.mode : "window") + " " + strsignal(c.signal));
         const std::string report = TempPath("signal.json"), out = TempPath("signal.out");

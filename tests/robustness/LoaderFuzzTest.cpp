@@ -54,7 +54,8 @@ protected:
             Seed s{kind, path, {}, {}};
             if (!eng::Content::Get().ReadText(path, s.text)) {
                 // The authored files only widen the run; the fixtures' own must be there.
-                if (std::string(path).find("/valid/") != std::string::npos) ADD_FAILURE() << "missing seed " << path;
+                if (std::string(path).find("/valid/") != std::string::npos)
+                    ADD_FAILURE() << "missing seed " << path;
                 continue;
             }
             s.doc = json::parse(s.text, nullptr, false);
@@ -81,11 +82,16 @@ protected:
                 }
                 break;
             }
-            case Kind::Template: ok = eng::SceneFile::BuildPrefabFromText(text, file, errors) != nullptr; break;
-            case Kind::Asset: ok = eng::SceneFile::BuildAssetFromText(text, file, errors) != nullptr; break;
+            case Kind::Template:
+                ok = eng::SceneFile::BuildPrefabFromText(text, file, errors) != nullptr;
+                break;
+            case Kind::Asset:
+                ok = eng::SceneFile::BuildAssetFromText(text, file, errors) != nullptr;
+                break;
         }
         EXPECT_EQ(ok, errors.Empty()) << text.substr(0, 2000);
-        for (auto& m : errors.messages) EXPECT_EQ(m.rfind(file + ": ", 0), 0u) << m;  // every message names the file
+        for (auto& m : errors.messages)
+            EXPECT_EQ(m.rfind(file + ": ", 0), 0u) << m;  // every message names the file
         messages += errors.messages.size();
         return ok;
     }
@@ -120,8 +126,10 @@ TEST_F(RobustnessLoaderFuzz, MutatedContentLoadsOrIsRefusedWithAMessage) {
         // Now and then a file is read as the wrong kind of file.
         Kind kind = mutator.Below(10) == 0 ? Kind(mutator.Below(3)) : seed.kind;
         size_t before = messages;
-        if (Load(kind, text, "fuzz/" + std::to_string(i) + ".json", messages)) ++loaded;
-        else ++refused;
+        if (Load(kind, text, "fuzz/" + std::to_string(i) + ".json", messages))
+            ++loaded;
+        else
+            ++refused;
         if (HasFailure()) {
             ADD_FAILURE() << "input " << i << " (from " << seed.path << "), messages " << messages - before;
             break;
@@ -132,10 +140,11 @@ TEST_F(RobustnessLoaderFuzz, MutatedContentLoadsOrIsRefusedWithAMessage) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_EQ(loaded + refused, kInputs);
-    EXPECT_GT(loaded, 0);   // the mutations are not all fatal: loading paths past the parser are reached
+    EXPECT_GT(loaded, 0);  // the mutations are not all fatal: loading paths past the parser are reached
     EXPECT_GT(refused, 0);
-    std::printf("loader fuzz: %d inputs (largest %zu bytes) in %.2f s: %d loaded, %d refused with %zu messages\n",
-                kInputs, longestInput, seconds, loaded, refused, messages);
+    std::printf(
+        "loader fuzz: %d inputs (largest %zu bytes) in %.2f s: %d loaded, %d refused with %zu messages\n",
+        kInputs, longestInput, seconds, loaded, refused, messages);
     std::printf("mutations:");
     for (int op = 0; op < ContentMutator::kOpCount; ++op)
         std::printf("%s %s %d", op ? "," : "", ContentMutator::OpName(op), applied[op]);
@@ -176,9 +185,7 @@ protected:
         std::filesystem::remove_all(dir_);
         RobustnessLoaderFuzz::TearDown();
     }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir_ + "/" + rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ + "/" + rel) << text; }
     std::string dir_;
 };
 
@@ -204,7 +211,9 @@ json SceneLoaderOf(ContentMutator& m, int scenes) {
 json ObjectOf(ContentMutator& m, int scenes, int templates, const std::string& name) {
     json o = {{"name", name}};
     switch (m.Below(5)) {
-        case 0: o["components"] = json::array({SceneLoaderOf(m, scenes)}); break;
+        case 0:
+            o["components"] = json::array({SceneLoaderOf(m, scenes)});
+            break;
         case 1:
             if (templates > 0) {
                 o["prefab"] = PickName(m, "t", templates);
@@ -214,9 +223,11 @@ json ObjectOf(ContentMutator& m, int scenes, int templates, const std::string& n
         case 2:
             // A template reference inside a field.
             o["components"] = json::array(
-                {{{"type", "MonsterSpawner"}, {"possibleMonsters", json::array({PickName(m, "t", std::max(1, templates))})}}});
+                {{{"type", "MonsterSpawner"},
+                  {"possibleMonsters", json::array({PickName(m, "t", std::max(1, templates))})}}});
             break;
-        default: break;
+        default:
+            break;
     }
     return o;
 }
@@ -237,7 +248,8 @@ TEST_F(RobustnessSceneGraphFuzz, SceneGraphsSettleOrAreRefusedWithTheirReasons) 
             json objects = json::array();
             for (size_t k = 0, n = 1 + m.Below(3); k < n; ++k)
                 objects.push_back(ObjectOf(m, scenes, templates, Numbered("O", k)));
-            files.push_back({Numbered("scenes/g/s", size_t(s)) + ".json", {{"name", Numbered("S", size_t(s))}, {"objects", objects}}});
+            files.push_back({Numbered("scenes/g/s", size_t(s)) + ".json",
+                             {{"name", Numbered("S", size_t(s))}, {"objects", objects}}});
         }
         for (int t = 0; t < templates; ++t) {
             json root = ObjectOf(m, scenes, templates, Numbered("T", size_t(t)));
@@ -246,14 +258,18 @@ TEST_F(RobustnessSceneGraphFuzz, SceneGraphsSettleOrAreRefusedWithTheirReasons) 
         }
         const size_t mutated = m.Below(3) == 0 ? m.Below(files.size()) : files.size();
         for (size_t f = 0; f < files.size(); ++f)
-            Write(files[f].first, f == mutated ? m.Mutate(files[f].second, applied) : files[f].second.dump(1));
+            Write(files[f].first,
+                  f == mutated ? m.Mutate(files[f].second, applied) : files[f].second.dump(1));
 
         std::vector<eng::SceneLoadFailure> failures;
-        auto id = world.Scenes().sceneLoadFailed.Subscribe([&](const eng::SceneLoadFailure& f) { failures.push_back(f); });
+        auto id = world.Scenes().sceneLoadFailed.Subscribe(
+            [&](const eng::SceneLoadFailure& f) { failures.push_back(f); });
         {
             eng::LogCapture quiet;  // the graph's own errors are expected; the invariants are checked below
-            if (world.Scenes().LoadSceneNow("g/s0")) ++loaded;
-            else ++refusedBases;
+            if (world.Scenes().LoadSceneNow("g/s0"))
+                ++loaded;
+            else
+                ++refusedBases;
             Step(4);
             const int settled = world.Scenes().sceneCount();
             Step(8);
@@ -270,7 +286,8 @@ TEST_F(RobustnessSceneGraphFuzz, SceneGraphsSettleOrAreRefusedWithTheirReasons) 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refusedBases + int(refusals), 0);
-    std::printf("scene graph fuzz: %d graphs in %.2f s: %d loaded (up to %zu scenes at once), %d refused at the "
-                "first scene, %zu refusals in all\n",
-                kGraphs, seconds, loaded, mostScenes, refusedBases, refusals);
+    std::printf(
+        "scene graph fuzz: %d graphs in %.2f s: %d loaded (up to %zu scenes at once), %d refused at the "
+        "first scene, %zu refusals in all\n",
+        kGraphs, seconds, loaded, mostScenes, refusedBases, refusals);
 }

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/WorldTest.h"
 #include "game/Register.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/app/Platform.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 namespace robtest {
 

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "support/LevelHarness.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "streaming/TileLoader.h"
+#include "support/LevelHarness.h"
 
 using namespace eng;
 
@@ -53,7 +53,8 @@ Played Play(bool fold) {
             if (tl->FoldedTiles() < before) r.unfoldedOnTheWay += before - tl->FoldedTiles();
         }
     auto mix = [&r](const void* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) r.tiles = (r.tiles ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i)
+            r.tiles = (r.tiles ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
     };
     for (auto& t : h.Tiles()->tiles) {
         const Vec3 p = t->gameObject()->position();

@@ -1,8 +1,8 @@
 // Chunk streaming: the grid, the start block, grouping tiles, the player's chunk and the active disc.
 #include <cmath>
 
-#include "support/MazeFixture.h"
 #include "streaming/ChunkGrid.h"
+#include "support/MazeFixture.h"
 
 using namespace game;
 using eng::SceneObject;
@@ -42,8 +42,17 @@ TEST_F(StreamingGrid, CentresRoundHalvesToEven) {
     struct Case {
         float x, centre;
     };
-    for (Case k : {Case{8, 0}, {24, 32}, {-8, 0}, {40, 32}, {-24, -32}, {7.99f, 0}, {8.01f, 16}, {72, 64}, {88, 96},
-                   {0, 0}, {-0.01f, 0}}) {
+    for (Case k : {Case{8, 0},
+                   {24, 32},
+                   {-8, 0},
+                   {40, 32},
+                   {-24, -32},
+                   {7.99f, 0},
+                   {8.01f, 16},
+                   {72, 64},
+                   {88, 96},
+                   {0, 0},
+                   {-0.01f, 0}}) {
         Vec2 c = ChunkCentre({k.x, k.x}, 16);
         EXPECT_EQ(c.x, k.centre) << k.x;
         EXPECT_EQ(c.y, k.centre) << k.x;
@@ -57,8 +66,8 @@ TEST_F(StreamingChunks, StartMakesTheNineChunksAroundTheOrigin) {
     Step();
     EXPECT_FLOAT_EQ(loader->chunkSizeHypotenuse, 90.51967f);
     EXPECT_EQ(announced, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    std::vector<std::string> want = {"(-16.00, 16.00)", "(0.00, 16.00)",  "(16.00, 16.00)",
-                                     "(-16.00, 0.00)",  "(0.00, 0.00)",   "(16.00, 0.00)",
+    std::vector<std::string> want = {"(-16.00, 16.00)",  "(0.00, 16.00)",  "(16.00, 16.00)",
+                                     "(-16.00, 0.00)",   "(0.00, 0.00)",   "(16.00, 0.00)",
                                      "(-16.00, -16.00)", "(0.00, -16.00)", "(16.00, -16.00)"};
     EXPECT_EQ(ChunkNames(), want);
     EXPECT_EQ(loader->currentChunkComparison.Get(), loader->chunks[4].Get());
@@ -82,7 +91,8 @@ TEST_F(StreamingChunks, TilesGoUnderTheirChunk) {
         Vec2 at;
         const char* chunk;
     };
-    for (Case k : {Case{{8, 8}, "(0.00, 0.00)"}, Case{{40, 8}, "(32.00, 0.00)"}, Case{{-24, 24}, "(-32.00, 32.00)"}}) {
+    for (Case k :
+         {Case{{8, 8}, "(0.00, 0.00)"}, Case{{40, 8}, "(32.00, 0.00)"}, Case{{-24, 24}, "(-32.00, 32.00)"}}) {
         TilePrefab* t = PlacedTile("T", k.at);
         loader->AddTileToChunk(t);
         ASSERT_NE(t->gameObject()->Parent(), nullptr);
@@ -130,7 +140,9 @@ TEST_F(StreamingChunks, ActiveChunksFormADiscOf101) {
         for (int j = -7; j <= 7; ++j) loader->AddChunk({float(i) * 16, float(j) * 16});
     loader->LoadChunks();
     EXPECT_EQ(ActiveCount(), 101);
-    auto active = [&](int i, int j, int di = 0) { return loader->FindChunkLinear({float(i + di) * 16, float(j) * 16})->activeSelf(); };
+    auto active = [&](int i, int j, int di = 0) {
+        return loader->FindChunkLinear({float(i + di) * 16, float(j) * 16})->activeSelf();
+    };
     EXPECT_TRUE(active(4, 4));
     EXPECT_TRUE(active(5, 2));
     EXPECT_TRUE(active(5, 0));
@@ -164,7 +176,8 @@ TEST_F(StreamingChunks, ReachOfAnySizeActivatesTheChunksWithinIt) {
             loader->LoadChunks();
             const Vec2 p = loader->CurrentPlayerChunk()->position().xy();
             for (auto& c : loader->chunks)
-                ASSERT_EQ(c->activeSelf(), Vec2::Distance(c->position().xy(), p) <= loader->chunkSizeHypotenuse)
+                ASSERT_EQ(c->activeSelf(),
+                          Vec2::Distance(c->position().xy(), p) <= loader->chunkSizeHypotenuse)
                     << c->name << " with the player at " << at.x << ", " << at.y;
         }
     }

@@ -8,7 +8,6 @@
 #include <numbers>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "audio/AudioDataResetter.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -17,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 namespace audiotest {
 
@@ -30,7 +30,9 @@ protected:
         module = world.AddModule(eng::AudioModule::CreateOffline());
         scene = world.CreateScene("Test");
     }
-    std::vector<float> Render(float seconds) { return module->RenderForTest(int(std::lround(seconds * kRate))); }
+    std::vector<float> Render(float seconds) {
+        return module->RenderForTest(int(std::lround(seconds * kRate)));
+    }
 
     // A looping-friendly sine: `seconds` long, mono.
     eng::AudioClip* Tone(float hz, float seconds, float amplitude = 0.5f) {
@@ -41,14 +43,16 @@ protected:
     }
     // A constant level: what the mixer does to it reads straight off the output.
     eng::AudioClip* Level(float value, float seconds) {
-        return Keep(eng::AudioClip::Create("level", std::vector<float>(size_t(std::lround(seconds * kRate)), value), 1));
+        return Keep(eng::AudioClip::Create(
+            "level", std::vector<float>(size_t(std::lround(seconds * kRate)), value), 1));
     }
     eng::AudioClip* Keep(std::unique_ptr<eng::AudioClip> c) {
         clips.push_back(std::move(c));
         return clips.back().get();
     }
 
-    eng::AudioSource* Source(eng::AudioClip* clip, eng::AudioGroup group = eng::AudioGroup::Master, bool loop = false) {
+    eng::AudioSource* Source(eng::AudioClip* clip, eng::AudioGroup group = eng::AudioGroup::Master,
+                             bool loop = false) {
         auto* o = world.CreateObject("Source");
         auto* s = o->AddComponent<eng::AudioSource>();
         s->playOnAwake = false;

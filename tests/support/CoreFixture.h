@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 namespace coretest {
 

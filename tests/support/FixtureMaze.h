@@ -17,7 +17,9 @@ constexpr int kTileLayer = 3;   // tile area triggers (in the obstacle mask: tri
 constexpr int kOtherLayer = 8;  // solid, but outside the obstacle mask
 constexpr float kTile = 8;
 
-inline eng::LayerMask MazeMask() { return {(1u << kWallLayer) | (1u << kTileLayer)}; }
+inline eng::LayerMask MazeMask() {
+    return {(1u << kWallLayer) | (1u << kTileLayer)};
+}
 
 struct FixtureMaze {
     int tilesPerSide = 0;
@@ -36,7 +38,9 @@ C* AddCollider(eng::World& world, const char* name, int layer, eng::Vec2 pos, fl
     return o->AddComponent<C>();
 }
 
-inline void Activate(eng::Collider2D* c) { c->gameObject()->SetActive(true); }
+inline void Activate(eng::Collider2D* c) {
+    c->gameObject()->SetActive(true);
+}
 
 // Tiles (i, j), i and j in [0, n), centred on (8 (i - n / 2), 8 (j - n / 2)).
 inline FixtureMaze BuildFixtureMaze(eng::World& world, int n, uint32_t seed) {
@@ -114,21 +118,24 @@ inline FixtureMaze BuildFixtureMaze(eng::World& world, int n, uint32_t seed) {
 
             switch (next(5)) {
                 case 0: {
-                    auto* p = AddCollider<eng::CircleCollider2D>(world, "Pillar", kWallLayer, c + eng::Vec2{2, 2});
+                    auto* p =
+                        AddCollider<eng::CircleCollider2D>(world, "Pillar", kWallLayer, c + eng::Vec2{2, 2});
                     p->radius = 0.5f;
                     Activate(p);
                     ++m.solids;
                     break;
                 }
                 case 1: {
-                    auto* b = AddCollider<eng::BoxCollider2D>(world, "Crate", kWallLayer, c + eng::Vec2{-1, 1}, 45);
+                    auto* b =
+                        AddCollider<eng::BoxCollider2D>(world, "Crate", kWallLayer, c + eng::Vec2{-1, 1}, 45);
                     b->size = {1.3f, 0.7f};
                     Activate(b);
                     ++m.solids;
                     break;
                 }
                 case 2: {
-                    auto* w = AddCollider<eng::PolygonCollider2D>(world, "Wedge", kWallLayer, c + eng::Vec2{1, -2});
+                    auto* w =
+                        AddCollider<eng::PolygonCollider2D>(world, "Wedge", kWallLayer, c + eng::Vec2{1, -2});
                     w->points = {{-1, -0.5f}, {1.2f, -0.5f}, {-1, 0.9f}};
                     Activate(w);
                     ++m.solids;
@@ -140,10 +147,12 @@ inline FixtureMaze BuildFixtureMaze(eng::World& world, int n, uint32_t seed) {
                     Activate(o);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             if (next(4) == 0) {  // a puddle trigger on the wall layer: triggers never block
-                auto* t = AddCollider<eng::CircleCollider2D>(world, "Puddle", kWallLayer, c + eng::Vec2{-2, -2});
+                auto* t =
+                    AddCollider<eng::CircleCollider2D>(world, "Puddle", kWallLayer, c + eng::Vec2{-2, -2});
                 t->radius = 1.2f;
                 t->isTrigger = true;
                 Activate(t);

@@ -1,13 +1,13 @@
 #pragma once
 // Runs the game executable headless and reads its report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 namespace gametest {
 
@@ -19,7 +19,8 @@ struct Run {
 
 inline Run RunGame(const std::string& args) {
     static int counter = 0;
-    std::string report = "/tmp/game_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".json";
+    std::string report =
+        "/tmp/game_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".json";
     std::string cmd = std::string(GAME_BINARY) + " --headless --report " + report + " " + args + " 2>&1";
     Run r;
     if (FILE* p = popen(cmd.c_str(), "r")) {

@@ -84,7 +84,8 @@ LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     cfg.pixelRatio = options_.pixelRatio;
     InstallPlatformModules(*world_, cfg);
     if (options_.draw)
-        if (auto* r = world_->GetModule<RenderModule>()) r->KeepFramePixels(true);  // offscreen draws kept frames only
+        if (auto* r = world_->GetModule<RenderModule>())
+            r->KeepFramePixels(true);  // offscreen draws kept frames only
     if (!SceneFile::Install(world_->Scenes())) {
         error_ = "the content's build list or layers are broken";
         return;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "game/Register.h"
 #include "maze/CPData.h"
 #include "maze/CornerGFXCheck.h"
@@ -26,6 +25,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Register.h"
 #include "streaming/TileLoader.h"
+#include "support/WorldTest.h"
 
 namespace mazetest {
 
@@ -36,8 +36,9 @@ protected:
     void SetUp() override {
         game::RegisterAllTypes();
         eng::Random::InitState(7);
-        eng::Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "Tiles", "Water", "UI", "Walls", "Player",
-                               "Monsters", "Items", "Door", "Obstacles", "Triggers", "Corners", "Decor", "Overhang"});
+        eng::Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "Tiles", "Water", "UI", "Walls",
+                               "Player", "Monsters", "Items", "Door", "Obstacles", "Triggers", "Corners",
+                               "Decor", "Overhang"});
         if (auto m = eng::CreatePhysicsModule(eng::EngineConfig{})) world.AddModule(std::move(m));
         scene = world.CreateScene("Maze");
     }
@@ -58,7 +59,8 @@ protected:
         templates_.back()->layer = layer;
         return templates_.back().get();
     }
-    static eng::SceneObject* Child(eng::SceneObject* parent, const std::string& name, eng::Vec2 at, int layer = 0) {
+    static eng::SceneObject* Child(eng::SceneObject* parent, const std::string& name, eng::Vec2 at,
+                                   int layer = 0) {
         auto c = std::make_unique<eng::SceneObject>(name);
         c->layer = layer;
         c->SetLocalPosition(eng::Vec3(at.x, at.y, 0));
@@ -68,8 +70,8 @@ protected:
     }
     // A tile root: TilePrefab and a 7.5 x 7.5 trigger on the tile layer, with connection points at `points`
     // (each with a CPData when `withCPData`).
-    static game::TilePrefab* TileOn(eng::SceneObject* root, const std::vector<eng::Vec2>& points, bool withCPData = false,
-                                    eng::SceneObject* wall = nullptr) {
+    static game::TilePrefab* TileOn(eng::SceneObject* root, const std::vector<eng::Vec2>& points,
+                                    bool withCPData = false, eng::SceneObject* wall = nullptr) {
         auto* tp = root->AddComponent<game::TilePrefab>();
         auto* box = root->AddComponent<eng::BoxCollider2D>();
         box->isTrigger = true;
@@ -90,7 +92,8 @@ protected:
         return TileOn(Template(name), points);
     }
     // A wall node: WallData and an 8 x 1 solid box, horizontal unless turned.
-    static eng::SceneObject* WallOn(eng::SceneObject* parent, eng::Vec2 at, float angle, bool breakable = true) {
+    static eng::SceneObject* WallOn(eng::SceneObject* parent, eng::Vec2 at, float angle,
+                                    bool breakable = true) {
         eng::SceneObject* w = Child(parent, "Wall", at, kWalls);
         w->SetLocalEulerAngles(eng::Vec3(0, 0, angle));
         w->AddComponent<game::WallData>()->isBreakable = breakable;
@@ -112,7 +115,8 @@ protected:
         entries_.push_back(std::move(e));
         return entries_.back().get();
     }
-    game::TileCollection* Catalogue(std::vector<std::pair<game::TilePrefab*, float>> tiles, game::TilePrefab* first = nullptr) {
+    game::TileCollection* Catalogue(std::vector<std::pair<game::TilePrefab*, float>> tiles,
+                                    game::TilePrefab* first = nullptr) {
         auto c = std::make_unique<game::TileCollection>();
         for (auto& [t, w] : tiles) c->tiles.push_back(Entry(t, w));
         if (first) c->firstTile = Entry(first, 0);
@@ -121,11 +125,15 @@ protected:
     }
 
     // --- level objects ---
-    game::TileDataManager* Registry() { return world.CreateObject("Registry")->AddComponent<game::TileDataManager>(); }
+    game::TileDataManager* Registry() {
+        return world.CreateObject("Registry")->AddComponent<game::TileDataManager>();
+    }
     // A placed tile (in the scene) at `at`, made from a new template.
-    game::TilePrefab* PlacedTile(const std::string& name, eng::Vec2 at, const std::vector<eng::Vec2>& points = {}) {
+    game::TilePrefab* PlacedTile(const std::string& name, eng::Vec2 at,
+                                 const std::vector<eng::Vec2>& points = {}) {
         auto* t = TemplateTile(name, points);
-        return world.Instantiate(t->gameObject(), eng::Vec3(at.x, at.y, 0), {})->GetComponent<game::TilePrefab>();
+        return world.Instantiate(t->gameObject(), eng::Vec3(at.x, at.y, 0), {})
+            ->GetComponent<game::TilePrefab>();
     }
 
     eng::Scene* scene = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Checks a grown maze the way a look from above would: every registered tile stands on the tile grid, no two
-// tiles share a cell, and every edge of every tile is closed by a wall, leads to a tile, or leads to a spot an
-// open connection point still waits for (the growing edge). Returns the problems found, empty when sound.
+// tiles share a cell, and every edge of every tile is closed by a wall, leads to a tile, or leads to a spot
+// an open connection point still waits for (the growing edge). Returns the problems found, empty when sound.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -11,13 +11,14 @@
 #include "maze/CornerGFXCheck.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
 namespace mazetest {
 
-inline std::vector<std::string> MazeProblems(const game::TileDataManager& tm, float step, int tileLayer, int wallLayer) {
+inline std::vector<std::string> MazeProblems(const game::TileDataManager& tm, float step, int tileLayer,
+                                             int wallLayer) {
     std::vector<std::string> problems;
     auto where = [](eng::Vec2 p) {
         char buf[64];
@@ -48,15 +49,17 @@ inline std::vector<std::string> MazeProblems(const game::TileDataManager& tm, fl
             if (tile) continue;
             bool waiting = false;
             for (eng::Vec2 o : open) waiting = waiting || eng::Vec2::Distance(o, next) < 0.01f;
-            if (!waiting) problems.push_back(t->gameObject()->name + " at " + where(p) + " opens into the void towards " + where(next));
+            if (!waiting)
+                problems.push_back(t->gameObject()->name + " at " + where(p) +
+                                   " opens into the void towards " + where(next));
         }
     }
     eng::Physics2D::queriesHitTriggers = saved;
     return problems;
 }
 
-// Corner trims that dress no joint: an active corner whose four short rays along its own axes meet nothing but
-// other corners (the test a corner makes of itself, made again once the maze has settled).
+// Corner trims that dress no joint: an active corner whose four short rays along its own axes meet nothing
+// but other corners (the test a corner makes of itself, made again once the maze has settled).
 inline std::vector<std::string> LoneCorners(eng::World& world) {
     std::vector<std::string> problems;
     const bool saved = eng::Physics2D::queriesHitTriggers;
@@ -73,8 +76,8 @@ inline std::vector<std::string> LoneCorners(eng::World& world) {
         if (touches) continue;
         char buf[64];
         std::snprintf(buf, sizeof buf, " at (%.3f, %.3f)", double(o.x), double(o.y));
-        problems.push_back(self->name + " of " + (self->Parent() ? self->Parent()->name : std::string("-")) + buf +
-                           " dresses no wall");
+        problems.push_back(self->name + " of " + (self->Parent() ? self->Parent()->name : std::string("-")) +
+                           buf + " dresses no wall");
     }
     eng::Physics2D::queriesHitTriggers = saved;
     return problems;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
+#include "audio/AudioManager.h"
 #include "maze/TileDataManager.h"
 #include "maze/TilePrefab.h"
 #include "monsters/DeathManager.h"
@@ -15,7 +15,6 @@
 #include "monsters/MonsterInfo.h"
 #include "monsters/MonsterMovement.h"
 #include "monsters/MonsterStats.h"
-#include "audio/AudioManager.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -29,6 +28,7 @@
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
+#include "support/WorldTest.h"
 
 namespace montest {
 
@@ -37,12 +37,16 @@ using eng::Vec2;
 
 constexpr float kDt = 1.0f / 32.0f;
 constexpr int kWater = 4, kWalls = 6, kPlayerLayer = 7, kMonsterLayer = 8;
-inline eng::LayerMask WallMask() { return eng::LayerMask::Only(kWalls); }
+inline eng::LayerMask WallMask() {
+    return eng::LayerMask::Only(kWalls);
+}
 
 // One stats asset per situation, told apart by their speeds.
 struct StatsSet {
     game::MonsterStats regular, slow, close, farClear, farBlocked, pool;
-    std::vector<game::MonsterStats*> All() { return {&regular, &slow, &close, &farClear, &farBlocked, &pool}; }
+    std::vector<game::MonsterStats*> All() {
+        return {&regular, &slow, &close, &farClear, &farBlocked, &pool};
+    }
 };
 
 class MonstersTest : public testsupport::WorldTest {
@@ -101,8 +105,12 @@ protected:
         templates.push_back(std::move(root));
         return templates.back().get();
     }
-    SceneObject* Spawn(SceneObject* tmpl, Vec2 at) { return world.Instantiate(tmpl, {at.x, at.y, 0}, {0, 0, 0}); }
-    static game::MonsterMovement* Movement(SceneObject* m) { return m->GetComponent<game::MonsterMovement>(); }
+    SceneObject* Spawn(SceneObject* tmpl, Vec2 at) {
+        return world.Instantiate(tmpl, {at.x, at.y, 0}, {0, 0, 0});
+    }
+    static game::MonsterMovement* Movement(SceneObject* m) {
+        return m->GetComponent<game::MonsterMovement>();
+    }
     static game::MonsterClose* Close(SceneObject* m) { return m->GetComponent<game::MonsterClose>(); }
 
     // A sound catalogue whose every named sound has one clip of `seconds`.
@@ -111,7 +119,8 @@ protected:
         o->SetActive(false);  // the catalogue makes its sources at creation, from the list set below
         auto* am = o->AddComponent<game::AudioManager>();
         for (const std::string& n : names) {
-            clips.push_back(eng::AudioClip::Create(n, std::vector<float>(size_t(seconds * eng::kAudioSampleRate)), 1));
+            clips.push_back(
+                eng::AudioClip::Create(n, std::vector<float>(size_t(seconds * eng::kAudioSampleRate)), 1));
             game::Sound s;
             s.name = n;
             s.clips = {clips.back().get()};

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
@@ -16,6 +15,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/WorldTest.h"
 
 namespace rendertest {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A level made in code: registry, optional chunk streamer and player, and the spawner, woken together so that
 // they find each other by type as in a loaded scene.
-#include "support/MazeFixture.h"
 #include "platform/content/Content.h"
+#include "support/MazeFixture.h"
 
 namespace mazetest {
 
@@ -14,7 +14,9 @@ public:
         float angle;
         std::string name;
     };
-    void Awake() override { Made().push_back({eng::Time().frameCount, gameObject()->eulerAngles().z, gameObject()->name}); }
+    void Awake() override {
+        Made().push_back({eng::Time().frameCount, gameObject()->eulerAngles().z, gameObject()->name});
+    }
     static std::vector<Record>& Made() {
         static std::vector<Record> m;
         return m;

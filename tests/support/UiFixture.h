@@ -1,14 +1,13 @@
 #pragma once
 // A fresh world with the input module (headless: injected input only), the platform's types registered, a
-// 1280 x 720 screen, the fixed frame time of tests (1/32 s), and helpers to load a scene from JSON text and to
-// record what a canvas or joystick draws.
+// 1280 x 720 screen, the fixed frame time of tests (1/32 s), and helpers to load a scene from JSON text and
+// to record what a canvas or joystick draws.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "platform/anim/Register.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
@@ -22,6 +21,7 @@
 #include "platform/render/Overlay.h"
 #include "platform/render/Register.h"
 #include "platform/ui/Register.h"
+#include "support/WorldTest.h"
 
 namespace uitest {
 
@@ -46,11 +46,13 @@ public:
     void DrawSprite9(const eng::Sprite* s, const eng::Rect& r, float, eng::Color c, float) override {
         calls.push_back({"sprite9", r, c, {}, s});
     }
-    void DrawText(std::string_view t, const eng::Rect& r, float, eng::Color c, eng::TextAlignH, eng::TextAlignV,
-                  bool) override {
+    void DrawText(std::string_view t, const eng::Rect& r, float, eng::Color c, eng::TextAlignH,
+                  eng::TextAlignV, bool) override {
         calls.push_back({"text", r, c, std::string(t), nullptr});
     }
-    eng::Vec2 MeasureText(std::string_view t, float px, float) override { return {float(t.size()) * px * 0.5f, px}; }
+    eng::Vec2 MeasureText(std::string_view t, float px, float) override {
+        return {float(t.size()) * px * 0.5f, px};
+    }
     std::vector<std::string> Texts() const {
         std::vector<std::string> r;
         for (auto& c : calls)

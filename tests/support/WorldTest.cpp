@@ -10,7 +10,9 @@
 
 namespace testsupport {
 
-WorldTest::WorldTest() { ResetProcessWide(); }
+WorldTest::WorldTest() {
+    ResetProcessWide();
+}
 
 void WorldTest::TearDown() {
     world_.reset();

@@ -9,10 +9,10 @@
 namespace artgen {
 
 struct Sprite {
-    std::string path;      // relative to art/, e.g. "tiles/poolrooms/floor.png"
+    std::string path;  // relative to art/, e.g. "tiles/poolrooms/floor.png"
     Image image;
-    std::string pivot;     // where the game should anchor it
-    std::string meaning;   // one line for the art reference
+    std::string pivot;    // where the game should anchor it
+    std::string meaning;  // one line for the art reference
 };
 
 class Atlas {

@@ -7,16 +7,20 @@
 namespace artgen {
 
 namespace {
-std::uint8_t clampByte(float v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t clampByte(float v) {
+    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
 }  // namespace
 
 Rgba mix(Rgba a, Rgba b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    return {clampByte(a.r + (b.r - a.r) * t), clampByte(a.g + (b.g - a.g) * t), clampByte(a.b + (b.b - a.b) * t),
-            clampByte(a.a + (b.a - a.a) * t)};
+    return {clampByte(a.r + (b.r - a.r) * t), clampByte(a.g + (b.g - a.g) * t),
+            clampByte(a.b + (b.b - a.b) * t), clampByte(a.a + (b.a - a.a) * t)};
 }
 
-Rgba scaled(Rgba c, float f) { return {clampByte(c.r * f), clampByte(c.g * f), clampByte(c.b * f), c.a}; }
+Rgba scaled(Rgba c, float f) {
+    return {clampByte(c.r * f), clampByte(c.g * f), clampByte(c.b * f), c.a};
+}
 
 Rgba withAlpha(Rgba c, int a) {
     c.a = std::uint8_t(std::clamp(a, 0, 255));
@@ -34,7 +38,9 @@ Rgba over(Rgba dst, Rgba src) {
 
 Image::Image(int w, int h, Rgba fill) : w_(w), h_(h), px_(std::size_t(w) * std::size_t(h), fill) {}
 
-void Image::fill(Rgba c) { std::fill(px_.begin(), px_.end(), c); }
+void Image::fill(Rgba c) {
+    std::fill(px_.begin(), px_.end(), c);
+}
 
 void Image::rect(int x, int y, int w, int h, Rgba c) {
     for (int j = y; j < y + h; ++j)
@@ -160,10 +166,11 @@ void outline(Image& im, Rgba c, bool diagonals) {
     for (int y = 0; y < im.h(); ++y)
         for (int x = 0; x < im.w(); ++x) {
             if (src.solid(x, y)) continue;
-            bool near = src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y - 1) || src.solid(x, y + 1);
+            bool near =
+                src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y - 1) || src.solid(x, y + 1);
             if (diagonals)
-                near = near || src.solid(x - 1, y - 1) || src.solid(x + 1, y - 1) || src.solid(x - 1, y + 1) ||
-                       src.solid(x + 1, y + 1);
+                near = near || src.solid(x - 1, y - 1) || src.solid(x + 1, y - 1) ||
+                       src.solid(x - 1, y + 1) || src.solid(x + 1, y + 1);
             if (near) im.set(x, y, c);
         }
 }

@@ -16,10 +16,10 @@ static_assert(sizeof(Rgba) == 4, "pixels are handed to the PNG writer as packed 
 constexpr Rgba rgb(std::uint32_t hex, int a = 255) {
     return {std::uint8_t(hex >> 16), std::uint8_t(hex >> 8), std::uint8_t(hex), std::uint8_t(a)};
 }
-Rgba mix(Rgba a, Rgba b, float t);      // all four channels, t in [0, 1]
-Rgba scaled(Rgba c, float f);           // rgb times f, clamped; alpha kept
+Rgba mix(Rgba a, Rgba b, float t);  // all four channels, t in [0, 1]
+Rgba scaled(Rgba c, float f);       // rgb times f, clamped; alpha kept
 Rgba withAlpha(Rgba c, int a);
-Rgba over(Rgba dst, Rgba src);          // src composited over dst
+Rgba over(Rgba dst, Rgba src);  // src composited over dst
 
 class Image {
 public:
@@ -46,20 +46,20 @@ public:
     const std::vector<Rgba>& pixels() const { return px_; }
 
     void fill(Rgba c);
-    void rect(int x, int y, int w, int h, Rgba c);         // filled, replaces
-    void blendRect(int x, int y, int w, int h, Rgba c);    // filled, composited
-    void frame(int x, int y, int w, int h, Rgba c);        // one pixel border
+    void rect(int x, int y, int w, int h, Rgba c);       // filled, replaces
+    void blendRect(int x, int y, int w, int h, Rgba c);  // filled, composited
+    void frame(int x, int y, int w, int h, Rgba c);      // one pixel border
     void hline(int x0, int x1, int y, Rgba c);
     void vline(int x, int y0, int y1, Rgba c);
-    void line(int x0, int y0, int x1, int y1, Rgba c);     // Bresenham, replaces
+    void line(int x0, int y0, int x1, int y1, Rgba c);  // Bresenham, replaces
     void thickLine(float x0, float y0, float x1, float y1, float r, Rgba c);
     // Pixels whose centre lies inside the ellipse; centre and radii in pixels.
     void ellipse(float cx, float cy, float rx, float ry, Rgba c);
     void disc(float cx, float cy, float r, Rgba c) { ellipse(cx, cy, r, r, c); }
     void ring(float cx, float cy, float r0, float r1, Rgba c);
-    void blit(const Image& src, int dx, int dy);           // composited
-    void blitWrap(const Image& src, int dx, int dy);       // composited, wraps around this image
-    void copy(const Image& src, int dx, int dy);           // replaces, transparent pixels too
+    void blit(const Image& src, int dx, int dy);      // composited
+    void blitWrap(const Image& src, int dx, int dy);  // composited, wraps around this image
+    void copy(const Image& src, int dx, int dy);      // replaces, transparent pixels too
 
     Image flipX() const;
     Image rotateCW() const;

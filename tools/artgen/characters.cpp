@@ -16,8 +16,8 @@ const Rgba kShirt = rgb(0xb8b2a0), kZip = rgb(0x12141c);
 const Rgba kJeans = rgb(0x3c4c6c), kJeansShade = rgb(0x28344c), kShoe = rgb(0x18161a);
 const Rgba kTorch = rgb(0x8c929c), kTorchDark = rgb(0x50545c), kLens = rgb(0xfff3a8);
 
-const std::map<char, Rgba> kHeadKey = {{'H', kHair}, {'h', kHairHi}, {'d', kHairDark}, {'S', kSkin},
-                                       {'s', kSkinShade}, {'E', kEye}};
+const std::map<char, Rgba> kHeadKey = {{'H', kHair}, {'h', kHairHi},    {'d', kHairDark},
+                                       {'S', kSkin}, {'s', kSkinShade}, {'E', kEye}};
 
 // A leg two pixels wide from the hip row down to its shoe at `bottom`.
 void leg(Image& im, int x, int top, int bottom, bool shadeRight) {
@@ -71,13 +71,15 @@ Image player(Dir dir, int frame) {
             im.set(3, armL + 4, kTorchDark);
             im.set(4, armL + 5, kLens);
             stamp(im, 4, 1 + b,
-                  {"..HHHH..", ".HHhhHH.", "HHhHHHHH", "HHSSSSHH", "HSESSESH", "HSSSSSSH", ".sSSSSs."}, kHeadKey);
+                  {"..HHHH..", ".HHhhHH.", "HHhHHHHH", "HHSSSSHH", "HSESSESH", "HSSSSSSH", ".sSSSSs."},
+                  kHeadKey);
         } else {
             im.set(11, armR + 1, kTorchDark);
             im.set(12, armR + 1, kTorch);
             im.set(12, armR, kLens);
             stamp(im, 4, 1 + b,
-                  {"..HHHH..", ".HHhhHH.", "HHhhHHHH", "HHhHHHHH", "HHHHHHHd", "dHHHHHHd", ".ddHHdd."}, kHeadKey);
+                  {"..HHHH..", ".HHhhHH.", "HHhhHHHH", "HHhHHHHH", "HHHHHHHd", "dHHHHHHd", ".ddHHdd."},
+                  kHeadKey);
         }
     } else {
         // Profile facing right; the left view mirrors it.

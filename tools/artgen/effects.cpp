@@ -1,5 +1,5 @@
-// Particles and screen effects. Particles are small and soft; the light, vignette and grain textures are smooth
-// alpha ramps, not dithered, because the renderer stretches and blends them.
+// Particles and screen effects. Particles are small and soft; the light, vignette and grain textures are
+// smooth alpha ramps, not dithered, because the renderer stretches and blends them.
 #include <cmath>
 
 #include "atlas.hpp"
@@ -121,7 +121,8 @@ Image smoke() {
     Image im(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            const float a = std::max(1.0f - radius(x, y, 3.0f, 4.5f) / 3.2f, 1.0f - radius(x, y, 5.0f, 3.5f) / 2.8f);
+            const float a =
+                std::max(1.0f - radius(x, y, 3.0f, 4.5f) / 3.2f, 1.0f - radius(x, y, 5.0f, 3.5f) / 2.8f);
             if (a > 0) im.set(x, y, rgb(0xc4c4c8, int(200 * a)));
         }
     return im;
@@ -161,7 +162,9 @@ Image filmGrain() {
 Image coneSoftEdge() {
     Image im(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) im.set(x, y, rgb(0xffffff, int(std::lround(255.0f * (1.0f - smoothstep(0.0f, 63.0f, float(x)))))));
+        for (int x = 0; x < 64; ++x)
+            im.set(x, y,
+                   rgb(0xffffff, int(std::lround(255.0f * (1.0f - smoothstep(0.0f, 63.0f, float(x)))))));
     return im;
 }
 
@@ -173,12 +176,18 @@ void addEffects(Atlas& atlas) {
     atlas.add("particles/spark.png", spark(), "centre", "electric spark");
     for (int i = 0; i < 4; ++i)
         atlas.add("particles/confetti_" + std::to_string(i) + ".png", confetti(i), "centre",
-                  std::string("confetti piece (") + (i == 0 ? "pink strip" : i == 1 ? "yellow square" : i == 2 ? "cyan curl" : "green triangle") + ")");
+                  std::string("confetti piece (") +
+                      (i == 0   ? "pink strip"
+                       : i == 1 ? "yellow square"
+                       : i == 2 ? "cyan curl"
+                                : "green triangle") +
+                      ")");
     atlas.add("particles/footprint.png", footprint(), "centre; toe up (+y is forward)", "dark shoe print");
     atlas.add("particles/debris.png", debris(), "centre", "chip of broken obstacle");
     atlas.add("particles/smoke.png", smoke(), "centre", "soft grey smoke puff");
     atlas.add("fx/light_radial.png", lightRadial(), "centre", "white radial light falloff, alpha (1-r)^2");
-    atlas.add("fx/vignette.png", vignette(), "centre, stretched to the screen", "black vignette, alpha rising to the edges");
+    atlas.add("fx/vignette.png", vignette(), "centre, stretched to the screen",
+              "black vignette, alpha rising to the edges");
     atlas.add("fx/noise.png", filmGrain(), "tiled over the screen", "film grain, grey with low random alpha");
     atlas.add("fx/cone_soft_edge.png", coneSoftEdge(), "left edge on the cone border",
               "white, alpha falling from 255 at the left to 0 at the right, to feather the vision cone");

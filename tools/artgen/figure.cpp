@@ -4,15 +4,20 @@ namespace artgen {
 
 const char* dirName(Dir d) {
     switch (d) {
-        case Dir::Down: return "down";
-        case Dir::Up: return "up";
-        case Dir::Left: return "left";
-        case Dir::Right: return "right";
+        case Dir::Down:
+            return "down";
+        case Dir::Up:
+            return "up";
+        case Dir::Left:
+            return "left";
+        case Dir::Right:
+            return "right";
     }
     return "down";
 }
 
-void stamp(Image& im, int x, int y, std::initializer_list<const char*> rows, const std::map<char, Rgba>& key) {
+void stamp(Image& im, int x, int y, std::initializer_list<const char*> rows,
+           const std::map<char, Rgba>& key) {
     int j = 0;
     for (const char* row : rows) {
         for (int i = 0; row[i]; ++i) {

@@ -15,8 +15,8 @@ constexpr float kPi = 3.14159265f;
 
 struct Light {
     bool inside = false;
-    float lit = 0;           // Lambert term toward a light at the upper left, in [0, 1]
-    float nx = 0, ny = 0;    // surface direction on the picture plane
+    float lit = 0;         // Lambert term toward a light at the upper left, in [0, 1]
+    float nx = 0, ny = 0;  // surface direction on the picture plane
 };
 
 Light ellipsoid(float x, float y, float cx, float cy, float rx, float ry) {
@@ -36,7 +36,9 @@ float vignette(int x, int y, float strength) {
     return 1.0f - strength * smoothstep(0.35f, 1.25f, std::sqrt(dx * dx + dy * dy));
 }
 
-float grain(int x, int y, std::uint32_t seed) { return (hash01(x, y, seed) - 0.5f) * 0.06f; }
+float grain(int x, int y, std::uint32_t seed) {
+    return (hash01(x, y, seed) - 0.5f) * 0.06f;
+}
 
 // Distance from p to the segment ab, and where along it the nearest point lies.
 float segDist(float px, float py, float ax, float ay, float bx, float by, float* t = nullptr) {
@@ -69,8 +71,8 @@ std::vector<float> boxBlur(const std::vector<float>& src, int r, int passes) {
 // ---------------------------------------------------------------------------------------------------- Smiler
 
 Image smiler() {
-    const Ramp pal = {rgb(0x000000), rgb(0x0c0a12), rgb(0x1b1826), rgb(0x353046), rgb(0x666078), rgb(0xa4a0b6),
-                      rgb(0xdcdae6), rgb(0xffffff)};
+    const Ramp pal = {rgb(0x000000), rgb(0x0c0a12), rgb(0x1b1826), rgb(0x353046),
+                      rgb(0x666078), rgb(0xa4a0b6), rgb(0xdcdae6), rgb(0xffffff)};
     std::vector<float> feat(N * N, 0.0f);
     auto at = [&](int x, int y) -> float& { return feat[std::size_t(y * N + x)]; };
     for (int y = 0; y < N; ++y)
@@ -102,8 +104,10 @@ Image smiler() {
                     const float lower = h * (0.36f + 0.1f * std::sin(ft * kPi));
                     const bool gap = ft < 0.12f;
                     float v = 0;
-                    if (fy < top + upper) v = gap ? 0.35f : 1.0f - (fy - top) / h * 0.25f;
-                    else if (fy > bot - lower) v = gap ? 0.3f : 0.8f + (fy - (bot - lower)) / h * 0.2f;
+                    if (fy < top + upper)
+                        v = gap ? 0.35f : 1.0f - (fy - top) / h * 0.25f;
+                    else if (fy > bot - lower)
+                        v = gap ? 0.3f : 0.8f + (fy - (bot - lower)) / h * 0.2f;
                     at(x, y) = v;
                 }
             }
@@ -125,8 +129,8 @@ Image smiler() {
 // ----------------------------------------------------------------------------------------------------- Hound
 
 Image hound() {
-    const Ramp skin = {rgb(0x000000), rgb(0x17140f), rgb(0x302b24), rgb(0x575046), rgb(0x867e6f), rgb(0xb3ab99),
-                       rgb(0xd8d0bf), rgb(0xf2ecde)};
+    const Ramp skin = {rgb(0x000000), rgb(0x17140f), rgb(0x302b24), rgb(0x575046),
+                       rgb(0x867e6f), rgb(0xb3ab99), rgb(0xd8d0bf), rgb(0xf2ecde)};
     Image im(N, N);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
@@ -139,7 +143,8 @@ Image hound() {
                 for (int side : {-1, 1}) {
                     const float cx = 64.0f + float(side) * 27.0f;
                     v -= 0.35f * std::exp(-((fx - cx) * (fx - cx) / 90.0f + (fy - 90) * (fy - 90) / 260.0f));
-                    v -= 0.2f * std::exp(-((fx - cx * 1.0f) * (fx - cx) / 60.0f + (fy - 44) * (fy - 44) / 200.0f));
+                    v -= 0.2f *
+                         std::exp(-((fx - cx * 1.0f) * (fx - cx) / 60.0f + (fy - 44) * (fy - 44) / 200.0f));
                 }
                 // Sockets: black pits with a pinprick of light staring out.
                 for (int side : {-1, 1}) {
@@ -147,19 +152,23 @@ Image hound() {
                     const float d = std::sqrt((fx - ex) * (fx - ex) / 110.0f + (fy - ey) * (fy - ey) / 70.0f);
                     if (d < 1.4f) v *= smoothstep(0.75f, 1.4f, d);
                     if (d < 1.55f && d > 1.2f && fy > ey) v -= 0.15f;  // bags under them
-                    if (std::fabs(fx - (ex - float(side) * 1.5f)) < 1.5f && std::fabs(fy - ey - 1) < 1.2f) v = 0.95f;
+                    if (std::fabs(fx - (ex - float(side) * 1.5f)) < 1.5f && std::fabs(fy - ey - 1) < 1.2f)
+                        v = 0.95f;
                 }
                 // Nose: a bridge catching the light, two slits.
                 if (std::fabs(fx - 62) < 1.5f && fy > 62 && fy < 82) v += 0.12f;
                 for (int side : {-1, 1})
-                    if (std::fabs(fx - 64.0f - float(side) * 4.0f) < 1.5f && std::fabs(fy - 84) < 2.0f) v = 0.05f;
+                    if (std::fabs(fx - 64.0f - float(side) * 4.0f) < 1.5f && std::fabs(fy - 84) < 2.0f)
+                        v = 0.05f;
                 // A mouth hanging open, too long.
                 const float md = std::sqrt((fx - 64) * (fx - 64) / 130.0f + (fy - 106) * (fy - 106) / 200.0f);
                 if (md < 1.0f) {
                     v = 0.02f;
                     const float tx = std::fmod(fx + 200.0f, 5.0f);
-                    const float upperEdge = 106.0f - std::sqrt(std::max(0.0f, 1 - (fx - 64) * (fx - 64) / 130.0f)) * 14.1f;
-                    if (fy < upperEdge + 4.0f + (tx < 2.5f ? 1.5f : 0.0f) && tx > 0.8f) v = 0.62f;  // crooked teeth
+                    const float upperEdge =
+                        106.0f - std::sqrt(std::max(0.0f, 1 - (fx - 64) * (fx - 64) / 130.0f)) * 14.1f;
+                    if (fy < upperEdge + 4.0f + (tx < 2.5f ? 1.5f : 0.0f) && tx > 0.8f)
+                        v = 0.62f;  // crooked teeth
                 } else if (md < 1.15f) {
                     v -= 0.3f;
                 }
@@ -168,8 +177,10 @@ Image hound() {
             const int col = x / 2;
             const float strand = hash01(col, 0, 13001);
             const float side = std::fabs(fx - 64.0f);
-            const float hairline = 34.0f + 10.0f * std::cos((fx - 64.0f) / 40.0f) * 0.0f + (strand - 0.5f) * 8.0f;
-            const float hangLen = side > 24.0f ? 60.0f + strand * 70.0f : (side > 14.0f ? strand * 40.0f : 0.0f);
+            const float hairline =
+                34.0f + 10.0f * std::cos((fx - 64.0f) / 40.0f) * 0.0f + (strand - 0.5f) * 8.0f;
+            const float hangLen =
+                side > 24.0f ? 60.0f + strand * 70.0f : (side > 14.0f ? strand * 40.0f : 0.0f);
             const bool hair = fy < hairline || (side > 20.0f + strand * 8.0f && fy < hairline + hangLen) ||
                               (fy < hairline + hangLen * 0.5f && strand > 0.8f);
             if (hair) {
@@ -189,8 +200,8 @@ Image hound() {
 // ----------------------------------------------------------------------------------------------- Partypooper
 
 Image partypooper() {
-    const Ramp yellow = {rgb(0x2a1602), rgb(0x6a3e06), rgb(0xa86e0c), rgb(0xdc9e16), rgb(0xffc828), rgb(0xffe060),
-                         rgb(0xfff4b8)};
+    const Ramp yellow = {rgb(0x2a1602), rgb(0x6a3e06), rgb(0xa86e0c), rgb(0xdc9e16),
+                         rgb(0xffc828), rgb(0xffe060), rgb(0xfff4b8)};
     const Ramp mouth = {rgb(0x140202), rgb(0x300606), rgb(0x5a0c0c), rgb(0x8c1a14)};
     const Ramp teeth = {rgb(0x8a7a60), rgb(0xc8bc9c), rgb(0xf0ead8), rgb(0xffffff)};
     const Rgba pink = rgb(0xff3f8e), cyan = rgb(0x3fd7ff);
@@ -199,7 +210,8 @@ Image partypooper() {
         for (int x = 0; x < N; ++x) {
             const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
             // Dark party room with confetti.
-            Rgba c = pick({rgb(0x0a0612), rgb(0x140c22), rgb(0x1e1230)}, fbm(fx / 20, fy / 20, 0, 3, 14001), x, y);
+            Rgba c =
+                pick({rgb(0x0a0612), rgb(0x140c22), rgb(0x1e1230)}, fbm(fx / 20, fy / 20, 0, 3, 14001), x, y);
             const std::uint32_t h = hash2(x / 3, y / 3, 14002);
             if ((h & 63) == 0) c = (h >> 8) & 1 ? pink : ((h >> 9) & 1 ? cyan : rgb(0xffd23f));
             const Light face = ellipsoid(fx, fy, 64, 80, 60, 56);
@@ -207,7 +219,8 @@ Image partypooper() {
                 float v = 0.1f + face.lit * 0.95f;
                 // Blush.
                 for (int side : {-1, 1})
-                    if (std::pow((fx - 64 - float(side) * 38) / 11, 2.0f) + std::pow((fy - 84) / 7, 2.0f) < 1 &&
+                    if (std::pow((fx - 64 - float(side) * 38) / 11, 2.0f) + std::pow((fy - 84) / 7, 2.0f) <
+                            1 &&
                         bayer4(x, y) < 0.5f)
                         c = rgb(0xff6a5a);
                 c = (c == rgb(0xff6a5a) && face.inside) ? c : pick(yellow, v, x, y, 0.9f);
@@ -218,8 +231,10 @@ Image partypooper() {
                     const float e = std::pow((fx - ex) / rx, 2.0f) + std::pow((fy - ey) / ry, 2.0f);
                     if (e < 1) {
                         c = rgb(0x050302);
-                        if (std::pow((fx - ex + 4) / 3.0f, 2.0f) + std::pow((fy - ey + 6) / 4.0f, 2.0f) < 1) c = rgb(0xffffff);
-                        if (std::pow((fx - ex - 3) / 1.5f, 2.0f) + std::pow((fy - ey - 6) / 1.5f, 2.0f) < 1) c = rgb(0xc0c0c0);
+                        if (std::pow((fx - ex + 4) / 3.0f, 2.0f) + std::pow((fy - ey + 6) / 4.0f, 2.0f) < 1)
+                            c = rgb(0xffffff);
+                        if (std::pow((fx - ex - 3) / 1.5f, 2.0f) + std::pow((fy - ey - 6) / 1.5f, 2.0f) < 1)
+                            c = rgb(0xc0c0c0);
                     } else if (e < 1.25f) {
                         c = pick(yellow, v - 0.45f, x, y);
                     }
@@ -228,7 +243,8 @@ Image partypooper() {
                 const float u = (fx - 64.0f) / 50.0f;
                 if (std::fabs(u) < 1) {
                     const float w = 1 - u * u;
-                    const float top = 84.0f + 4.0f * w - 10.0f * u * u, bot = 84.0f + 34.0f * std::pow(w, 0.8f);
+                    const float top = 84.0f + 4.0f * w - 10.0f * u * u,
+                                bot = 84.0f + 34.0f * std::pow(w, 0.8f);
                     if (fy > top - 2.0f && fy < bot + 2.0f) c = rgb(0x1e0c02);  // lips
                     if (fy > top && fy < bot) {
                         const float m = (fy - top) / (bot - top);
@@ -237,10 +253,11 @@ Image partypooper() {
                         const float ft = std::fmod((fx - 64.0f) / tw + 100.5f, 1.0f);
                         const float tip = 1.0f - std::fabs(ft - 0.5f) * 2.0f;  // 1 at the middle of a tooth
                         const float h = (bot - top);
-                        const bool up = fy < top + h * 0.38f * tip, down = fy > bot - h * 0.3f * tip;
+                        const bool up = fy<top + h * 0.38f * tip, down = fy> bot - h * 0.3f * tip;
                         if (up || down) {
                             c = pick(teeth, 0.4f + tip * 0.6f - (down ? 0.2f : 0.0f), x, y);
-                            if (hash01(int(std::floor((fx - 64.0f) / tw)), up, 14003) < 0.3f && bayer4(x, y) < 0.5f)
+                            if (hash01(int(std::floor((fx - 64.0f) / tw)), up, 14003) < 0.3f &&
+                                bayer4(x, y) < 0.5f)
                                 c = rgb(0x8c2a1a);  // stained
                         }
                     }
@@ -267,13 +284,14 @@ Image partypooper() {
 // ------------------------------------------------------------------------------------------------ Paper mask
 
 Image papermask() {
-    const Ramp paper = {rgb(0x2a2622), rgb(0x5a544a), rgb(0x8e867a), rgb(0xb8b0a0), rgb(0xd8d0c0), rgb(0xeee8da),
-                        rgb(0xfcf8ee)};
+    const Ramp paper = {rgb(0x2a2622), rgb(0x5a544a), rgb(0x8e867a), rgb(0xb8b0a0),
+                        rgb(0xd8d0c0), rgb(0xeee8da), rgb(0xfcf8ee)};
     const Ramp hood = {rgb(0x000000), rgb(0x07060a), rgb(0x100d14), rgb(0x1a1620)};
     struct Crease {
         float px, py, nx, ny;
     };
-    const Crease creases[] = {{64, 30, 0.9f, 0.44f}, {40, 90, -0.3f, 0.95f}, {80, 100, 0.7f, -0.7f}, {64, 64, 1, 0}};
+    const Crease creases[] = {
+        {64, 30, 0.9f, 0.44f}, {40, 90, -0.3f, 0.95f}, {80, 100, 0.7f, -0.7f}, {64, 64, 1, 0}};
     Image im(N, N);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
@@ -285,9 +303,12 @@ Image papermask() {
                 float v = 0.45f + m.lit * 0.5f + (tileNoise(x, y, N, 32, 2, 15002) - 0.5f) * 0.08f;
                 for (const auto& k : creases) {
                     const float d = (fx - k.px) * k.nx + (fy - k.py) * k.ny;
-                    if (std::fabs(d) < 1.0f) v -= 0.18f;
-                    else if (d > 0) v += 0.04f;
-                    else v -= 0.03f;
+                    if (std::fabs(d) < 1.0f)
+                        v -= 0.18f;
+                    else if (d > 0)
+                        v += 0.04f;
+                    else
+                        v -= 0.03f;
                 }
                 c = pick(paper, v, x, y, 0.8f);
                 // Drawn face: scribbled rings round the eye holes.
@@ -298,7 +319,8 @@ Image papermask() {
                     const float r = std::sqrt((fx - ex) * (fx - ex) + (fy - ey) * (fy - ey) * 1.3f);
                     if (r < 9.0f) {
                         c = rgb(0x000000);  // the hole
-                        if (std::fabs(fx - ex - float(side)) < 1.2f && std::fabs(fy - ey) < 1.2f) c = rgb(0xd8d8d0);
+                        if (std::fabs(fx - ex - float(side)) < 1.2f && std::fabs(fy - ey) < 1.2f)
+                            c = rgb(0xd8d8d0);
                     } else if (r < 14.0f + wob) {
                         c = rgb(0x0c0a08);
                     } else if (r < 15.5f + wob && bayer4(x, y) < 0.5f) {
@@ -308,7 +330,8 @@ Image papermask() {
                     for (int k = 0; k < 3; ++k) {
                         const float dx = ex - 6.0f + float(k) * 5.5f + float(side);
                         const float len = 18.0f + hash01(k, side + 5, 15003) * 28.0f;
-                        if (std::fabs(fx - dx) < (fy > ey + len - 3 ? 1.6f : 0.9f) && fy > ey + 10 && fy < ey + len)
+                        if (std::fabs(fx - dx) < (fy > ey + len - 3 ? 1.6f : 0.9f) && fy > ey + 10 &&
+                            fy < ey + len)
                             c = rgb(0x0c0a08);
                     }
                 }
@@ -322,13 +345,15 @@ Image papermask() {
                     if (st < 1.4f && d < 5.5f && std::fabs(u) < 0.95f) c = rgb(0x0a0806);
                 }
                 // A smear of red on one cheek.
-                if (std::pow((fx - 90) / 8, 2.0f) + std::pow((fy - 78) / 4, 2.0f) < 1 && hash01(x, y, 15004) < 0.6f)
+                if (std::pow((fx - 90) / 8, 2.0f) + std::pow((fy - 78) / 4, 2.0f) < 1 &&
+                    hash01(x, y, 15004) < 0.6f)
                     c = rgb(0x7a1410);
             } else {
                 // Strings tying the mask on.
                 for (int side : {-1, 1}) {
                     const float sx = 64.0f + float(side) * 46.0f;
-                    if (std::fabs(fy - 60 - std::fabs(fx - sx) * 0.15f) < 0.8f && std::fabs(fx - sx) < 20) c = rgb(0x8e867a);
+                    if (std::fabs(fy - 60 - std::fabs(fx - sx) * 0.15f) < 0.8f && std::fabs(fx - sx) < 20)
+                        c = rgb(0x8e867a);
                 }
             }
             im.set(x, y, scaled(c, vignette(x, y, 0.55f) + grain(x, y, 15005)));
@@ -339,8 +364,8 @@ Image papermask() {
 // ---------------------------------------------------------------------------------------------- Skin stealer
 
 Image skinstealer() {
-    const Ramp grey = {rgb(0x000000), rgb(0x111311), rgb(0x252925), rgb(0x3e433d), rgb(0x5e635b), rgb(0x848980),
-                       rgb(0xaaafa4), rgb(0xcfd2c6)};
+    const Ramp grey = {rgb(0x000000), rgb(0x111311), rgb(0x252925), rgb(0x3e433d),
+                       rgb(0x5e635b), rgb(0x848980), rgb(0xaaafa4), rgb(0xcfd2c6)};
     Image im(N, N);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
@@ -350,7 +375,9 @@ Image skinstealer() {
             if (f.inside) {
                 v = 0.1f + f.lit * 0.85f;
                 // Skin pulled tight: fine horizontal folds.
-                v -= 0.1f * std::pow(std::max(0.0f, std::sin(fy * 0.55f + fbm(fx / 8, fy / 8, 0, 2, 16002) * 4)), 8.0f);
+                v -= 0.1f *
+                     std::pow(std::max(0.0f, std::sin(fy * 0.55f + fbm(fx / 8, fy / 8, 0, 2, 16002) * 4)),
+                              8.0f);
                 // Eyes: sunken, milky, no pupils, set too far apart and uneven.
                 for (int side : {-1, 1}) {
                     const float ex = 64.0f + float(side) * 15.0f, ey = 40.0f + float(side) * 2.0f;
@@ -361,12 +388,14 @@ Image skinstealer() {
                 }
                 // Two slits for a nose.
                 for (int side : {-1, 1})
-                    if (std::fabs(fx - 64.0f - float(side) * 3.5f) < 1.0f && std::fabs(fy - 64) < 2.5f) v = 0.04f;
+                    if (std::fabs(fx - 64.0f - float(side) * 3.5f) < 1.0f && std::fabs(fy - 64) < 2.5f)
+                        v = 0.04f;
                 // A mouth stretched open far past where a jaw should end.
                 const float md = std::sqrt((fx - 64) * (fx - 64) / 90.0f + (fy - 96) * (fy - 96) / 650.0f);
                 if (md < 1.0f) {
                     v = 0.0f;
-                    const float edge = std::sqrt(std::max(0.0f, 1.0f - (fx - 64) * (fx - 64) / 90.0f)) * 25.5f;
+                    const float edge =
+                        std::sqrt(std::max(0.0f, 1.0f - (fx - 64) * (fx - 64) / 90.0f)) * 25.5f;
                     const bool tooth = std::fmod(fx + 100.0f, 3.0f) > 1.2f;
                     if (tooth && (fy < 96 - edge + 5 || fy > 96 + edge - 4)) v = 0.55f;
                 } else if (md < 1.12f) {
@@ -387,17 +416,19 @@ Image skinstealer() {
 // ----------------------------------------------------------------------------------------------------- Clump
 
 Image clump() {
-    const Ramp flesh = {rgb(0x060102), rgb(0x1e0406), rgb(0x3a080c), rgb(0x5a0e12), rgb(0x7e1818), rgb(0xa4281f),
-                        rgb(0xc8483a), rgb(0xe8806a)};
+    const Ramp flesh = {rgb(0x060102), rgb(0x1e0406), rgb(0x3a080c), rgb(0x5a0e12),
+                        rgb(0x7e1818), rgb(0xa4281f), rgb(0xc8483a), rgb(0xe8806a)};
     std::vector<float> val(N * N, -1.0f);
     std::vector<int> kind(N * N, 0);  // 0 flesh, 1 eye white, 2 iris, 3 mouth
     Rng rng(17001);
     float depth = 1;  // limbs further back are darker
     // A stroke is a polyline with a tapering radius, shaded as a lit cylinder; later strokes lie on top.
-    auto stroke = [&](const std::vector<std::pair<float, float>>& pts, float r0, float r1, float tint, float joint) {
+    auto stroke = [&](const std::vector<std::pair<float, float>>& pts, float r0, float r1, float tint,
+                      float joint) {
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         for (const auto& [px, py] : pts) {
-            minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+            minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py),
+            maxY = std::max(maxY, py);
         }
         const float rm = std::max(r0, r1) + 1;
         const std::size_t segs = pts.size() - 1;
@@ -432,7 +463,8 @@ Image clump() {
         const float bend = rng.range(-0.35f, 0.35f);
         for (int i = 1; i <= 6; ++i) {
             a += bend * (i == 3 ? 2.0f : 0.2f);  // a bent elbow halfway
-            pts.emplace_back(pts.back().first + std::cos(a) * len / 6, pts.back().second + std::sin(a) * len / 6);
+            pts.emplace_back(pts.back().first + std::cos(a) * len / 6,
+                             pts.back().second + std::sin(a) * len / 6);
         }
         stroke(pts, r0, r1, 0.08f, 0.5f);
         if (!hand) return;
@@ -448,16 +480,18 @@ Image clump() {
                      by + std::sin(fa) * fl * 0.5f + std::sin(fa + curl) * fl * 0.5f}},
                    2.6f, 1.8f, 0.22f, 0.5f);
         }
-        stroke({{x - std::cos(a) * 3, y - std::sin(a) * 3}, {x + std::cos(a) * 2, y + std::sin(a) * 2}}, r, r - 1,
-               0.2f, 0);
+        stroke({{x - std::cos(a) * 3, y - std::sin(a) * 3}, {x + std::cos(a) * 2, y + std::sin(a) * 2}}, r,
+               r - 1, 0.2f, 0);
     };
     for (int i = 0; i < 34; ++i) {
         depth = 0.45f + 0.55f * float(i) / 33.0f;
         // Start outside the frame or deep in the mass and reach across it.
         const float a0 = rng.range(0.0f, 2 * kPi);
-        const float sx = 64 + std::cos(a0) * rng.range(40.0f, 90.0f), sy = 64 + std::sin(a0) * rng.range(40.0f, 90.0f);
+        const float sx = 64 + std::cos(a0) * rng.range(40.0f, 90.0f),
+                    sy = 64 + std::sin(a0) * rng.range(40.0f, 90.0f);
         const float toward = std::atan2(64 - sy, 64 - sx) + rng.range(-0.8f, 0.8f);
-        limb(sx, sy, toward, rng.range(40.0f, 80.0f), rng.range(6.0f, 11.0f), rng.range(3.5f, 5.5f), i % 3 != 2);
+        limb(sx, sy, toward, rng.range(40.0f, 80.0f), rng.range(6.0f, 11.0f), rng.range(3.5f, 5.5f),
+             i % 3 != 2);
     }
     // The mouth in the middle, and eyes pushed out between the limbs.
     for (int y = 0; y < N; ++y)
@@ -495,18 +529,24 @@ Image clump() {
             v = v * vignette(x, y, 0.75f) + grain(x, y, 17002);
             Rgba c;
             switch (kind[i]) {
-                case 1: c = pick({rgb(0x8a7a68), rgb(0xcabca0), rgb(0xeee4cc)}, v, x, y); break;
-                case 2: c = (std::abs(x % 3 - 1) + std::abs(y % 3 - 1) == 0) ? rgb(0xd8c040) : rgb(0x100604); break;
+                case 1:
+                    c = pick({rgb(0x8a7a68), rgb(0xcabca0), rgb(0xeee4cc)}, v, x, y);
+                    break;
+                case 2:
+                    c = (std::abs(x % 3 - 1) + std::abs(y % 3 - 1) == 0) ? rgb(0xd8c040) : rgb(0x100604);
+                    break;
                 case 3: {
                     // Teeth ring the dark opening.
                     const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
                     const float md = std::pow((fx - 62) / 17, 2.0f) + std::pow((fy - 74) / 10, 2.0f);
                     const float saw = std::fmod(std::atan2(fy - 74, fx - 62) * 9.0f + 100.0f, 1.0f);
                     const float tooth = 1.0f - std::fabs(saw - 0.5f) * 2.0f;  // 1 at a tooth's middle
-                    c = md > 1.0f - 0.55f * tooth ? (md > 0.93f ? rgb(0x9a8c70) : rgb(0xe0d6bc)) : rgb(0x060102);
+                    c = md > 1.0f - 0.55f * tooth ? (md > 0.93f ? rgb(0x9a8c70) : rgb(0xe0d6bc))
+                                                  : rgb(0x060102);
                     break;
                 }
-                default: c = pick(flesh, v, x, y, 0.9f);
+                default:
+                    c = pick(flesh, v, x, y, 0.9f);
             }
             im.set(x, y, c);
         }
@@ -516,7 +556,8 @@ Image clump() {
 }  // namespace
 
 void addJumpscares(Atlas& atlas) {
-    atlas.add("jumpscares/smiler.png", smiler(), "centre, shown full screen", "smiler: glowing eyes and grin in black");
+    atlas.add("jumpscares/smiler.png", smiler(), "centre, shown full screen",
+              "smiler: glowing eyes and grin in black");
     atlas.add("jumpscares/hound.png", hound(), "centre, shown full screen",
               "hound: gaunt pale face, black sockets, hair hanging");
     atlas.add("jumpscares/partypooper.png", partypooper(), "centre, shown full screen",

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,8 +88,8 @@ int contactSheet(const fs::path& file, const std::string& filter, int k) {
     for (std::string f; std::getline(list, f, ',');) filters.push_back(f);
     std::vector<const Sprite*> chosen;
     for (const auto& s : atlas.sprites())
-        if (filters.empty() ||
-            std::any_of(filters.begin(), filters.end(), [&](const auto& f) { return s.path.find(f) != s.path.npos; }))
+        if (filters.empty() || std::any_of(filters.begin(), filters.end(),
+                                           [&](const auto& f) { return s.path.find(f) != s.path.npos; }))
             chosen.push_back(&s);
     if (chosen.empty()) {
         std::fprintf(stderr, "artgen: no sprite path contains '%s'\n", filter.c_str());
@@ -122,7 +122,8 @@ int contactSheet(const fs::path& file, const std::string& filter, int k) {
     for (int j = 0; j < sheet.h(); ++j)
         for (int i = 0; i < sheet.w(); ++i)
             sheet.set(i, j, ((i / 12 + j / 12) & 1) ? rgb(0x6a6a70) : rgb(0x585860));
-    for (std::size_t n = 0; n < chosen.size(); ++n) sheet.blit(chosen[n]->image.upscale(k), at[n].first, at[n].second);
+    for (std::size_t n = 0; n < chosen.size(); ++n)
+        sheet.blit(chosen[n]->image.upscale(k), at[n].first, at[n].second);
     const std::string bytes = encodePng(sheet);
     return writeIfChanged(file, bytes) ? 0 : 1;
 }
@@ -189,14 +190,16 @@ Every sprite of the game is made by `tools/artgen`, which the build runs into `<
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--contact-sheet" && argc >= 3)
-        return contactSheet(argv[2], argc >= 4 ? argv[3] : "", argc >= 5 ? std::max(1, std::atoi(argv[4])) : 3);
+        return contactSheet(argv[2], argc >= 4 ? argv[3] : "",
+                            argc >= 5 ? std::max(1, std::atoi(argv[4])) : 3);
     if (mode == "--preview" && argc >= 4)
         return preview(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 4,
                        argc >= 6 ? std::max(1, std::atoi(argv[5])) : 1);
     if (mode == "--doc" && argc == 3) return writeDoc(argv[2]);
     if (argc == 2 && !mode.empty() && mode[0] != '-') return writeAll(argv[1]);
-    std::fprintf(stderr,
-                 "usage: artgen OUTDIR | --contact-sheet OUT.png [FILTER] [K] | --preview OUT.png PATH [K] [N] | "
-                 "--doc OUT.md\n");
+    std::fprintf(
+        stderr,
+        "usage: artgen OUTDIR | --contact-sheet OUT.png [FILTER] [K] | --preview OUT.png PATH [K] [N] | "
+        "--doc OUT.md\n");
     return 2;
 }

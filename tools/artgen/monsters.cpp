@@ -28,10 +28,14 @@ void sphereShade(Image& im, float cx, float cy, float rx, float ry, const Ramp& 
 
 Image turned(const Image& right, Dir d) {
     switch (d) {
-        case Dir::Right: return right;
-        case Dir::Left: return right.flipX();
-        case Dir::Down: return right.rotateCW();
-        case Dir::Up: return right.rotateCCW();
+        case Dir::Right:
+            return right;
+        case Dir::Left:
+            return right.flipX();
+        case Dir::Down:
+            return right.rotateCW();
+        case Dir::Up:
+            return right.rotateCCW();
     }
     return right;
 }
@@ -46,11 +50,15 @@ Image smiler(Dir dir, int frame) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float dx = (float(x) + 0.5f - cx) / 9.0f, dy = (float(y) + 0.5f - cy) / 10.0f;
-            const float wob = (fbm(float(x) * 0.35f, float(y) * 0.35f + float(frame) * 0.9f, 0, 3, 9100) - 0.5f) * 0.7f;
+            const float wob =
+                (fbm(float(x) * 0.35f, float(y) * 0.35f + float(frame) * 0.9f, 0, 3, 9100) - 0.5f) * 0.7f;
             const float d = std::sqrt(dx * dx + dy * dy) + wob;
-            if (d < 0.85f) im.set(x, y, d < 0.6f ? rgb(0x040406) : rgb(0x0b0a10));
-            else if (d < 1.1f && hash01(x, y, 9101 + std::uint32_t(frame)) < 1.1f - d) im.set(x, y, rgb(0x17141f, 200));
-            else if (d < 1.25f && hash01(x, y, 9102 + std::uint32_t(frame)) < 0.25f) im.set(x, y, rgb(0x17141f, 110));
+            if (d < 0.85f)
+                im.set(x, y, d < 0.6f ? rgb(0x040406) : rgb(0x0b0a10));
+            else if (d < 1.1f && hash01(x, y, 9101 + std::uint32_t(frame)) < 1.1f - d)
+                im.set(x, y, rgb(0x17141f, 200));
+            else if (d < 1.25f && hash01(x, y, 9102 + std::uint32_t(frame)) < 0.25f)
+                im.set(x, y, rgb(0x17141f, 110));
         }
     if (dir == Dir::Up) return im;
     const int shift = dir == Dir::Right ? 3 : dir == Dir::Left ? -3 : 0;
@@ -203,7 +211,8 @@ struct Balloon {
     Rgba hat;
 };
 
-const Balloon kGuest = {{rgb(0x7a1044), rgb(0xc02a74), rgb(0xf04f9a), rgb(0xff8cc2), rgb(0xffd0e8)}, rgb(0x3fd7ff)};
+const Balloon kGuest = {{rgb(0x7a1044), rgb(0xc02a74), rgb(0xf04f9a), rgb(0xff8cc2), rgb(0xffd0e8)},
+                        rgb(0x3fd7ff)};
 
 Image partygoer(Dir dir, int frame) {
     const int n = 20;
@@ -272,7 +281,8 @@ Image papermask(Dir dir, int frame) {
         if (dir == Dir::Left && side > 0) continue;
         const int ax = dir == Dir::Down || dir == Dir::Up ? 12 + side * 6 - (side < 0 ? 1 : 0) : 12;
         const int swing = (dir == Dir::Right || dir == Dir::Left) ? s * side : -s * side;
-        for (int y = 10 + b; y <= 17 + b; ++y) im.set(ax + (y > 14 + b ? swing : 0), y, side < 0 ? robeHi : robeDark);
+        for (int y = 10 + b; y <= 17 + b; ++y)
+            im.set(ax + (y > 14 + b ? swing : 0), y, side < 0 ? robeHi : robeDark);
         im.set(ax + swing, 18 + b, hand);
         im.set(ax + swing, 19 + b, hand);
         im.set(ax + swing + (side < 0 ? -1 : 1), 19 + b, hand);
@@ -350,7 +360,8 @@ Image skinstealer(Dir dir, int frame) {
             const float sx = 12.0f + float(side) * 3.5f, swing = float(s * side) * (front ? 1.0f : -1.0f);
             const Rgba c = side < 0 ? hi : shade;
             im.thickLine(sx, 9.5f + b, sx + float(side) * 2.0f, 14.5f + b, 0.55f, c);
-            im.thickLine(sx + float(side) * 2.0f, 14.5f + b, sx + float(side) * 2.5f, 19.0f + b + swing, 0.5f, c);
+            im.thickLine(sx + float(side) * 2.0f, 14.5f + b, sx + float(side) * 2.5f, 19.0f + b + swing, 0.5f,
+                         c);
             const int hx = int(sx + float(side) * 2.5f);
             im.vline(hx, 19 + b + int(swing), 21 + b + int(swing), deep);  // long fingers
             im.vline(hx - side, 19 + b + int(swing), 20 + b + int(swing), deep);
@@ -405,7 +416,8 @@ Image clumpRight(int frame) {
         const float a = base + std::sin(ph + float(i) * 1.7f) * 0.18f;
         const float len = 7.5f + forward * 2.5f + std::sin(ph + float(i) * 2.3f) * 1.5f;
         const float ex = cx + std::cos(a) * len, ey = cy + std::sin(a) * len;
-        const float mxp = cx + std::cos(a - 0.25f) * len * 0.55f, myp = cy + std::sin(a - 0.25f) * len * 0.55f;
+        const float mxp = cx + std::cos(a - 0.25f) * len * 0.55f,
+                    myp = cy + std::sin(a - 0.25f) * len * 0.55f;
         im.thickLine(cx, cy, mxp, myp, 1.2f, kFlesh[2]);
         im.thickLine(mxp, myp, ex, ey, 0.9f, kFlesh[1]);
         im.disc(ex, ey, 1.3f, kFlesh[3]);  // a hand
@@ -417,7 +429,8 @@ Image clumpRight(int frame) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float dx = (float(x) + 0.5f - cx) / 6.5f, dy = (float(y) + 0.5f - cy) / 6.0f;
-            const float wob = (fbm(float(x) * 0.5f, float(y) * 0.5f, 0, 2, 9700 + std::uint32_t(frame % 2)) - 0.5f) * 0.5f;
+            const float wob =
+                (fbm(float(x) * 0.5f, float(y) * 0.5f, 0, 2, 9700 + std::uint32_t(frame % 2)) - 0.5f) * 0.5f;
             if (std::sqrt(dx * dx + dy * dy) + wob < 1.0f) im.set(x, y, mask);
         }
     sphereShade(im, cx, cy, 7.0f, 6.5f, kFlesh, mask);
@@ -446,8 +459,8 @@ Image clump(Dir dir, int frame) {
 void addMonsters(Atlas& atlas) {
     addWalkSet(atlas, "monsters", "smiler", "smiler: black smoke shape with a glowing grin (24x24)", smiler);
     addWalkSet(atlas, "monsters", "hound", "hound: pale thin crawler (20x20)", hound);
-    addWalkSet(atlas, "monsters", "partypooper", "partypooper: yellow smiling creature in a party hat (24x24)",
-               partypooper);
+    addWalkSet(atlas, "monsters", "partypooper",
+               "partypooper: yellow smiling creature in a party hat (24x24)", partypooper);
     addWalkSet(atlas, "monsters", "partygoer", "party-goer: balloon decoy guest (20x20)", partygoer);
     addWalkSet(atlas, "monsters", "papermask", "paper mask: tall dark figure in a white paper mask (24x24)",
                papermask);

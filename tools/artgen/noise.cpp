@@ -12,11 +12,17 @@ std::uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-float Rng::unit() { return float(next() >> 40) / float(1u << 24); }
+float Rng::unit() {
+    return float(next() >> 40) / float(1u << 24);
+}
 
-float Rng::range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+float Rng::range(float lo, float hi) {
+    return lo + (hi - lo) * unit();
+}
 
-int Rng::range(int lo, int hi) { return lo + int(next() % std::uint64_t(hi - lo + 1)); }
+int Rng::range(int lo, int hi) {
+    return lo + int(next() % std::uint64_t(hi - lo + 1));
+}
 
 std::uint32_t hash32(std::uint32_t x) {
     x ^= x >> 16;
@@ -31,11 +37,17 @@ std::uint32_t hash2(int x, int y, std::uint32_t seed) {
     return hash32(std::uint32_t(x) * 0x8da6b343u ^ hash32(std::uint32_t(y) * 0xd8163841u ^ seed));
 }
 
-float hash01(int x, int y, std::uint32_t seed) { return float(hash2(x, y, seed) >> 8) / float(1u << 24); }
+float hash01(int x, int y, std::uint32_t seed) {
+    return float(hash2(x, y, seed) >> 8) / float(1u << 24);
+}
 
 namespace {
-int wrapCell(int v, int period) { return period > 0 ? ((v % period) + period) % period : v; }
-float fade(float t) { return t * t * (3.0f - 2.0f * t); }
+int wrapCell(int v, int period) {
+    return period > 0 ? ((v % period) + period) % period : v;
+}
+float fade(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 }  // namespace
 
 float valueNoise(float x, float y, int period, std::uint32_t seed) {
@@ -71,14 +83,18 @@ float bayer4(int x, int y) {
     return (float(m[y & 3][x & 3]) + 0.5f) / 16.0f;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float smoothstep(float e0, float e1, float x) {
     const float t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 Rgba pick(const Ramp& ramp, float v, int x, int y, float strength) {
     const int n = int(ramp.size());

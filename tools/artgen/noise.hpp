@@ -13,9 +13,9 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : s_(seed) {}
     std::uint64_t next();
-    float unit();                       // [0, 1)
-    float range(float lo, float hi);    // [lo, hi)
-    int range(int lo, int hi);          // [lo, hi], both ends
+    float unit();                     // [0, 1)
+    float range(float lo, float hi);  // [lo, hi)
+    int range(int lo, int hi);        // [lo, hi], both ends
     bool chance(float p) { return unit() < p; }
 
 private:
@@ -24,7 +24,7 @@ private:
 
 std::uint32_t hash32(std::uint32_t x);
 std::uint32_t hash2(int x, int y, std::uint32_t seed);
-float hash01(int x, int y, std::uint32_t seed);   // [0, 1)
+float hash01(int x, int y, std::uint32_t seed);  // [0, 1)
 
 // Smooth value noise in [0, 1] at lattice coordinates (x, y); the lattice repeats every `period` cells, so
 // noise sampled over an image `period` cells wide tiles seamlessly.
@@ -35,7 +35,7 @@ float fbm(float x, float y, int period, int octaves, std::uint32_t seed);
 // seamless when the image tiles edge to edge.
 float tileNoise(int px, int py, int size, int cells, int octaves, std::uint32_t seed);
 
-float bayer4(int x, int y);   // ordered-dither threshold in [0, 1)
+float bayer4(int x, int y);  // ordered-dither threshold in [0, 1)
 float clamp01(float v);
 float smoothstep(float e0, float e1, float x);
 float lerp(float a, float b, float t);

@@ -9,15 +9,16 @@ namespace artgen {
 namespace {
 
 constexpr float kTau = 6.2831853f;
-const Ramp kSteel = {rgb(0x2a2f35), rgb(0x3e454d), rgb(0x566069), rgb(0x707b86), rgb(0x8e99a4), rgb(0xb2bcc6),
-                     rgb(0xd4dce2)};
+const Ramp kSteel = {rgb(0x2a2f35), rgb(0x3e454d), rgb(0x566069), rgb(0x707b86),
+                     rgb(0x8e99a4), rgb(0xb2bcc6), rgb(0xd4dce2)};
 
 // Brushed steel: streaks along x.
 float brushed(int x, int y, std::uint32_t seed) {
     return (hash01(y, 0, seed) - 0.5f) * 0.08f + (hash01(x / 6, y, seed + 1) - 0.5f) * 0.05f;
 }
 
-// ------------------------------------------------------------------------------------------------------- Lift
+// -------------------------------------------------------------------------------------------------------
+// Lift
 
 // The lift seen from above: steel walls on three sides, the doors along the bottom edge (the side the player
 // walks in from), the call light on the frame beside them.
@@ -33,9 +34,10 @@ Image lift(bool open) {
             if (y % 6 == 0) v -= 0.12f;
             if (y % 6 == 1) v += 0.06f;
             v += (hash01(x, y, 21001) - 0.5f) * 0.06f;
-            im.set(x, y, pick({rgb(0x16181c), rgb(0x22252a), rgb(0x30343a), rgb(0x42464c), rgb(0x5a5e64),
-                               rgb(0x74787c)},
-                              v, x, y));
+            im.set(x, y,
+                   pick({rgb(0x16181c), rgb(0x22252a), rgb(0x30343a), rgb(0x42464c), rgb(0x5a5e64),
+                         rgb(0x74787c)},
+                        v, x, y));
         }
     // Walls: 12 px thick, lit top edge, rivets.
     auto wall = [&](int x0, int y0, int w, int h) {
@@ -43,9 +45,12 @@ Image lift(bool open) {
             for (int x = x0; x < x0 + w; ++x) {
                 float v = 0.55f + brushed(x, y, 21002);
                 const int ex = std::min(x - x0, x0 + w - 1 - x), ey = std::min(y - y0, y0 + h - 1 - y);
-                if (ey == 0 || ex == 0) v = 0.05f;
-                else if (y == y0 + 1 || x == x0 + 1) v = 0.9f;
-                else if (y == y0 + h - 2 || x == x0 + w - 2) v = 0.3f;
+                if (ey == 0 || ex == 0)
+                    v = 0.05f;
+                else if (y == y0 + 1 || x == x0 + 1)
+                    v = 0.9f;
+                else if (y == y0 + h - 2 || x == x0 + w - 2)
+                    v = 0.3f;
                 im.set(x, y, pick(kSteel, v, x, y, 0.25f));
             }
     };
@@ -86,7 +91,8 @@ Image lift(bool open) {
     if (open) {
         // Light spills out over the threshold.
         for (int y = 112; y < 128; ++y)
-            for (int x = 26; x < 102; ++x) im.blend(x, y, rgb(0xfff0c0, int(70 * (1.0f - float(y - 112) / 16.0f))));
+            for (int x = 26; x < 102; ++x)
+                im.blend(x, y, rgb(0xfff0c0, int(70 * (1.0f - float(y - 112) / 16.0f))));
     }
     // Call panel on the left pillar: a lit up arrow.
     im.rect(5, 114, 11, 11, rgb(0x0a0b0c));
@@ -120,7 +126,8 @@ Image liftWall() {
     return im;
 }
 
-// ------------------------------------------------------------------------------------------------ Guide arrow
+// ------------------------------------------------------------------------------------------------ Guide
+// arrow
 
 Image arrow() {
     Image im(32, 32);
@@ -129,16 +136,20 @@ Image arrow() {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             if (!im.solid(x, y)) continue;
-            if (!im.solid(x, y - 1) || !im.solid(x - 1, y)) im.set(x, y, hi);
-            else if (!im.solid(x, y + 1) || !im.solid(x + 1, y)) im.set(x, y, shade);
-            else if (y >= 17 && x < 17) im.set(x, y, mix(body, shade, 0.35f));
+            if (!im.solid(x, y - 1) || !im.solid(x - 1, y))
+                im.set(x, y, hi);
+            else if (!im.solid(x, y + 1) || !im.solid(x + 1, y))
+                im.set(x, y, shade);
+            else if (y >= 17 && x < 17)
+                im.set(x, y, mix(body, shade, 0.35f));
         }
     outline(im, rgb(0x2a1600), true);
     outline(im, rgb(0xffffff, 90));
     return im;
 }
 
-// ------------------------------------------------------------------------------------------------------ Items
+// ------------------------------------------------------------------------------------------------------
+// Items
 
 Image almondWater() {
     Image im(16, 16);
@@ -189,7 +200,8 @@ Image note(bool outlined) {
     return im;
 }
 
-// --------------------------------------------------------------------------------------------------- Terminal
+// ---------------------------------------------------------------------------------------------------
+// Terminal
 
 Image computer(bool highlight) {
     Image im(32, 32);
@@ -197,13 +209,15 @@ Image computer(bool highlight) {
     // Desk top, kept two pixels inside the canvas so the highlight outline fits.
     for (int y = 5; y < 29; ++y)
         for (int x = 2; x < 30; ++x) {
-            float v = 0.55f + std::sin(float(y) * 1.7f + std::sin(float(x) * 0.3f)) * 0.15f + (hash01(x, y, 22001) - 0.5f) * 0.2f;
+            float v = 0.55f + std::sin(float(y) * 1.7f + std::sin(float(x) * 0.3f)) * 0.15f +
+                      (hash01(x, y, 22001) - 0.5f) * 0.2f;
             if (y == 5) v = 0.95f;
             if (y == 28 || x == 29) v = 0.1f;
             im.set(x, y, pick(wood, v, x, y, 0.6f));
         }
     // CRT: beige case seen from above, screen facing the player at the bottom.
-    const Rgba beige = rgb(0xc8bc9c), beigeHi = rgb(0xe4dac0), beigeShade = rgb(0x8e8468), dark = rgb(0x1a1810);
+    const Rgba beige = rgb(0xc8bc9c), beigeHi = rgb(0xe4dac0), beigeShade = rgb(0x8e8468),
+               dark = rgb(0x1a1810);
     im.rect(9, 3, 14, 12, beige);
     im.hline(9, 22, 3, beigeHi);
     im.vline(9, 3, 14, beigeHi);
@@ -240,7 +254,8 @@ Image computer(bool highlight) {
         Image g(32, 32);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                if (!im.solid(x, y) && (im.solid(x - 1, y) || im.solid(x + 1, y) || im.solid(x, y - 1) || im.solid(x, y + 1)))
+                if (!im.solid(x, y) &&
+                    (im.solid(x - 1, y) || im.solid(x + 1, y) || im.solid(x, y - 1) || im.solid(x, y + 1)))
                     g.set(x, y, rgb(0xfff27a, 110));
         g.blit(im, 0, 0);
         return g;
@@ -268,7 +283,8 @@ Image gate(bool closed) {
                 im.set(x, y, pick(kSteel, v, x, y, 0.4f));
             }
         for (int y = 3; y < 13; ++y)
-            for (int x = x0 + 2; x < x0 + 10; ++x) im.set(x, y, ((x + y) / 2) % 2 ? rgb(0x16161a) : rgb(0xe2b21c));
+            for (int x = x0 + 2; x < x0 + 10; ++x)
+                im.set(x, y, ((x + y) / 2) % 2 ? rgb(0x16161a) : rgb(0xe2b21c));
         im.rect(x0 + 4, 6, 4, 4, rgb(0x101214));
         im.rect(x0 + 5, 7, 2, 2, closed ? rgb(0x7adcff) : rgb(0xff3030));  // status lamp
         im.frame(x0, 1, 12, 14, rgb(0x0a0b0c));
@@ -303,7 +319,8 @@ Image gate(bool closed) {
     return im;
 }
 
-// -------------------------------------------------------------------------------------------------- Obstacles
+// --------------------------------------------------------------------------------------------------
+// Obstacles
 
 Image crate() {
     Image im(16, 16);
@@ -470,10 +487,11 @@ Image bookshelf() {
     Image im(128, 16);
     const Ramp wood = {rgb(0x1e1008), rgb(0x301a0c), rgb(0x4a2a14), rgb(0x6a4020)};
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 128; ++x) im.set(x, y, pick(wood, 0.5f + (hash01(x / 3, y, 25001) - 0.5f) * 0.2f, x, y));
+        for (int x = 0; x < 128; ++x)
+            im.set(x, y, pick(wood, 0.5f + (hash01(x / 3, y, 25001) - 0.5f) * 0.2f, x, y));
     // Books standing in a row, their tops seen from above; the spines face the front (bottom) edge.
-    const Rgba colours[] = {rgb(0x6a1a1a), rgb(0x1a3a5a), rgb(0x2a4a22), rgb(0x5a4a1a), rgb(0x3a2a4a), rgb(0x7a5a3a),
-                            rgb(0x1a1a1a), rgb(0x8a7a5a)};
+    const Rgba colours[] = {rgb(0x6a1a1a), rgb(0x1a3a5a), rgb(0x2a4a22), rgb(0x5a4a1a),
+                            rgb(0x3a2a4a), rgb(0x7a5a3a), rgb(0x1a1a1a), rgb(0x8a7a5a)};
     Rng rng(25002);
     int x = 1;
     while (x < 127) {
@@ -519,8 +537,10 @@ void addObjects(Atlas& atlas) {
     atlas.add("objects/arrow.png", arrow(), "centre; points right (+x)", "exit guide arrow");
     atlas.add("objects/almond_water.png", almondWater(), "centre", "Almond Water bottle item");
     atlas.add("objects/note.png", note(false), "centre", "folded code note");
-    atlas.add("objects/note_outline.png", note(true), "centre", "code note with a glowing outline (player near)");
-    atlas.add("objects/computer.png", computer(false), "centre; screen faces down (-y)", "CRT terminal on a desk");
+    atlas.add("objects/note_outline.png", note(true), "centre",
+              "code note with a glowing outline (player near)");
+    atlas.add("objects/computer.png", computer(false), "centre; screen faces down (-y)",
+              "CRT terminal on a desk");
     atlas.add("objects/computer_highlight.png", computer(true), "centre; screen faces down (-y)",
               "terminal with a glowing outline (player near)");
     atlas.add("objects/gate_closed.png", gate(true), "centre", "electrical gate, bars out and live");
@@ -531,7 +551,9 @@ void addObjects(Atlas& atlas) {
     atlas.add("objects/desk.png", desk(), "centre", "office desk with papers and a keyboard");
     for (int i = 0; i < 3; ++i)
         atlas.add("objects/balloon_" + std::to_string(i) + ".png", balloon(i), "centre; string at the bottom",
-                  std::string("party balloon, ") + (i == 0 ? "red" : i == 1 ? "blue" : "yellow"));
+                  std::string("party balloon, ") + (i == 0   ? "red"
+                                                    : i == 1 ? "blue"
+                                                             : "yellow"));
     atlas.add("objects/light_fixture.png", lightFixture(), "centre", "fluorescent ceiling panel");
     atlas.add("objects/bookshelf.png", bookshelf(), "centre; spines along the bottom edge",
               "library bookshelf strip for overhang walls");

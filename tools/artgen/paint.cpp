@@ -67,7 +67,8 @@ void polygon(Image& im, const std::vector<std::pair<float, float>>& pts, Rgba c)
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int x = int(std::ceil(xs[i] - 0.5f)); x <= int(std::floor(xs[i + 1] - 0.5f)); ++x) im.set(x, y, c);
+            for (int x = int(std::ceil(xs[i] - 0.5f)); x <= int(std::floor(xs[i + 1] - 0.5f)); ++x)
+                im.set(x, y, c);
     }
 }
 

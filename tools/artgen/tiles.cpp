@@ -18,10 +18,10 @@ constexpr float kTau = 6.2831853f;
 
 // Wall and corner look of one level.
 struct WallStyle {
-    Rgba outline;     // the dark line along both long sides
-    Rgba highlight;   // the lit top edge
-    Ramp body;        // dark to light
-    Rgba shade;       // the lower, shadowed edge
+    Rgba outline;    // the dark line along both long sides
+    Rgba highlight;  // the lit top edge
+    Ramp body;       // dark to light
+    Rgba shade;      // the lower, shadowed edge
 };
 
 Image makeWall(const WallStyle& s, const Field& tex) {
@@ -78,9 +78,10 @@ Field yellowCarpet(std::uint32_t seed) {
     };
 }
 
-const Ramp kYellowCarpet = {rgb(0x57440f), rgb(0x745c16), rgb(0x93771d), rgb(0xad9026), rgb(0xc4a832),
-                            rgb(0xd6bc45)};
-const WallStyle kYellowWall = {rgb(0x2a200a), rgb(0xfbeaa0),
+const Ramp kYellowCarpet = {rgb(0x57440f), rgb(0x745c16), rgb(0x93771d),
+                            rgb(0xad9026), rgb(0xc4a832), rgb(0xd6bc45)};
+const WallStyle kYellowWall = {rgb(0x2a200a),
+                               rgb(0xfbeaa0),
                                {rgb(0x8a7220), rgb(0xa88c2c), rgb(0xc4a83a), rgb(0xd8be52), rgb(0xe8d26c)},
                                rgb(0x5e4c16)};
 
@@ -127,18 +128,23 @@ void addYellowHalls(Atlas& atlas) {
 
 // ------------------------------------------------------------------------------------------------- Dark Hall
 
-const Ramp kDarkConcrete = {rgb(0x060607), rgb(0x0c0c0f), rgb(0x131317), rgb(0x1a1a1f), rgb(0x222228),
-                            rgb(0x2b2b32)};
-const WallStyle kDarkWall = {rgb(0x020203), rgb(0x3a3a44),
-                             {rgb(0x111115), rgb(0x18181d), rgb(0x202026), rgb(0x28282f)}, rgb(0x0a0a0c)};
+const Ramp kDarkConcrete = {rgb(0x060607), rgb(0x0c0c0f), rgb(0x131317),
+                            rgb(0x1a1a1f), rgb(0x222228), rgb(0x2b2b32)};
+const WallStyle kDarkWall = {rgb(0x020203),
+                             rgb(0x3a3a44),
+                             {rgb(0x111115), rgb(0x18181d), rgb(0x202026), rgb(0x28282f)},
+                             rgb(0x0a0a0c)};
 
 Image darkFloor(std::uint32_t seed) {
     Image im = paint(T, T, kDarkConcrete, [seed](int x, int y) {
-        float v = 0.42f + (tileNoise(x, y, T, 8, 4, seed) - 0.5f) * 0.5f + (hash01(x, y, seed + 1) - 0.5f) * 0.2f;
+        float v =
+            0.42f + (tileNoise(x, y, T, 8, 4, seed) - 0.5f) * 0.5f + (hash01(x, y, seed + 1) - 0.5f) * 0.2f;
         v -= smoothstep(0.62f, 0.8f, tileNoise(x, y, T, 4, 3, seed + 2)) * 0.25f;
         // Expansion joints every half tile, with a chipped light lip below.
-        if (x % 64 == 0 || y % 64 == 0) v = 0.0f;
-        else if (y % 64 == 1 || x % 64 == 1) v += 0.12f;
+        if (x % 64 == 0 || y % 64 == 0)
+            v = 0.0f;
+        else if (y % 64 == 1 || x % 64 == 1)
+            v += 0.12f;
         return v;
     });
     Rng rng(seed + 3);
@@ -157,7 +163,8 @@ void addDarkHall(Atlas& atlas) {
         for (int x = 0; x < T; ++x) {
             const float p = blob(x, y, 66, 62, 30, 6, 22, seed + 10);
             if (p > 0.5f) {
-                Rgba c = pick({rgb(0x040406), rgb(0x08080c), rgb(0x0e0e14)}, tileNoise(x, y, T, 16, 2, seed), x, y);
+                Rgba c = pick({rgb(0x040406), rgb(0x08080c), rgb(0x0e0e14)}, tileNoise(x, y, T, 16, 2, seed),
+                              x, y);
                 if (hash01(x, y, seed + 11) < 0.012f) c = rgb(0x3c3c4c);  // glints
                 alt.set(x, y, c);
             } else if (p > 0.25f) {
@@ -171,14 +178,16 @@ void addDarkHall(Atlas& atlas) {
     alt.ring(64, 64, 11.5f, 12.5f, rgb(0x3e2e22));
     alt.set(58, 55, rgb(0x4a3a2c));
     alt.set(59, 55, rgb(0x4a3a2c));
-    atlas.add("tiles/darkhall/floor_alt.png", alt, "centre", "concrete with a black puddle round a floor drain");
+    atlas.add("tiles/darkhall/floor_alt.png", alt, "centre",
+              "concrete with a black puddle round a floor drain");
     auto tex = [seed](int x, int y) {
         float v = 0.5f + (tileNoise(x, y, T, 16, 2, seed + 20) - 0.5f) * 0.5f;
         if (x % 32 == 0) v -= 0.45f;  // block joints
         if (x % 32 == 1) v += 0.2f;
         return v + (hash01(x, y, seed + 21) - 0.5f) * 0.25f;
     };
-    atlas.add("tiles/darkhall/wall.png", makeWall(kDarkWall, tex), "centre", "dark concrete block wall strip");
+    atlas.add("tiles/darkhall/wall.png", makeWall(kDarkWall, tex), "centre",
+              "dark concrete block wall strip");
     atlas.add("tiles/darkhall/corner.png", makeCorner(kDarkWall, tex), "centre", "dark concrete corner post");
 }
 
@@ -199,7 +208,8 @@ Image ceramic(int w, int h, int cell, std::uint32_t seed) {
                 continue;
             }
             float v = 0.62f + (hash01(tx, ty, seed) - 0.5f) * 0.18f;
-            v += (float(cell - lx) + float(cell - ly)) / float(4 * cell) * 0.25f - 0.12f;  // glaze catches the light
+            v += (float(cell - lx) + float(cell - ly)) / float(4 * cell) * 0.25f -
+                 0.12f;  // glaze catches the light
             if (lx == 1 || ly == 1) v += 0.25f;
             if (lx == cell - 1 || ly == cell - 1) v -= 0.22f;
             if (ly == 3 && lx >= 3 && lx <= cell / 2) v += 0.4f;  // specular streak
@@ -217,8 +227,8 @@ Image water(int frame) {
     Image im(T, T);
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x) {
-            // Sines with whole wave counts over the tile stay seamless; the static warp breaks their regularity
-            // and the phase steps by a third, so three frames loop.
+            // Sines with whole wave counts over the tile stay seamless; the static warp breaks their
+            // regularity and the phase steps by a third, so three frames loop.
             const float wx = float(x) + (tileNoise(x, y, T, 4, 3, 3301) - 0.5f) * 28.0f;
             const float wy = float(y) + (tileNoise(x, y, T, 4, 3, 3302) - 0.5f) * 28.0f;
             const float u = kTau * wx / float(T), v = kTau * wy / float(T);
@@ -233,7 +243,8 @@ Image water(int frame) {
 
 void addPoolrooms(Atlas& atlas) {
     const std::uint32_t seed = 3300;
-    atlas.add("tiles/poolrooms/floor.png", ceramic(T, T, 16, seed), "centre", "white ceramic tiles, grey grout");
+    atlas.add("tiles/poolrooms/floor.png", ceramic(T, T, 16, seed), "centre",
+              "white ceramic tiles, grey grout");
     Image alt = ceramic(T, T, 16, seed);
     // Standing water and a square drain where four tiles meet.
     for (int y = 0; y < T; ++y)
@@ -241,7 +252,8 @@ void addPoolrooms(Atlas& atlas) {
             const float p = blob(x, y, 64, 64, 30, 8, 20, seed + 12);
             if (p > 0) alt.blend(x, y, withAlpha(rgb(0x7cc8dc), int(p * 90)));
             const float rust = blob(x, y, 72, 76, 10, 8, 10, seed + 13);
-            if (rust > 0.2f && (x % 16) && (y % 16)) alt.blend(x, y, withAlpha(rgb(0xa0704a), int(rust * 60)));
+            if (rust > 0.2f && (x % 16) && (y % 16))
+                alt.blend(x, y, withAlpha(rgb(0xa0704a), int(rust * 60)));
         }
     alt.rect(52, 52, 25, 25, rgb(0x56666c));
     alt.rect(53, 53, 23, 23, rgb(0xaebcc2));
@@ -258,7 +270,8 @@ void addPoolrooms(Atlas& atlas) {
     atlas.add("tiles/poolrooms/wall.png", wall, "centre", "white tiled pool wall strip");
     Image corner = makeCorner(style, [](int x, int y) { return 0.6f + ((x + y) % 8 == 0 ? -0.2f : 0.0f); });
     atlas.add("tiles/poolrooms/corner.png", corner, "centre", "tiled corner post");
-    atlas.add("tiles/poolrooms/water.png", water(0), "centre", "pale blue pool water, ~70% alpha, frame 0 of 3");
+    atlas.add("tiles/poolrooms/water.png", water(0), "centre",
+              "pale blue pool water, ~70% alpha, frame 0 of 3");
     atlas.add("tiles/poolrooms/water_1.png", water(1), "centre", "pool water, frame 1 of 3");
     atlas.add("tiles/poolrooms/water_2.png", water(2), "centre", "pool water, frame 2 of 3");
 }
@@ -266,7 +279,8 @@ void addPoolrooms(Atlas& atlas) {
 // ------------------------------------------------------------------------------------------------- Level Fun
 
 const Ramp kPartyBase = {rgb(0x150c22), rgb(0x1e1231), rgb(0x28183f)};
-const Rgba kNeon[] = {rgb(0xff4f8b), rgb(0xffd23f), rgb(0x3fd7ff), rgb(0x7dff5a), rgb(0xb05bff), rgb(0xff8a3d)};
+const Rgba kNeon[] = {rgb(0xff4f8b), rgb(0xffd23f), rgb(0x3fd7ff),
+                      rgb(0x7dff5a), rgb(0xb05bff), rgb(0xff8a3d)};
 
 Image partyCarpet(std::uint32_t seed) {
     Image im = paint(T, T, kPartyBase, [seed](int x, int y) {
@@ -292,8 +306,10 @@ Image partyCarpet(std::uint32_t seed) {
                 const bool vertical = rng.chance(0.5f);
                 for (int k = 0; k < len; ++k) {
                     const int o = int(std::lround(std::sin(float(k) * 0.7f + ph) * 2.0f));
-                    if (vertical) dot(cx + o, cy + k, c);
-                    else dot(cx + k, cy + o, c);
+                    if (vertical)
+                        dot(cx + o, cy + k, c);
+                    else
+                        dot(cx + k, cy + o, c);
                 }
                 break;
             }
@@ -359,9 +375,11 @@ void addLevelFun(Atlas& atlas) {
     alt.hline(76, 80, 49, rubberDark);
     alt.set(75, 45, rubberDark);
     for (int k = 0; k < 16; ++k) alt.set(80 + k / 2 + (k % 5 == 0 ? 1 : 0), 50 + k, rgb(0xd8d8e0));
-    atlas.add("tiles/levelfun/floor_alt.png", alt, "centre", "party carpet with spilt drink, confetti, burst balloon");
+    atlas.add("tiles/levelfun/floor_alt.png", alt, "centre",
+              "party carpet with spilt drink, confetti, burst balloon");
     // Light grey and white so the run-time tint shows the party colours.
-    const WallStyle style = {rgb(0x55555f), rgb(0xffffff),
+    const WallStyle style = {rgb(0x55555f),
+                             rgb(0xffffff),
                              {rgb(0xa8a8b2), rgb(0xc2c2ca), rgb(0xd8d8de), rgb(0xeaeaee), rgb(0xf8f8fa)},
                              rgb(0x8c8c96)};
     auto tex = [](int x, int y) {
@@ -379,7 +397,8 @@ void addLevelFun(Atlas& atlas) {
 
 // ---------------------------------------------------------------------------------------- Electrical Station
 
-const Ramp kSteel = {rgb(0x2c3137), rgb(0x3d444c), rgb(0x515a64), rgb(0x68727e), rgb(0x848f9a), rgb(0xa3adb6)};
+const Ramp kSteel = {rgb(0x2c3137), rgb(0x3d444c), rgb(0x515a64),
+                     rgb(0x68727e), rgb(0x848f9a), rgb(0xa3adb6)};
 
 // Under the grating: dark void with cables.
 Rgba underGrating(int x, int y, std::uint32_t seed) {
@@ -414,7 +433,8 @@ Image grating(std::uint32_t seed) {
                 im.set(x, y, underGrating(x, y, seed));
                 continue;
             }
-            v += (hash01(x, y, seed + 1) - 0.5f) * 0.12f + (tileNoise(x, y, T, 4, 2, seed + 3) - 0.5f) * 0.25f;
+            v +=
+                (hash01(x, y, seed + 1) - 0.5f) * 0.12f + (tileNoise(x, y, T, 4, 2, seed + 3) - 0.5f) * 0.25f;
             Rgba c = pick(kSteel, v, x, y, 0.4f);
             const float rust = smoothstep(0.58f, 0.78f, tileNoise(x, y, T, 8, 3, seed + 2));
             if (rust > 0) c = mix(c, rgb(0x5e3a22), rust * 0.75f);
@@ -524,8 +544,9 @@ void addRfyl(Atlas& atlas) {
         for (int x = 0; x < T; ++x) {
             const float hole = blob(x, y, 66, 62, 15, 2, 14, seed + 10);
             if (hole > 0.5f)
-                alt.set(x, y, pick({rgb(0x1e1d1a), rgb(0x2c2a25), rgb(0x3a3831)},
-                                   hash01(x, y, seed + 11) * 0.7f + tileNoise(x, y, T, 32, 1, seed) * 0.3f, x, y));
+                alt.set(x, y,
+                        pick({rgb(0x1e1d1a), rgb(0x2c2a25), rgb(0x3a3831)},
+                             hash01(x, y, seed + 11) * 0.7f + tileNoise(x, y, T, 32, 1, seed) * 0.3f, x, y));
             else if (hole > 0.2f)
                 alt.set(x, y, rgb(0x12110e));
         }
@@ -548,12 +569,15 @@ void addRfyl(Atlas& atlas) {
         alt.set(x, y + 1, rgb(0x15130f));
     }
     atlas.add("tiles/rfyl/floor_alt.png", alt, "centre", "checkered tiles smashed open, chips around");
-    const WallStyle style = {rgb(0x1a0c0a), rgb(0xc07a5e),
-                             {rgb(0x4a1e16), rgb(0x5e271c), rgb(0x723224), rgb(0x86402e)}, rgb(0x2e120e)};
+    const WallStyle style = {rgb(0x1a0c0a),
+                             rgb(0xc07a5e),
+                             {rgb(0x4a1e16), rgb(0x5e271c), rgb(0x723224), rgb(0x86402e)},
+                             rgb(0x2e120e)};
     auto brick = [seed](int x, int y) {
         const int course = (y - 2) / 5, ly = (y - 2) % 5, off = course % 2 ? 8 : 0, lx = (x + off) % 16;
         if (ly == 4 || lx == 0) return -1.0f;  // mortar, mapped below
-        float v = 0.5f + (hash01((x + off) / 16, course, seed) - 0.5f) * 0.5f + (hash01(x, y, seed + 1) - 0.5f) * 0.3f;
+        float v = 0.5f + (hash01((x + off) / 16, course, seed) - 0.5f) * 0.5f +
+                  (hash01(x, y, seed + 1) - 0.5f) * 0.3f;
         if (ly == 0) v += 0.25f;
         return v;
     };
@@ -562,13 +586,16 @@ void addRfyl(Atlas& atlas) {
         for (int x = 0; x < T; ++x)
             if (brick(x, y) < 0) wall.set(x, y, rgb(0x5a544c));
     atlas.add("tiles/rfyl/wall.png", wall, "centre", "dark red brick wall strip");
-    atlas.add("tiles/rfyl/corner.png", makeCorner(style, [&](int x, int y) {
-                  return (x + y) % 5 == 0 ? 0.2f : 0.55f + (hash01(x, y, seed) - 0.5f) * 0.3f;
-              }),
+    atlas.add("tiles/rfyl/corner.png",
+              makeCorner(style,
+                         [&](int x, int y) {
+                             return (x + y) % 5 == 0 ? 0.2f : 0.55f + (hash01(x, y, seed) - 0.5f) * 0.3f;
+                         }),
               "centre", "brick corner post");
 }
 
-// ---------------------------------------------------------------------------------------------- Abandoned Office
+// ---------------------------------------------------------------------------------------------- Abandoned
+// Office
 
 const Ramp kOfficeCarpet = {rgb(0x2e3440), rgb(0x3a424f), rgb(0x465060), rgb(0x525d6e), rgb(0x5f6b7d)};
 
@@ -576,7 +603,8 @@ Image officeCarpet(std::uint32_t seed) {
     Image im = paint(T, T, kOfficeCarpet, [seed](int x, int y) {
         const int lx = x % 32, ly = y % 32;
         const bool across = ((x / 32) + (y / 32)) % 2 == 0;  // carpet squares laid with alternating pile
-        float v = 0.5f + (tileNoise(x, y, T, 8, 3, seed) - 0.5f) * 0.3f + (hash01(x, y, seed + 1) - 0.5f) * 0.25f;
+        float v =
+            0.5f + (tileNoise(x, y, T, 8, 3, seed) - 0.5f) * 0.3f + (hash01(x, y, seed + 1) - 0.5f) * 0.25f;
         v += across ? (y % 2 ? 0.07f : -0.07f) : (x % 2 ? 0.07f : -0.07f);
         v += (hash01(x / 32, y / 32, seed + 2) - 0.5f) * 0.15f;
         if (lx == 0 || ly == 0) v -= 0.22f;
@@ -618,8 +646,10 @@ void addOffice(Atlas& atlas) {
     paper(alt, 40, 44, 14, 18, false);
     alt.set(90, 46, rgb(0x2a4aa0));  // a dropped pen
     for (int k = 0; k < 8; ++k) alt.set(88 + k, 34 + k / 2, rgb(0x2a3a8a));
-    atlas.add("tiles/office/floor_alt.png", alt, "centre", "office carpet with coffee stains and dropped papers");
-    const WallStyle style = {rgb(0x1e1e22), rgb(0xd4d4cc),
+    atlas.add("tiles/office/floor_alt.png", alt, "centre",
+              "office carpet with coffee stains and dropped papers");
+    const WallStyle style = {rgb(0x1e1e22),
+                             rgb(0xd4d4cc),
                              {rgb(0x6a6a66), rgb(0x7c7c76), rgb(0x8e8e88), rgb(0x9e9e98), rgb(0xacaca4)},
                              rgb(0x3c3c40)};
     auto tex = [seed](int x, int y) {
@@ -675,12 +705,17 @@ void rug(Image& im, int x0, int y0, int w, int h, std::uint32_t seed) {
     im.blendRect(x0 + 2, y0 + 2, w, h, rgb(0x000000, 110));
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
-            const int lx = x - x0, ly = y - y0, e = std::min(std::min(lx, ly), std::min(w - 1 - lx, h - 1 - ly));
+            const int lx = x - x0, ly = y - y0,
+                      e = std::min(std::min(lx, ly), std::min(w - 1 - lx, h - 1 - ly));
             Rgba c = hash01(x, y, seed) < 0.5f ? red : redDark;
-            if (e < 2) c = goldDark;
-            else if (e < 4) c = gold;
-            else if (e < 7) c = ((lx + ly) % 4 < 2) ? blue : goldDark;
-            else if (e == 7) c = gold;
+            if (e < 2)
+                c = goldDark;
+            else if (e < 4)
+                c = gold;
+            else if (e < 7)
+                c = ((lx + ly) % 4 < 2) ? blue : goldDark;
+            else if (e == 7)
+                c = gold;
             // A diamond medallion in the middle.
             const int dx = std::abs(lx - w / 2), dy = std::abs(ly - h / 2);
             if (dx + dy < 14) c = dx + dy > 11 ? gold : ((dx + dy) % 4 == 0 ? goldDark : blue);
@@ -703,15 +738,17 @@ void addTheEnd(Atlas& atlas) {
     atlas.add("tiles/theend/floor_alt.png", alt, "centre", "floorboards with a worn red library rug");
     const WallStyle style = {rgb(0x0c0604), rgb(0xa07248), kWood, rgb(0x1a0e06)};
     auto tex = [seed](int x, int y) {
-        float v = 0.45f + std::fabs(std::sin((float(x) * 0.15f + tileNoise(x, y, T, 8, 2, seed) * 4.0f))) * 0.2f;
+        float v =
+            0.45f + std::fabs(std::sin((float(x) * 0.15f + tileNoise(x, y, T, 8, 2, seed) * 4.0f))) * 0.2f;
         if (x % 16 == 0) v = 0.05f;  // panel grooves
         if (x % 16 == 1) v += 0.25f;
         if (y == 3 || y == 11) v -= 0.15f;
         return v;
     };
     atlas.add("tiles/theend/wall.png", makeWall(style, tex), "centre", "dark wood-panelled wall strip");
-    atlas.add("tiles/theend/corner.png", makeCorner(style, [](int x, int) { return 0.45f + (x % 4 == 0 ? -0.1f : 0.0f); }),
-              "centre", "carved wooden corner post");
+    atlas.add("tiles/theend/corner.png",
+              makeCorner(style, [](int x, int) { return 0.45f + (x % 4 == 0 ? -0.1f : 0.0f); }), "centre",
+              "carved wooden corner post");
 }
 
 }  // namespace

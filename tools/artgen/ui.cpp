@@ -21,9 +21,12 @@ Image joystickBase() {
             const float r = radius(x, y, 64);
             if (r > 62) continue;
             int a = 28;  // faint disc inside
-            if (r > 58) a = 190;
-            else if (r > 56) a = 110;
-            else if (r > 44 && r < 46) a = 70;
+            if (r > 58)
+                a = 190;
+            else if (r > 56)
+                a = 110;
+            else if (r > 44 && r < 46)
+                a = 70;
             const float lit = (float(64 - x) + float(64 - y)) / 128.0f;  // brighter rim at the top left
             im.set(x, y, withAlpha(mix(rgb(0xb8b8c8), rgb(0xffffff), 0.5f + lit), a));
         }
@@ -46,8 +49,10 @@ Image joystickKnob() {
             const float lit = std::clamp(0.55f - 0.35f * (dx + dy), 0.0f, 1.0f);
             Rgba c = mix(rgb(0x8a8a9a), rgb(0xffffff), lit);
             int a = 200;
-            if (r > 27) c = rgb(0x2a2a34), a = 220;
-            else if (r > 25.5f) c = rgb(0xf0f0ff);
+            if (r > 27)
+                c = rgb(0x2a2a34), a = 220;
+            else if (r > 25.5f)
+                c = rgb(0xf0f0ff);
             if (std::fabs(r - 14) < 0.7f) c = scaled(c, 0.85f);  // grip ring
             im.set(x, y, withAlpha(c, a));
         }
@@ -68,12 +73,14 @@ Image panel(int w, int h, Rgba fill, Rgba light, Rgba dark, bool pressed) {
     im.vline(0, 1, h - 2, rgb(0x050508));
     im.vline(w - 1, 1, h - 2, rgb(0x050508));
     // Rivet dots in the corners.
-    for (const auto& [x, y] : {std::pair{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}}) im.set(x, y, scaled(light, 0.8f));
+    for (const auto& [x, y] : {std::pair{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}})
+        im.set(x, y, scaled(light, 0.8f));
     return im;
 }
 
 Image button(bool pressed) {
-    Image im = panel(96, 32, pressed ? rgb(0x141418, 235) : rgb(0x24242c, 235), rgb(0x9a9aa8), rgb(0x3a3a44), pressed);
+    Image im = panel(96, 32, pressed ? rgb(0x141418, 235) : rgb(0x24242c, 235), rgb(0x9a9aa8), rgb(0x3a3a44),
+                     pressed);
     // A soft sheen across the top half when raised.
     if (!pressed)
         for (int x = 3; x < 93; ++x) im.blend(x, 3, rgb(0xffffff, 24));
@@ -122,7 +129,8 @@ Image digitField(bool selected) {
     Image im(32, 40);
     const Rgba border = selected ? rgb(0x8cffa8) : rgb(0x2a9a4a);
     for (int y = 2; y < 38; ++y)
-        for (int x = 2; x < 30; ++x) im.set(x, y, y % 2 ? rgb(0x031208, 240) : rgb(0x052010, 240));  // scanlines
+        for (int x = 2; x < 30; ++x)
+            im.set(x, y, y % 2 ? rgb(0x031208, 240) : rgb(0x052010, 240));  // scanlines
     im.frame(1, 1, 30, 38, border);
     im.frame(0, 0, 32, 40, rgb(0x000000, 220));
     im.hline(2, 29, 2, scaled(border, 0.5f));
@@ -161,7 +169,8 @@ Image warningIcon() {
 }  // namespace
 
 void addUi(Atlas& atlas) {
-    atlas.add("ui/joystick_base.png", joystickBase(), "centre", "translucent joystick ring with direction marks");
+    atlas.add("ui/joystick_base.png", joystickBase(), "centre",
+              "translucent joystick ring with direction marks");
     atlas.add("ui/joystick_knob.png", joystickKnob(), "centre", "translucent joystick knob");
     atlas.add("ui/button.png", button(false), "9-slice, 8 px insets", "dark raised button panel");
     atlas.add("ui/button_pressed.png", button(true), "9-slice, 8 px insets", "the button pressed in");

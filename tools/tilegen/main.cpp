@@ -44,7 +44,9 @@ double Tidy(double v) {
     double r = std::round(v * 1e7) / 1e7;
     return r == 0 ? 0.0 : r;
 }
-json Vec(double x, double y) { return json::array({Tidy(x), Tidy(y)}); }
+json Vec(double x, double y) {
+    return json::array({Tidy(x), Tidy(y)});
+}
 
 std::string FileName(const std::string& name) {
     std::string f;
@@ -67,7 +69,8 @@ struct Piece {
     std::vector<Cell> cells;  // one for an ordinary tile
 };
 
-std::array<char, 4> ParseEdges(const std::string& s, bool group, const std::string& file, const std::string& field) {
+std::array<char, 4> ParseEdges(const std::string& s, bool group, const std::string& file,
+                               const std::string& field) {
     std::array<char, 4> e{};
     int n = 0;
     for (char c : s) {
@@ -84,7 +87,8 @@ std::array<char, 4> ParseEdges(const std::string& s, bool group, const std::stri
 
 class Generator {
 public:
-    Generator(json desc, std::string file, bool render) : d_(std::move(desc)), file_(std::move(file)), render_(render) {}
+    Generator(json desc, std::string file, bool render)
+        : d_(std::move(desc)), file_(std::move(file)), render_(render) {}
 
     void Run(const fs::path& out) {
         Read();
@@ -93,8 +97,10 @@ public:
         fs::create_directories(prefabs);
         fs::create_directories(assets);
         Write(prefabs / "wall.json", json{{"object", Wall("Wall", "", 0, 0, 0, true)}});
-        for (auto& p : pieces_) Write(prefabs / (p.file + ".json"), json{{"object", p.group ? Group(p) : Tile(p)}});
-        for (auto& [name, cat] : d_["catalogues"].items()) Write(assets / (FileName(name) + ".json"), Catalogue(name, cat));
+        for (auto& p : pieces_)
+            Write(prefabs / (p.file + ".json"), json{{"object", p.group ? Group(p) : Tile(p)}});
+        for (auto& [name, cat] : d_["catalogues"].items())
+            Write(assets / (FileName(name) + ".json"), Catalogue(name, cat));
     }
 
 private:
@@ -114,7 +120,8 @@ private:
             if (!list.is_array()) Fail(file_, k, "expected a list of components");
             for (size_t n = 0; n < list.size(); ++n)
                 if (!list[n].is_object() || !list[n].contains("type"))
-                    Fail(file_, std::string(k) + "[" + std::to_string(n) + "]", "a component needs a \"type\"");
+                    Fail(file_, std::string(k) + "[" + std::to_string(n) + "]",
+                         "a component needs a \"type\"");
         }
         size_t i = 0;
         for (auto& t : d_.value("tiles", json::array())) {
@@ -131,7 +138,8 @@ private:
             Piece p = Common(g, field);
             p.group = true;
             p.rotatable = g.value("rotatable", false);
-            if (!g.contains("root") || g["root"].size() != 2) Fail(file_, field + ".root", "expected [column, row]");
+            if (!g.contains("root") || g["root"].size() != 2)
+                Fail(file_, field + ".root", "expected [column, row]");
             p.rootX = g["root"][0];
             p.rootY = g["root"][1];
             size_t k = 0;
@@ -147,8 +155,9 @@ private:
         for (auto& a : pieces_)
             for (auto& b : pieces_)
                 if (&a != &b && Full(b.name).find(Full(a.name)) != std::string::npos)
-                    Fail(file_, "tiles", "'" + Full(a.name) + "' is part of '" + Full(b.name) +
-                                             "': names must not contain each other (the exit door matches by name)");
+                    Fail(file_, "tiles",
+                         "'" + Full(a.name) + "' is part of '" + Full(b.name) +
+                             "': names must not contain each other (the exit door matches by name)");
     }
 
     Piece Common(const json& t, const std::string& field) {
@@ -170,7 +179,8 @@ private:
             for (int s = 0; s < 4; ++s) {
                 auto it = at.find({c.col + kDx[s], c.row + kDy[s]});
                 bool inside = c.edges[size_t(s)] == '.';
-                std::string where = field + " cell (" + std::to_string(c.col) + ", " + std::to_string(c.row) + ") " + kSides[s];
+                std::string where = field + " cell (" + std::to_string(c.col) + ", " + std::to_string(c.row) +
+                                    ") " + kSides[s];
                 if (inside && it == at.end()) Fail(file_, where, "'.' faces outside the group");
                 if (!inside && it != at.end()) Fail(file_, where, "faces another cell of the group: use '.'");
                 if (inside && it->second->edges[size_t((s + 2) % 4)] != '.')
@@ -182,17 +192,22 @@ private:
             minR = std::min(minR, c.row), maxR = std::max(maxR, c.row);
         }
         if (std::abs((minC + maxC) / 2.0 - p.rootX) > 1e-9 || std::abs((minR + maxR) / 2.0 - p.rootY) > 1e-9)
-            Fail(file_, field + ".root", "must be the centre of the cells' bounding box (the room test box is centred there)");
+            Fail(file_, field + ".root",
+                 "must be the centre of the cells' bounding box (the room test box is centred there)");
     }
 
     std::string Full(const std::string& n) const { return prefix_.empty() ? n : prefix_ + " " + n; }
     std::string Path(const std::string& file) const { return "tiles/" + set_ + "/" + file; }
 
     json Sprite(const std::string& art, const char* layer, int order) const {
-        return json{{"type", "SpriteRenderer"}, {"sprite", d_["art"][art]}, {"sortingLayer", layer}, {"sortingOrder", order}};
+        return json{{"type", "SpriteRenderer"},
+                    {"sprite", d_["art"][art]},
+                    {"sortingLayer", layer},
+                    {"sortingOrder", order}};
     }
 
-    json Wall(const std::string& name, const std::string& side, double x, double y, double angle, bool breakable) const {
+    json Wall(const std::string& name, const std::string& side, double x, double y, double angle,
+              bool breakable) const {
         json comps = json::array();
         comps.push_back(json{{"type", "WallData"}, {"isBreakable", breakable}});
         comps.push_back(json{{"type", "BoxCollider2D"}, {"size", Vec(kWallColliderLength, 1)}});
@@ -226,17 +241,21 @@ private:
     }
 
     // One cell: floor, connection points, walls and corner trims. Special points go to `special`.
-    json CellObject(const std::string& name, const std::string& id, const Cell& c, bool alt, double x, double y,
-                    std::vector<std::string>& special, int& nextId) const {
+    json CellObject(const std::string& name, const std::string& id, const Cell& c, bool alt, double x,
+                    double y, std::vector<std::string>& special, int& nextId) const {
         json children = json::array();
-        if (render_) children.push_back(json{{"name", "Floor"}, {"components", json::array({Sprite(alt ? "floorAlt" : "floor", "Floor", 0)})}});
+        if (render_)
+            children.push_back(
+                json{{"name", "Floor"},
+                     {"components", json::array({Sprite(alt ? "floorAlt" : "floor", "Floor", 0)})}});
         std::vector<std::string> points;
         const double inset = kWallInset * step_;
         for (int s = 0; s < 4; ++s) {
             char e = c.edges[size_t(s)];
             if (e == '.') continue;
             if (e == 'w' || e == 'W') {
-                children.push_back(Wall("Wall", kSides[s], kDx[s] * inset, kDy[s] * inset, kDx[s] != 0 ? 90 : 0, e == 'w'));
+                children.push_back(
+                    Wall("Wall", kSides[s], kDx[s] * inset, kDy[s] * inset, kDx[s] != 0 ? 90 : 0, e == 'w'));
                 continue;
             }
             std::string pid = "cp" + std::to_string(nextId++);
@@ -249,9 +268,10 @@ private:
         for (int k = 0; k < 4; ++k) children.push_back(Corner(corners[k], cx[k] * inset, cy[k] * inset));
 
         json tp{{"type", "TilePrefab"}, {"connectionPoints", points}};
-        json comps = json::array({tp, json{{"type", "BoxCollider2D"},
-                                            {"isTrigger", true},
-                                            {"size", Vec(step_ - kTileColliderMargin, step_ - kTileColliderMargin)}}});
+        json comps =
+            json::array({tp, json{{"type", "BoxCollider2D"},
+                                  {"isTrigger", true},
+                                  {"size", Vec(step_ - kTileColliderMargin, step_ - kTileColliderMargin)}}});
         json o{{"name", name}};
         if (!id.empty()) o["id"] = id;
         o["layer"] = "Tiles";
@@ -276,8 +296,10 @@ private:
         for (size_t i = 0; i < p.cells.size(); ++i) {
             const Cell& c = p.cells[i];
             std::string id = "area" + std::to_string(i);
-            std::string name = Full(p.name) + " (" + std::to_string(c.col) + ", " + std::to_string(c.row) + ")";
-            cells.push_back(CellObject(name, id, c, p.alt, (c.col - p.rootX) * step_, (c.row - p.rootY) * step_, special, nextId));
+            std::string name =
+                Full(p.name) + " (" + std::to_string(c.col) + ", " + std::to_string(c.row) + ")";
+            cells.push_back(CellObject(name, id, c, p.alt, (c.col - p.rootX) * step_,
+                                       (c.row - p.rootY) * step_, special, nextId));
             area.push_back("#" + id);
         }
         int minC = p.cells[0].col, maxC = minC, minR = p.cells[0].row, maxR = minR;
@@ -287,31 +309,41 @@ private:
         }
         double w = (maxC - minC + 1) * step_, h = (maxR - minR + 1) * step_;
 
-        json tp{{"type", "TilePrefab"}, {"isGroupTile", true}, {"tileArea", area},
-                {"checkForObstructingTilesPointA", "#obstructionA"}, {"checkForObstructingTilesPointB", "#obstructionB"},
+        json tp{{"type", "TilePrefab"},
+                {"isGroupTile", true},
+                {"tileArea", area},
+                {"checkForObstructingTilesPointA", "#obstructionA"},
+                {"checkForObstructingTilesPointB", "#obstructionB"},
                 {"tileSize", Vec(w - kTileColliderMargin, h - kTileColliderMargin)}};
         // Attached by a side: the first cell (in authored order) with an opening on that side stands on the
         // connection point, so the group's position is the point plus (root - cell).
         const char* flag[4] = {"canConnectUp", "canConnectRight", "canConnectDown", "canConnectLeft"};
-        const char* offset[4] = {"positionOffsetValueUp", "positionOffsetValueRight", "positionOffsetValueDown",
-                                 "positionOffsetValueLeft"};
+        const char* offset[4] = {"positionOffsetValueUp", "positionOffsetValueRight",
+                                 "positionOffsetValueDown", "positionOffsetValueLeft"};
         for (int s = 0; s < 4; ++s) {
             const Cell* entrance = nullptr;
             for (auto& c : p.cells)
-                if (!entrance && std::string("ocOC").find(c.edges[size_t(s)]) != std::string::npos) entrance = &c;
+                if (!entrance && std::string("ocOC").find(c.edges[size_t(s)]) != std::string::npos)
+                    entrance = &c;
             tp[flag[s]] = entrance != nullptr;
-            tp[offset[s]] = entrance ? Vec((p.rootX - entrance->col) * step_, (p.rootY - entrance->row) * step_) : Vec(0, 0);
+            tp[offset[s]] = entrance
+                                ? Vec((p.rootX - entrance->col) * step_, (p.rootY - entrance->row) * step_)
+                                : Vec(0, 0);
         }
         tp["canBeRotated"] = p.rotatable;
         tp["specialCPs"] = special;
 
         json o{{"name", Full(p.name)}, {"layer", "Tiles"}};
-        o["components"] = json::array({tp, json{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", Vec(1, 1)}}});
-        double ax = (minC - 0.5 - p.rootX) * step_ + kObstructionInset, ay = (minR - 0.5 - p.rootY) * step_ + kObstructionInset;
-        double bx = (maxC + 0.5 - p.rootX) * step_ - kObstructionInset, by = (maxR + 0.5 - p.rootY) * step_ - kObstructionInset;
-        o["children"] = json::array({json{{"name", "-TILE AREA-"}, {"children", cells}},
-                                     json{{"name", "Obstruction A"}, {"id", "obstructionA"}, {"position", Vec(ax, ay)}},
-                                     json{{"name", "Obstruction B"}, {"id", "obstructionB"}, {"position", Vec(bx, by)}}});
+        o["components"] =
+            json::array({tp, json{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", Vec(1, 1)}}});
+        double ax = (minC - 0.5 - p.rootX) * step_ + kObstructionInset,
+               ay = (minR - 0.5 - p.rootY) * step_ + kObstructionInset;
+        double bx = (maxC + 0.5 - p.rootX) * step_ - kObstructionInset,
+               by = (maxR + 0.5 - p.rootY) * step_ - kObstructionInset;
+        o["children"] =
+            json::array({json{{"name", "-TILE AREA-"}, {"children", cells}},
+                         json{{"name", "Obstruction A"}, {"id", "obstructionA"}, {"position", Vec(ax, ay)}},
+                         json{{"name", "Obstruction B"}, {"id", "obstructionB"}, {"position", Vec(bx, by)}}});
         return o;
     }
 
@@ -340,7 +372,8 @@ private:
                 const Piece& p = *Find(t, field + ".tiles");
                 // Points of own-catalogue tiles load this catalogue: such a tile in it would contain itself.
                 if (name == "corridors" && OwnCatalogue(p))
-                    Fail(file_, field + ".tiles." + t, "has points that draw from this catalogue, so it cannot be in it");
+                    Fail(file_, field + ".tiles." + t,
+                         "has points that draw from this catalogue, so it cannot be in it");
                 tiles.push_back(Entry(p, w.get<double>()));
             }
         } else {
@@ -374,9 +407,12 @@ int main(int argc, char** argv) {
     bool render = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--set" && i + 1 < argc) sets.push_back(argv[++i]);
-        else if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--no-render") render = false;
+        if (a == "--set" && i + 1 < argc)
+            sets.push_back(argv[++i]);
+        else if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--no-render")
+            render = false;
         else {
             std::fprintf(stderr, "usage: tilegen --set FILE [--set FILE...] --out DIR [--no-render]\n");
             return 2;

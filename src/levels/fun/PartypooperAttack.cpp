@@ -24,7 +24,8 @@ void PartypooperAttack::OnTriggerEnter2D(eng::Collider2D* other) {
 
 void PartypooperAttack::AttackPartygoer(eng::SceneObject* partygoerToAttack) {
     if (!partygoerToAttack) return;
-    if (auto* am = eng::FindObjectOfType<AudioManager>()) am->Play("Monster_Partypooper_Attack", partygoerToAttack->position().xy());
+    if (auto* am = eng::FindObjectOfType<AudioManager>())
+        am->Play("Monster_Partypooper_Attack", partygoerToAttack->position().xy());
     if (deathParticles) eng::Instantiate(deathParticles.Get(), partygoerToAttack->position(), {-90, 0, 0});
     if (auto* shake = eng::FindObjectOfType<CameraShake>())
         shake->ShakeCamera(screenShakeIntensity, screenShakeTime);

@@ -4,5 +4,7 @@
 #include "platform/core/TypeInfo.h"
 
 namespace game {
-void RegisterPoolroomsTypes() { eng::TypeRegistry::Get().Register<LVLPoolroomPoolSpeed>("LVLPoolroomPoolSpeed"); }
+void RegisterPoolroomsTypes() {
+    eng::TypeRegistry::Get().Register<LVLPoolroomPoolSpeed>("LVLPoolroomPoolSpeed");
+}
 }  // namespace game

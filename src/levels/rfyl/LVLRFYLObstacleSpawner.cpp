@@ -11,7 +11,9 @@
 
 namespace game {
 
-LVLRFYLObstacleSpawner::RunValues& LVLRFYLObstacleSpawner::Run() { return eng::ProcessState::Part<RunValues>(); }
+LVLRFYLObstacleSpawner::RunValues& LVLRFYLObstacleSpawner::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
 void LVLRFYLObstacleSpawner::Fields(eng::FieldVisitor& v) {
     eng::Behaviour::Fields(v);

@@ -8,7 +8,9 @@
 
 namespace game {
 
-LVLTheEndPasswordGenerator::RunValues& LVLTheEndPasswordGenerator::Run() { return eng::ProcessState::Part<RunValues>(); }
+LVLTheEndPasswordGenerator::RunValues& LVLTheEndPasswordGenerator::Run() {
+    return eng::ProcessState::Part<RunValues>();
+}
 
 int LVLTheEndPasswordGenerator::DrawPassword() {
     return eng::Random::Range(1000, 9999);

@@ -13,36 +13,54 @@ namespace eng {
 
 const char* Name(AdInitializationError e) {
     switch (e) {
-        case AdInitializationError::InternalError: return "INTERNAL_ERROR";
-        case AdInitializationError::InvalidArgument: return "INVALID_ARGUMENT";
-        default: return "UNKNOWN";
+        case AdInitializationError::InternalError:
+            return "INTERNAL_ERROR";
+        case AdInitializationError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        default:
+            return "UNKNOWN";
     }
 }
 const char* Name(AdLoadError e) {
     switch (e) {
-        case AdLoadError::NotInitialized: return "NOT_INITIALIZED";
-        case AdLoadError::InternalError: return "INTERNAL_ERROR";
-        case AdLoadError::InvalidArgument: return "INVALID_ARGUMENT";
-        case AdLoadError::NoFill: return "NO_FILL";
-        case AdLoadError::Timeout: return "TIMEOUT";
-        default: return "UNKNOWN";
+        case AdLoadError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case AdLoadError::InternalError:
+            return "INTERNAL_ERROR";
+        case AdLoadError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case AdLoadError::NoFill:
+            return "NO_FILL";
+        case AdLoadError::Timeout:
+            return "TIMEOUT";
+        default:
+            return "UNKNOWN";
     }
 }
 const char* Name(AdShowError e) {
     switch (e) {
-        case AdShowError::NotInitialized: return "NOT_INITIALIZED";
-        case AdShowError::NotReady: return "NOT_READY";
-        case AdShowError::InvalidArgument: return "INVALID_ARGUMENT";
-        case AdShowError::AlreadyShowing: return "ALREADY_SHOWING";
-        case AdShowError::InternalError: return "INTERNAL_ERROR";
-        default: return "UNKNOWN";
+        case AdShowError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case AdShowError::NotReady:
+            return "NOT_READY";
+        case AdShowError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case AdShowError::AlreadyShowing:
+            return "ALREADY_SHOWING";
+        case AdShowError::InternalError:
+            return "INTERNAL_ERROR";
+        default:
+            return "UNKNOWN";
     }
 }
 const char* Name(AdShowCompletionState s) {
     switch (s) {
-        case AdShowCompletionState::Completed: return "completed";
-        case AdShowCompletionState::Skipped: return "skipped";
-        default: return "unknown";
+        case AdShowCompletionState::Completed:
+            return "completed";
+        case AdShowCompletionState::Skipped:
+            return "skipped";
+        default:
+            return "unknown";
     }
 }
 
@@ -54,7 +72,9 @@ public:
 };
 }  // namespace
 
-AdService& AdService::Get() { return ProcessState::Part<AdService>(); }
+AdService& AdService::Get() {
+    return ProcessState::Part<AdService>();
+}
 
 AdService::AdService() : advert_(std::make_unique<TestAdvert>()) {}
 AdService::~AdService() = default;
@@ -84,7 +104,8 @@ void AdService::Initialize(const std::string& gameId, bool testMode, AdInitializ
     if (failInit_.armed) {
         failInit_.armed = false;
         auto e = AdInitializationError(failInit_.code);
-        Enqueue(g, settings.initSeconds, [listener, e, m = failInit_.message] { listener->OnInitializationFailed(e, m); });
+        Enqueue(g, settings.initSeconds,
+                [listener, e, m = failInit_.message] { listener->OnInitializationFailed(e, m); });
         return;
     }
     if (gameId.empty()) {
@@ -108,7 +129,8 @@ void AdService::Load(const std::string& unitId, AdLoadListener* listener) {
     EnsureAttached();
     auto g = MakeGuard(listener);
     auto fail = [&](AdLoadError e, std::string m) {
-        Enqueue(g, settings.loadSeconds, [listener, unitId, e, m] { listener->OnAdFailedToLoad(unitId, e, m); });
+        Enqueue(g, settings.loadSeconds,
+                [listener, unitId, e, m] { listener->OnAdFailedToLoad(unitId, e, m); });
     };
     if (failLoad_.armed) {
         failLoad_.armed = false;
@@ -156,7 +178,8 @@ void AdService::EndShow(AdShowCompletionState state) {
     showing_ = false;
     advert_->SetVisible(false);
     AdShowListener* l = showListenerPtr_;
-    Enqueue(showListener_, 0, [l, unit = showUnit_, state] { l->OnShowComplete(unit, state); }, false);
+    Enqueue(
+        showListener_, 0, [l, unit = showUnit_, state] { l->OnShowComplete(unit, state); }, false);
     showListener_ = {};
     showListenerPtr_ = nullptr;
 }
@@ -169,7 +192,8 @@ void AdService::Close() {
 void AdService::Click() {
     if (!showing_) return;
     AdShowListener* l = showListenerPtr_;
-    Enqueue(showListener_, 0, [l, unit = showUnit_] { l->OnShowClick(unit); }, false);
+    Enqueue(
+        showListener_, 0, [l, unit = showUnit_] { l->OnShowClick(unit); }, false);
 }
 
 void AdService::HandleViewerInput() {
@@ -191,8 +215,10 @@ void AdService::Tick(float unscaledDt) {
         HandleViewerInput();
         if (showing_) {
             showElapsed_ += double(unscaledDt);
-            if (showElapsed_ + 1e-9 >= double(settings.advertSeconds)) EndShow(AdShowCompletionState::Completed);
-            else advert_->SetState(showUnit_, float(showElapsed_), settings.advertSeconds);
+            if (showElapsed_ + 1e-9 >= double(settings.advertSeconds))
+                EndShow(AdShowCompletionState::Completed);
+            else
+                advert_->SetState(showUnit_, float(showElapsed_), settings.advertSeconds);
         }
     }
     // Answers queued while delivering wait for a later step.
@@ -206,15 +232,20 @@ void AdService::Tick(float unscaledDt) {
         }
         if (p.guard.Alive()) p.call();
     }
-    later.insert(later.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    later.insert(later.end(), std::make_move_iterator(pending_.begin()),
+                 std::make_move_iterator(pending_.end()));
     pending_ = std::move(later);
 }
 
 void AdService::FailNextInitialization(AdInitializationError error, std::string message) {
     failInit_ = {true, int(error), std::move(message)};
 }
-void AdService::FailNextLoad(AdLoadError error, std::string message) { failLoad_ = {true, int(error), std::move(message)}; }
-void AdService::FailNextShow(AdShowError error, std::string message) { failShow_ = {true, int(error), std::move(message)}; }
+void AdService::FailNextLoad(AdLoadError error, std::string message) {
+    failLoad_ = {true, int(error), std::move(message)};
+}
+void AdService::FailNextShow(AdShowError error, std::string message) {
+    failShow_ = {true, int(error), std::move(message)};
+}
 
 void AdService::Forget(const void* listener) {
     std::erase_if(pending_, [listener](const Pending& p) { return p.guard.key == listener; });

@@ -78,10 +78,11 @@ public:
     void Reset();
     size_t PendingCount() const { return pending_.size(); }
 
-    // One step of the service: the viewer's input on the advert, the advert's clock, then the answers that are
-    // due. Called by the service's engine module at the start of each frame.
+    // One step of the service: the viewer's input on the advert, the advert's clock, then the answers that
+    // are due. Called by the service's engine module at the start of each frame.
     void Tick(float unscaledDt);
-    // Attaches the driving module to a world unless it has one (done by the first request on the current one).
+    // Attaches the driving module to a world unless it has one (done by the first request on the current
+    // one).
     static void Attach(World& world);
 
 private:

@@ -30,7 +30,8 @@ class AdLoadListener {
 public:
     virtual ~AdLoadListener() = default;
     virtual void OnAdLoaded(const std::string& unitId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& unitId, AdLoadError error, const std::string& message) = 0;
+    virtual void OnAdFailedToLoad(const std::string& unitId, AdLoadError error,
+                                  const std::string& message) = 0;
 };
 
 class AdShowListener {

@@ -25,7 +25,8 @@ TestAdvert::Layout TestAdvert::Layout::For(float w, float h) {
     Layout l;
     const float u = std::max(std::min(w, h) / 720.0f, 0.75f * Screen::pixelRatio());
     const Insets in = Screen::safeAreaInsets();
-    const Rect safe{in.left, in.top, std::max(0.0f, w - in.left - in.right), std::max(0.0f, h - in.top - in.bottom)};
+    const Rect safe{in.left, in.top, std::max(0.0f, w - in.left - in.right),
+                    std::max(0.0f, h - in.top - in.bottom)};
     const float margin = 12 * u;
     const float pw = std::max(0.0f, std::min(safe.w - 2 * margin, 900 * u));
     const float ph = std::max(0.0f, std::min(safe.h - 2 * margin, 560 * u));
@@ -55,7 +56,9 @@ const char* TestAdvert::BodyText() {
     return "This is a test advert.\nWatch it to the end to get your reward, or close it to go without.";
 }
 
-TestAdvert::~TestAdvert() { SetVisible(false); }
+TestAdvert::~TestAdvert() {
+    SetVisible(false);
+}
 
 void TestAdvert::SetVisible(bool visible) {
     if (visible == visible_) return;
@@ -93,7 +96,8 @@ void TestAdvert::DrawOverlay(OverlayContext& ctx) {
     ctx.FillRect(l.close, kClose);
     ctx.DrawText("X", l.close, l.closePx, kText, TextAlignH::Center, TextAlignV::Middle);
 
-    ctx.DrawText("Rewarded unit: " + unit_, l.unit, l.unitPx, kDim, TextAlignH::Left, TextAlignV::Middle, true);
+    ctx.DrawText("Rewarded unit: " + unit_, l.unit, l.unitPx, kDim, TextAlignH::Left, TextAlignV::Middle,
+                 true);
     ctx.DrawText(BodyText(), l.body, l.bodyPx, kText, TextAlignH::Center, TextAlignV::Middle, true);
 
     const float remaining = std::max(0.0f, duration_ - elapsed_);

@@ -11,9 +11,9 @@ namespace eng {
 
 class TestAdvert final : public OverlayDrawer, public PointerBlocker {
 public:
-    // Rects in overlay pixels (top-left origin, y down) for a screen of w x h pixels, inside the screen's safe
-    // area, and the texts' pixel heights. Sizes follow the UI canvases' rule (the shorter side is 720 units, a
-    // unit at least 0.75 dp), so the close button is at least 48 dp and no text is under 12 dp.
+    // Rects in overlay pixels (top-left origin, y down) for a screen of w x h pixels, inside the screen's
+    // safe area, and the texts' pixel heights. Sizes follow the UI canvases' rule (the shorter side is 720
+    // units, a unit at least 0.75 dp), so the close button is at least 48 dp and no text is under 12 dp.
     struct Layout {
         Rect panel, title, tag, titleText, unit, body, bar, countdown, close;
         float titlePx = 0, tagPx = 0, closePx = 0, unitPx = 0, bodyPx = 0, countdownPx = 0;

@@ -41,8 +41,10 @@ std::string AnimationClip::Validate() const {
         if (t.keys.empty()) return at + ".keys: a track needs at least one key";
         for (size_t k = 0; k < t.keys.size(); ++k) {
             std::string key = at + ".keys[" + std::to_string(k) + "]";
-            if (k > 0 && t.keys[k].time < t.keys[k - 1].time) return key + ".time: keys must be in time order";
-            if (t.property == Property::Sprite && !t.keys[k].sprite) return key + ".sprite: a sprite key needs a sprite";
+            if (k > 0 && t.keys[k].time < t.keys[k - 1].time)
+                return key + ".time: keys must be in time order";
+            if (t.property == Property::Sprite && !t.keys[k].sprite)
+                return key + ".sprite: a sprite key needs a sprite";
         }
     }
     return {};
@@ -64,12 +66,14 @@ bool AnimationClip::CanApply(const Track& t, SceneObject* root) const {
     SceneObject* o = Resolve(root, t.path);
     if (!o) return false;
     switch (t.property) {
-        case Property::Sprite: return o->GetComponent<SpriteRenderer>() || o->GetComponent<Image>();
+        case Property::Sprite:
+            return o->GetComponent<SpriteRenderer>() || o->GetComponent<Image>();
         case Property::Color:
         case Property::Alpha:
             return o->GetComponent<SpriteRenderer>() || o->GetComponent<Image>() || o->GetComponent<Text>();
         case Property::Active:
-        case Property::Position: return true;
+        case Property::Position:
+            return true;
     }
     return false;
 }
@@ -108,8 +112,10 @@ void AnimationClip::Sample(SceneObject* root, float t) const {
         if (tr.constant) f = 0;
         switch (tr.property) {
             case Property::Sprite:
-                if (auto* s = o->GetComponent<SpriteRenderer>()) s->sprite = a.sprite;
-                else if (auto* im = o->GetComponent<Image>()) im->sprite = a.sprite;
+                if (auto* s = o->GetComponent<SpriteRenderer>())
+                    s->sprite = a.sprite;
+                else if (auto* im = o->GetComponent<Image>())
+                    im->sprite = a.sprite;
                 break;
             case Property::Color:
                 if (Color* c = ColorOf(o)) *c = Color::Lerp(a.color, b.color, f);
@@ -122,8 +128,10 @@ void AnimationClip::Sample(SceneObject* root, float t) const {
                 break;
             case Property::Position: {
                 Vec2 p = a.position + (b.position - a.position) * f;
-                if (auto* rt = o->GetComponent<RectTransform>()) rt->anchoredPosition = p;
-                else o->SetLocalPosition({p.x, p.y, o->localPosition().z});
+                if (auto* rt = o->GetComponent<RectTransform>())
+                    rt->anchoredPosition = p;
+                else
+                    o->SetLocalPosition({p.x, p.y, o->localPosition().z});
                 break;
             }
         }

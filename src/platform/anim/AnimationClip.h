@@ -3,17 +3,19 @@
 //
 // Content: {"type": "AnimationClip", "length": 0.5, "loop": true, "tracks": [
 //   {"path": "", "property": "sprite", "keys": [{"time": 0, "sprite": "art/characters/player_down_0.png"},
-//                                               {"time": 0.25, "sprite": "art/characters/player_down_1.png"}]},
+//                                               {"time": 0.25, "sprite":
+//                                               "art/characters/player_down_1.png"}]},
 //   {"path": "Picture", "property": "alpha", "keys": [{"time": 0, "value": 0}, {"time": 0.2, "value": 1}]},
 //   {"path": "Label", "property": "color", "keys": [{"time": 0, "color": "#FFFFFF00"}]},
-//   {"path": "Label", "property": "active", "keys": [{"time": 0, "active": false}, {"time": 1, "active": true}]},
+//   {"path": "Label", "property": "active", "keys": [{"time": 0, "active": false}, {"time": 1, "active":
+//   true}]},
 //   {"path": "Arrow", "property": "position", "keys": [{"time": 0, "position": [0, 0]}]}]}
 // `path` names a child by a slash-separated path below the animated object ("" = the object itself).
-// Properties: "sprite" (of its SpriteRenderer, else its UI Image), "color" and "alpha" (of its SpriteRenderer,
-// else Image, else Text), "active" (the object's active flag), "position" (its RectTransform's
-// anchoredPosition, else its local position; z is kept). Sprites and flags hold from key to key; colours,
-// alphas and positions move linearly between keys unless the track is `constant`. Before the first key a track
-// holds the first key's value, after the last the last one's.
+// Properties: "sprite" (of its SpriteRenderer, else its UI Image), "color" and "alpha" (of its
+// SpriteRenderer, else Image, else Text), "active" (the object's active flag), "position" (its
+// RectTransform's anchoredPosition, else its local position; z is kept). Sprites and flags hold from key to
+// key; colours, alphas and positions move linearly between keys unless the track is `constant`. Before the
+// first key a track holds the first key's value, after the last the last one's.
 #include <string>
 #include <vector>
 

@@ -14,16 +14,21 @@ namespace {
 const std::string kNoState;
 const char* KindName(K k) {
     switch (k) {
-        case K::Trigger: return "trigger";
-        case K::Bool: return "bool";
-        case K::Float: return "float";
-        case K::Int: return "int";
+        case K::Trigger:
+            return "trigger";
+        case K::Bool:
+            return "bool";
+        case K::Float:
+            return "float";
+        case K::Int:
+            return "int";
     }
     return "?";
 }
 }  // namespace
 
-Animator::Animator(const Animator& o) : Behaviour(o), controller(o.controller), updateMode(o.updateMode), speed(o.speed) {}
+Animator::Animator(const Animator& o)
+    : Behaviour(o), controller(o.controller), updateMode(o.updateMode), speed(o.speed) {}
 
 void Animator::Fields(FieldVisitor& v) {
     v("controller", controller);
@@ -31,7 +36,9 @@ void Animator::Fields(FieldVisitor& v) {
     v("speed", speed);
 }
 
-void Animator::OnEnable() { Restart(); }
+void Animator::OnEnable() {
+    Restart();
+}
 
 void Animator::Restart() {
     started_ = true;
@@ -49,7 +56,8 @@ void Animator::Restart() {
         values_.push_back(v);
     }
     int d = controller->DefaultStateIndex();
-    if (d < 0 && !controller->defaultState.empty()) Report("no default state '" + controller->defaultState + "'");
+    if (d < 0 && !controller->defaultState.empty())
+        Report("no default state '" + controller->defaultState + "'");
     Enter(d, 0);
 }
 
@@ -187,12 +195,24 @@ bool Animator::Holds(const AnimatorController::Transition& t) const {
         float num = kind == K::Int ? float(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case Mode::If: ok = v.b; break;
-            case Mode::IfNot: ok = !v.b; break;
-            case Mode::Greater: ok = num > c.threshold; break;
-            case Mode::Less: ok = num < c.threshold; break;
-            case Mode::Equals: ok = kind == K::Int ? v.i == int(std::lround(c.threshold)) : num == c.threshold; break;
-            case Mode::NotEqual: ok = kind == K::Int ? v.i != int(std::lround(c.threshold)) : num != c.threshold; break;
+            case Mode::If:
+                ok = v.b;
+                break;
+            case Mode::IfNot:
+                ok = !v.b;
+                break;
+            case Mode::Greater:
+                ok = num > c.threshold;
+                break;
+            case Mode::Less:
+                ok = num < c.threshold;
+                break;
+            case Mode::Equals:
+                ok = kind == K::Int ? v.i == int(std::lround(c.threshold)) : num == c.threshold;
+                break;
+            case Mode::NotEqual:
+                ok = kind == K::Int ? v.i != int(std::lround(c.threshold)) : num != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -206,8 +226,10 @@ void Animator::Update() {
 void Animator::Step(float dt) {
     EnsureStarted();
     if (!controller || state_ < 0) return;
-    if (entered_) entered_ = false;
-    else time_ += dt * speed * controller->states[size_t(state_)].speed;
+    if (entered_)
+        entered_ = false;
+    else
+        time_ += dt * speed * controller->states[size_t(state_)].speed;
 
     const std::string& current = controller->states[size_t(state_)].name;
     float norm = normalizedTime();
@@ -223,8 +245,8 @@ void Animator::Step(float dt) {
             break;
         }
     if (fired) {
-        // The state being left shows where it got to (its last key, when it ran to its end), not the pose of the
-        // frame before: a fade that ends a state would otherwise stay a little short of its end for good.
+        // The state being left shows where it got to (its last key, when it ran to its end), not the pose of
+        // the frame before: a fade that ends a state would otherwise stay a little short of its end for good.
         Apply();
         for (auto& c : fired->conditions) {
             int i = controller->ParameterIndex(c.parameter);
@@ -243,7 +265,8 @@ void Animator::Apply() {
     if (checked_.insert(c).second)
         for (auto& t : c->tracks)
             if (!c->CanApply(t, root))
-                Report("clip '" + c->path + "' animates '" + (t.path.empty() ? std::string("(self)") : t.path) +
+                Report("clip '" + c->path + "' animates '" +
+                       (t.path.empty() ? std::string("(self)") : t.path) +
                        "', which is missing or lacks the animated component");
     c->Sample(root, c->ClipTime(time_));
 }

@@ -3,12 +3,12 @@
 // state's clip written onto the object and its children.
 //
 // Each Update: the state's time advances by the frame time (scaled, or unscaled with updateMode
-// "UnscaledTime") times `speed` and the state's speed, except in the frame a state was entered; then the first
-// transition that holds fires (Any State transitions first, then the current state's, each in list order; at
-// most one per frame), consuming the triggers among its conditions; then the current pose is written.
-// A trigger stays set until a transition uses it or ResetTrigger clears it. Enabling the animator (activating
-// its object) starts over: parameters at their defaults, the default state at time 0.
-// Unknown parameter or state names, and parameters of another kind, are reported once per name.
+// "UnscaledTime") times `speed` and the state's speed, except in the frame a state was entered; then the
+// first transition that holds fires (Any State transitions first, then the current state's, each in list
+// order; at most one per frame), consuming the triggers among its conditions; then the current pose is
+// written. A trigger stays set until a transition uses it or ResetTrigger clears it. Enabling the animator
+// (activating its object) starts over: parameters at their defaults, the default state at time 0. Unknown
+// parameter or state names, and parameters of another kind, are reported once per name.
 #include <set>
 #include <string>
 #include <vector>

@@ -66,7 +66,8 @@ std::string AnimatorController::Validate() const {
     for (size_t i = 0; i < parameters.size(); ++i) {
         std::string at = "parameters[" + std::to_string(i) + "]";
         if (parameters[i].name.empty()) return at + ".name: a parameter needs a name";
-        if (ParameterIndex(parameters[i].name) != int(i)) return at + ".name: '" + parameters[i].name + "' is declared twice";
+        if (ParameterIndex(parameters[i].name) != int(i))
+            return at + ".name: '" + parameters[i].name + "' is declared twice";
     }
     if (states.empty()) return "states: a controller needs at least one state";
     for (size_t i = 0; i < states.size(); ++i) {
@@ -86,13 +87,15 @@ std::string AnimatorController::Validate() const {
                     return at + ".blend.motions[" + std::to_string(m) + "].clip: a motion needs a clip";
         }
     }
-    if (!defaultState.empty() && StateIndex(defaultState) < 0) return "defaultState: no state '" + defaultState + "'";
+    if (!defaultState.empty() && StateIndex(defaultState) < 0)
+        return "defaultState: no state '" + defaultState + "'";
     for (size_t i = 0; i < transitions.size(); ++i) {
         const Transition& t = transitions[i];
         std::string at = "transitions[" + std::to_string(i) + "]";
         if (!t.FromAnyState() && StateIndex(t.from) < 0) return at + ".from: no state '" + t.from + "'";
         if (StateIndex(t.to) < 0) return at + ".to: no state '" + t.to + "'";
-        if (t.conditions.empty() && !t.hasExitTime) return at + ": a transition needs conditions or an exit time";
+        if (t.conditions.empty() && !t.hasExitTime)
+            return at + ": a transition needs conditions or an exit time";
         for (size_t c = 0; c < t.conditions.size(); ++c) {
             const Condition& cd = t.conditions[c];
             std::string cat = at + ".conditions[" + std::to_string(c) + "]";

@@ -2,8 +2,8 @@
 // A state machine of animation states, driven by named parameters.
 //
 // Content: {"type": "AnimatorController",
-//   "parameters": [{"name": "Speed", "kind": "float", "default": 0}, {"name": "StartFlash", "kind": "trigger"}],
-//   "states": [{"name": "Hidden", "clip": "anim/arrow/hidden"},
+//   "parameters": [{"name": "Speed", "kind": "float", "default": 0}, {"name": "StartFlash", "kind":
+//   "trigger"}], "states": [{"name": "Hidden", "clip": "anim/arrow/hidden"},
 //              {"name": "Walk", "speed": 1, "blend": {"x": "Horizontal_Moving", "y": "Vertical_Moving",
 //                 "motions": [{"position": [0, -1], "clip": "anim/player/walk_down"}, ...]}}],
 //   "transitions": [{"from": "Any State", "to": "Flash", "conditions": [{"parameter": "StartFlash"}]},

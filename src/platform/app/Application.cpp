@@ -12,18 +12,28 @@ struct RunState {
     std::string reason = "quit";
     std::string lastUrl;
 };
-RunState& Run() { return ProcessState::Part<RunState>(); }
+RunState& Run() {
+    return ProcessState::Part<RunState>();
+}
 }  // namespace
 
-Settings& Options() { return ProcessState::Part<Settings>(); }
+Settings& Options() {
+    return ProcessState::Part<Settings>();
+}
 
 void Quit(const std::string& reason) {
     Run().quit = true;
     Run().reason = reason;
 }
-const std::string& QuitReason() { return Run().reason; }
-bool IsQuitRequested() { return Run().quit; }
-void ClearQuit() { Run().quit = false; }
+const std::string& QuitReason() {
+    return Run().reason;
+}
+bool IsQuitRequested() {
+    return Run().quit;
+}
+void ClearQuit() {
+    Run().quit = false;
+}
 
 bool OpenURL(const std::string& url) {
     // Anything but a web address could start a local program.
@@ -35,7 +45,9 @@ bool OpenURL(const std::string& url) {
     if (Options().suppressBrowser) return true;
     return SDL_OpenURL(url.c_str()) == 0;
 }
-const std::string& LastOpenedURL() { return Run().lastUrl; }
+const std::string& LastOpenedURL() {
+    return Run().lastUrl;
+}
 
 std::string PlatformName() {
     const char* p = SDL_GetPlatform();

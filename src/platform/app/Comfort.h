@@ -2,14 +2,16 @@
 // Comfort and accessibility options that the engine's own components honour. One set for the process; the
 // game fills it from the player's settings. The defaults change nothing.
 //
-//   shakeStrength     FollowCamera's noise shake is scaled by it: 0 keeps the view still, 1 is the authored shake
-//   reducedFlashes    Light2D flicker wavers kReducedFlicker as deep; Images marked `flash` and the post effect's
+//   shakeStrength     FollowCamera's noise shake is scaled by it: 0 keeps the view still, 1 is the authored
+//   shake reducedFlashes    Light2D flicker wavers kReducedFlicker as deep; Images marked `flash` and the
+//   post effect's
 //                     red pulse show at kReducedFlash of their strength
-//   reducedPostGrain  the post effect's grain, colour tint and colour split show at kReducedPost of their strength
+//   reducedPostGrain  the post effect's grain, colour tint and colour split show at kReducedPost of their
+//   strength
 //                     (the monster chase effect); its vignette stays
-//   joystickOnRight   OnScreenJoystick mirrors its place and its floating area to the right side of the screen
-//   joystickScale     OnScreenJoystick's radius is scaled by it (kMinJoystickScale .. kMaxJoystickScale)
-//   haptics           Haptics::Rumble does nothing while it is off
+//   joystickOnRight   OnScreenJoystick mirrors its place and its floating area to the right side of the
+//   screen joystickScale     OnScreenJoystick's radius is scaled by it (kMinJoystickScale ..
+//   kMaxJoystickScale) haptics           Haptics::Rumble does nothing while it is off
 namespace eng {
 
 struct ComfortOptions {

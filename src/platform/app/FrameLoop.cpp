@@ -50,7 +50,11 @@ void BrowserFrame(void*) {
 void NotifyRunOver(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
-    EM_ASM({ if (Module.onRunOver) Module.onRunOver($0); }, status);
+    EM_ASM(
+        {
+            if (Module.onRunOver) Module.onRunOver($0);
+        },
+        status);
 }
 
 int RunFrames(std::function<bool()> frame, std::function<int()> done, const FrameLoopOptions& options) {
@@ -60,9 +64,13 @@ int RunFrames(std::function<bool()> frame, std::function<int()> done, const Fram
     return 0;
 }
 
-bool FrameLoopRunning() { return g_running; }
+bool FrameLoopRunning() {
+    return g_running;
+}
 
-bool FramesDrivenByBrowser() { return true; }
+bool FramesDrivenByBrowser() {
+    return true;
+}
 
 #else
 
@@ -80,9 +88,13 @@ int RunFrames(std::function<bool()> frame, std::function<int()> done, const Fram
     return done();
 }
 
-bool FramesDrivenByBrowser() { return false; }
+bool FramesDrivenByBrowser() {
+    return false;
+}
 
-bool FrameLoopRunning() { return false; }
+bool FrameLoopRunning() {
+    return false;
+}
 
 void NotifyRunOver(int) {}
 

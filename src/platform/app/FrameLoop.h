@@ -7,9 +7,9 @@
 namespace eng {
 
 struct FrameLoopOptions {
-    // Real-time runs sleep to Application::Options().targetFrameRate (<= 0: as fast as vsync or the machine allows).
-    // Fixed-step runs (headless, offscreen) never sleep and, in the browser, step as many frames as fit in
-    // `browserBudgetMs` of each page frame.
+    // Real-time runs sleep to Application::Options().targetFrameRate (<= 0: as fast as vsync or the machine
+    // allows). Fixed-step runs (headless, offscreen) never sleep and, in the browser, step as many frames as
+    // fit in `browserBudgetMs` of each page frame.
     bool realtime = true;
     double browserBudgetMs = 12.0;
 };

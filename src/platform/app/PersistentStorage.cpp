@@ -29,12 +29,15 @@ void Sync() {
     ++gSyncs;
 #ifdef __EMSCRIPTEN__
     // false: from the in-memory files to the browser's storage.
-    EM_ASM(FS.syncfs(false, function(err) {
-        if (err) console.warn('Storage: saving to the browser storage failed', err);
-    }););
+    EM_ASM(FS.syncfs(
+        false, function(err) {
+            if (err) console.warn('Storage: saving to the browser storage failed', err);
+        }););
 #endif
 }
 
-int SyncCount() { return gSyncs; }
+int SyncCount() {
+    return gSyncs;
+}
 
 }  // namespace eng::PersistentStorage

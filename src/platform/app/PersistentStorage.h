@@ -2,8 +2,9 @@
 // Where the game keeps files between runs, and the step that makes a write last.
 //
 // Desktop: SDL's preference folder for the game (~/.local/share/<app>/ on Linux), created on first use.
-// Web build: SDL gives an in-memory folder (/libsdl/<app>/); the page mounts the browser's storage (IDBFS) there
-// and loads it before the game starts, and Sync() after each write copies the folder back to that storage.
+// Web build: SDL gives an in-memory folder (/libsdl/<app>/); the page mounts the browser's storage (IDBFS)
+// there and loads it before the game starts, and Sync() after each write copies the folder back to that
+// storage.
 #include <string>
 
 namespace eng::PersistentStorage {

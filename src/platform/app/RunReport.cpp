@@ -39,7 +39,9 @@ nlohmann::json ToJson(const ReportRecord& record) {
 }
 }  // namespace
 
-RunReport& RunReport::Get() { return ProcessState::Part<RunReport>(); }
+RunReport& RunReport::Get() {
+    return ProcessState::Part<RunReport>();
+}
 
 RunReport::RunReport() : doc_(std::make_unique<Document>()) {}
 RunReport::~RunReport() = default;
@@ -78,12 +80,16 @@ std::string RunReport::EntryValue(size_t entry, const std::string& key) const {
     if (entry >= scenes.size() || !scenes[entry].contains(key)) return "null";
     return scenes[entry][key].dump();
 }
-size_t RunReport::SceneCount() const { return doc_->scenes.size(); }
+size_t RunReport::SceneCount() const {
+    return doc_->scenes.size();
+}
 void RunReport::SetEndedBy(const std::string& how) {
     auto& scenes = doc_->scenes;
     if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = how;
 }
-void RunReport::SetTop(const std::string& key, ReportValue value) { doc_->top[key] = ToJson(value); }
+void RunReport::SetTop(const std::string& key, ReportValue value) {
+    doc_->top[key] = ToJson(value);
+}
 void RunReport::AppendTop(const std::string& key, const ReportRecord& record) {
     auto& list = doc_->top[key];
     if (!list.is_array()) list = nlohmann::json::array();
@@ -145,7 +151,8 @@ void RunReport::EndRun(const ReportRecord& record) {
     top["runs"].push_back(std::move(run));
 }
 
-std::string RunReport::Build(long frames, double sim, double wall, uint64_t seed, const std::string& exit) const {
+std::string RunReport::Build(long frames, double sim, double wall, uint64_t seed,
+                             const std::string& exit) const {
     const auto& sceneFrames = doc_->sceneFrames;
     nlohmann::json r = doc_->top;
     r["frames"] = frames;
@@ -155,7 +162,8 @@ std::string RunReport::Build(long frames, double sim, double wall, uint64_t seed
     r["peakRssMb"] = PeakRssMb();
     r["seed"] = seed;
     nlohmann::json scenes = doc_->scenes;
-    if (!scenes.empty() && scenes.back()["endedBy"].is_null()) scenes.back()["endedBy"] = exit == "quit" ? "quit" : "runEnd";
+    if (!scenes.empty() && scenes.back()["endedBy"].is_null())
+        scenes.back()["endedBy"] = exit == "quit" ? "quit" : "runEnd";
     // Memory at each entry's end is read when the next one began (or now, for the last).
     for (size_t i = 0; i < scenes.size() && i < sceneFrames.size(); ++i) {
         scenes[i]["frameMs"] = FrameStats(sceneFrames[i].ms);
@@ -174,13 +182,16 @@ std::string RunReport::Build(long frames, double sim, double wall, uint64_t seed
 
 bool RunReport::Write(const std::string& path, const std::string& report, std::string* error) const {
     // In the browser the file lives in the page's memory: the console line (one line) is how a test reads it.
-    if (FramesDrivenByBrowser()) std::printf("GAME_REPORT %s\n", nlohmann::json::parse(report).dump().c_str());
+    if (FramesDrivenByBrowser())
+        std::printf("GAME_REPORT %s\n", nlohmann::json::parse(report).dump().c_str());
     std::string why;
     if (WriteWholeFile(path, report + "\n", why)) return true;
     if (error) *error = why;
     return false;
 }
 
-void RunReport::Reset() { *doc_ = Document(); }
+void RunReport::Reset() {
+    *doc_ = Document();
+}
 
 }  // namespace eng

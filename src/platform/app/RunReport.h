@@ -19,11 +19,9 @@ struct ReportValue {
     ReportValue() : value(nullptr) {}
     ReportValue(bool b) : value(b) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    ReportValue(T n) : value(int64_t(n)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) ReportValue(T n) : value(int64_t(n)) {}
     template <class T>
-        requires std::is_floating_point_v<T>
-    ReportValue(T x) : value(double(x)) {}
+    requires std::is_floating_point_v<T> ReportValue(T x) : value(double(x)) {}
     ReportValue(const char* s) : value(std::string(s)) {}
     ReportValue(std::string s) : value(std::move(s)) {}
     ReportValue(std::vector<std::string> list) : value(std::move(list)) {}

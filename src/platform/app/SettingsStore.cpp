@@ -49,7 +49,9 @@ SettingsStore::SettingsStore(std::string folder, std::string fileName)
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 SettingsStore::SettingsStore(const SettingsStore& other)
-    : folder_(other.folder_), fileName_(other.fileName_), doc_(std::make_unique<Document>(*other.doc_)),
+    : folder_(other.folder_),
+      fileName_(other.fileName_),
+      doc_(std::make_unique<Document>(*other.doc_)),
       warned_(other.warned_) {}
 SettingsStore& SettingsStore::operator=(const SettingsStore& other) {
     if (this == &other) return *this;
@@ -61,7 +63,9 @@ SettingsStore& SettingsStore::operator=(const SettingsStore& other) {
 }
 SettingsStore::~SettingsStore() = default;
 
-std::string SettingsStore::Path() const { return folder_.empty() ? std::string() : folder_ + fileName_; }
+std::string SettingsStore::Path() const {
+    return folder_.empty() ? std::string() : folder_ + fileName_;
+}
 
 bool SettingsStore::Load() {
     doc_->json = nlohmann::json::object();
@@ -77,7 +81,8 @@ bool SettingsStore::Load() {
     text << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
     if (j.is_discarded()) {
-        Log::Warning("Settings: " + path + " is not valid JSON (empty, truncated or malformed); using the defaults");
+        Log::Warning("Settings: " + path +
+                     " is not valid JSON (empty, truncated or malformed); using the defaults");
         return false;
     }
     if (!j.is_object()) {
@@ -100,7 +105,8 @@ bool SettingsStore::Save() {
         return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Warning("Settings: cannot replace " + path + " (" + std::strerror(errno) + "); it is left as it was");
+        Log::Warning("Settings: cannot replace " + path + " (" + std::strerror(errno) +
+                     "); it is left as it was");
         std::remove(temp.c_str());
         return false;
     }
@@ -122,7 +128,9 @@ void SettingsStore::WrongKind(const std::string& key, const char* expected) cons
                  "\" should be " + expected + "; using the default");
 }
 
-bool SettingsStore::Has(const std::string& key) const { return doc_->json.contains(key); }
+bool SettingsStore::Has(const std::string& key) const {
+    return doc_->json.contains(key);
+}
 
 template <class T, class Fits>
 T SettingsStore::Read(const std::string& key, T fallback, Fits fits, const char* expected) const {
@@ -137,22 +145,35 @@ T SettingsStore::Read(const std::string& key, T fallback, Fits fits, const char*
 }
 
 double SettingsStore::GetNumber(const std::string& key, double fallback) const {
-    const double v = Read(key, fallback, [](const nlohmann::json& j) { return j.is_number(); }, "a number");
+    const double v = Read(
+        key, fallback, [](const nlohmann::json& j) { return j.is_number(); }, "a number");
     return std::isfinite(v) ? v : fallback;
 }
 
 bool SettingsStore::GetBool(const std::string& key, bool fallback) const {
-    return Read(key, fallback, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
+    return Read(
+        key, fallback, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
-    return Read(key, fallback, [](const nlohmann::json& j) { return j.is_string(); }, "a text");
+    return Read(
+        key, fallback, [](const nlohmann::json& j) { return j.is_string(); }, "a text");
 }
 
-void SettingsStore::Set(const std::string& key, double value) { doc_->json[key] = value; }
-void SettingsStore::Set(const std::string& key, int value) { doc_->json[key] = value; }
-void SettingsStore::Set(const std::string& key, bool value) { doc_->json[key] = value; }
-void SettingsStore::Set(const std::string& key, const std::string& value) { doc_->json[key] = value; }
-void SettingsStore::Remove(const std::string& key) { doc_->json.erase(key); }
+void SettingsStore::Set(const std::string& key, double value) {
+    doc_->json[key] = value;
+}
+void SettingsStore::Set(const std::string& key, int value) {
+    doc_->json[key] = value;
+}
+void SettingsStore::Set(const std::string& key, bool value) {
+    doc_->json[key] = value;
+}
+void SettingsStore::Set(const std::string& key, const std::string& value) {
+    doc_->json[key] = value;
+}
+void SettingsStore::Remove(const std::string& key) {
+    doc_->json.erase(key);
+}
 
 }  // namespace eng

@@ -7,12 +7,12 @@
 //   s.Set("masterVolumeDb", -6.0);
 //   s.Save();
 //
-// Reading never fails. A missing, empty, truncated or malformed file, or one that is not a JSON object, gives an
-// empty document (every getter then returns its fallback) and one warning naming the file and what was wrong;
-// a value of the wrong kind reads as the fallback, with a warning naming the file and the key, once per key.
-// Writing is atomic: the whole document goes to "<file>.tmp", is flushed to the disk and renamed over the file,
-// so a crash or a full disk mid-write leaves the last complete file in place; a leftover ".tmp" is ignored and
-// overwritten by the next save. Every successful save calls PersistentStorage::Sync().
+// Reading never fails. A missing, empty, truncated or malformed file, or one that is not a JSON object, gives
+// an empty document (every getter then returns its fallback) and one warning naming the file and what was
+// wrong; a value of the wrong kind reads as the fallback, with a warning naming the file and the key, once
+// per key. Writing is atomic: the whole document goes to "<file>.tmp", is flushed to the disk and renamed
+// over the file, so a crash or a full disk mid-write leaves the last complete file in place; a leftover
+// ".tmp" is ignored and overwritten by the next save. Every successful save calls PersistentStorage::Sync().
 // A store without a folder keeps its values in memory only: Load and Save do nothing and say nothing.
 #include <memory>
 #include <set>
@@ -47,7 +47,8 @@ public:
     void Remove(const std::string& key);
 
 private:
-    // The value at `key` when `fits` it, else `fallback` (with the warning when it is there but does not fit).
+    // The value at `key` when `fits` it, else `fallback` (with the warning when it is there but does not
+    // fit).
     template <class T, class Fits>
     T Read(const std::string& key, T fallback, Fits fits, const char* expected) const;
     void WrongKind(const std::string& key, const char* expected) const;

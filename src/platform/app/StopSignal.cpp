@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <csignal>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 namespace eng::StopSignal {
 namespace {
@@ -40,17 +40,25 @@ void Install() {
 #endif
 }
 
-int Received() { return int(g_signal); }
+int Received() {
+    return int(g_signal);
+}
 
 const char* Name(int signal) {
     static char other[24];
     switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        default: std::snprintf(other, sizeof other, "signal %d", signal); return other;
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            std::snprintf(other, sizeof other, "signal %d", signal);
+            return other;
     }
 }
 
-void Clear() { g_signal = 0; }
+void Clear() {
+    g_signal = 0;
+}
 
 }  // namespace eng::StopSignal

@@ -21,17 +21,19 @@ AudioClip::AudioClip(std::string n, const std::vector<float>& interleaved, int c
             pcm[f] = s / float(channels);
         }
     } else {
-        pcm.assign(interleaved.begin(), interleaved.begin() + long(interleaved.size() / size_t(ch) * size_t(ch)));
+        pcm.assign(interleaved.begin(),
+                   interleaved.begin() + long(interleaved.size() / size_t(ch) * size_t(ch)));
     }
     d->channels = ch;
-    d->samples = sampleRate == kAudioSampleRate || sampleRate <= 0 ? std::move(pcm)
-                                                                   : Resample(pcm, ch, sampleRate, kAudioSampleRate);
+    d->samples = sampleRate == kAudioSampleRate || sampleRate <= 0
+                     ? std::move(pcm)
+                     : Resample(pcm, ch, sampleRate, kAudioSampleRate);
     d->frames = int(d->samples.size() / size_t(ch));
     data_ = std::move(d);
 }
 
-std::unique_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& interleaved, int channels,
-                                             int sampleRate) {
+std::unique_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& interleaved,
+                                             int channels, int sampleRate) {
     return std::make_unique<AudioClip>(std::move(name), interleaved, channels, sampleRate);
 }
 

@@ -25,8 +25,8 @@ public:
     // `interleaved` holds frames of `channels` (1 or 2) samples at `sampleRate`; other channel counts are
     // refused by the loader and folded to mono here.
     AudioClip(std::string name, const std::vector<float>& interleaved, int channels, int sampleRate);
-    static std::unique_ptr<AudioClip> Create(std::string name, const std::vector<float>& interleaved, int channels,
-                                             int sampleRate = kAudioSampleRate);
+    static std::unique_ptr<AudioClip> Create(std::string name, const std::vector<float>& interleaved,
+                                             int channels, int sampleRate = kAudioSampleRate);
 
     std::string name;
     // Seconds.

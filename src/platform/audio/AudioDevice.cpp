@@ -62,7 +62,8 @@ double AudioDevice::QueuedSeconds() const {
 void AudioDevice::Drain(double maxSeconds) {
     const Uint64 start = SDL_GetTicks64();
     if (SDL_GetQueuedAudioSize(id_) == 0) return;
-    while (SDL_GetQueuedAudioSize(id_) > 0 && double(SDL_GetTicks64() - start) < maxSeconds * 1000.0) SDL_Delay(10);
+    while (SDL_GetQueuedAudioSize(id_) > 0 && double(SDL_GetTicks64() - start) < maxSeconds * 1000.0)
+        SDL_Delay(10);
     // The last buffer taken from the queue still has to reach the device.
     SDL_Delay(2 * 1000 * 1024 / kAudioSampleRate + 10);
 }

@@ -27,7 +27,9 @@ struct MixerState {
         ++version;
     }
 };
-MixerState& State() { return ProcessState::Part<MixerState>(); }
+MixerState& State() {
+    return ProcessState::Part<MixerState>();
+}
 
 const Exposed kExposed[] = {
     {"Master Volume", &MixerParams::masterDb, -1, AudioMixer::kMinDecibels, AudioMixer::kMaxDecibels},
@@ -42,7 +44,9 @@ const Exposed* FindExposed(const std::string& name) {
         if (name == e.name) return &e;
     return nullptr;
 }
-float& ParamSlot(MixerParams& p, const Exposed& e) { return e.field ? p.*(e.field) : p.cutoffHz[e.index]; }
+float& ParamSlot(MixerParams& p, const Exposed& e) {
+    return e.field ? p.*(e.field) : p.cutoffHz[e.index];
+}
 }  // namespace
 
 AudioMixer& AudioMixer::Main() {
@@ -97,8 +101,12 @@ void AudioMixer::ResetParameters() {
     State().Reset();
 }
 
-const MixerParams& AudioMixer::Params() { return State().params; }
-uint32_t AudioMixer::Version() { return State().version; }
+const MixerParams& AudioMixer::Params() {
+    return State().params;
+}
+uint32_t AudioMixer::Version() {
+    return State().version;
+}
 
 std::vector<float> AudioMixer::RenderForTest(int frames) {
     World* w = World::Current();

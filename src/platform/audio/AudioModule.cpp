@@ -41,7 +41,8 @@ struct AudioModule::Impl {
 AudioModule::AudioModule(Output output) : output_(output), impl_(std::make_unique<Impl>()) {}
 
 AudioModule::~AudioModule() {
-    if (output_ == Output::Queued && impl_->device) impl_->device->Drain(impl_->device->QueuedSeconds() + 1.0);
+    if (output_ == Output::Queued && impl_->device)
+        impl_->device->Drain(impl_->device->QueuedSeconds() + 1.0);
     for (AudioSource* s : impl_->sources) {
         s->rt_.module = nullptr;
         s->rt_.index = -1;
@@ -127,7 +128,8 @@ SpatialGains AudioModule::PlaceGains(const AudioSource& s, const AudioSource::Pl
     return spatial::Gains(listener, at, s.nearDistance, s.farDistance);
 }
 
-void AudioModule::SendPlay(AudioSource& s, AudioSource::Playback& p, const AudioClip& clip, float volumeScale) {
+void AudioModule::SendPlay(AudioSource& s, AudioSource::Playback& p, const AudioClip& clip,
+                           float volumeScale) {
     Vec2 listener;
     const bool hasListener = s.spatial && ListenerPosition(listener);
     const SpatialGains g = PlaceGains(s, p, hasListener, listener);
@@ -206,7 +208,8 @@ void AudioModule::Sync() {
         }
         const float vol = std::clamp(s->volume, 0.0f, 1.0f), pitch = s->ClampedPitch();
         const int group = int(s->outputGroup);
-        if (vol == r.sentVolume && pitch == r.sentPitch && group == r.sentGroup && s->loop == r.sentLoop) continue;
+        if (vol == r.sentVolume && pitch == r.sentPitch && group == r.sentGroup && s->loop == r.sentLoop)
+            continue;
         MixerCommand c;
         c.kind = MixerCommand::Kind::Update;
         c.channel = r.channel;
@@ -232,9 +235,13 @@ void AudioModule::Sync() {
 void AudioModule::Flush() {
     auto& m = *impl_;
     switch (output_) {
-        case Output::None: m.pending.clear(); return;
+        case Output::None:
+            m.pending.clear();
+            return;
         case Output::Device:
-        case Output::Offline: m.core.Submit(m.pending); return;
+        case Output::Offline:
+            m.core.Submit(m.pending);
+            return;
         case Output::Queued: {
             m.core.Submit(m.pending);
             m.queueCarry += double(Time().unscaledDeltaTime) * kAudioSampleRate;
@@ -268,7 +275,11 @@ std::vector<float> AudioModule::RenderForTest(int frames) {
     return out;
 }
 
-int AudioModule::MixerVoices() const { return impl_->core.ActiveVoices(); }
-int AudioModule::SilentMixerVoices() const { return impl_->core.SilentVoices(); }
+int AudioModule::MixerVoices() const {
+    return impl_->core.ActiveVoices();
+}
+int AudioModule::SilentMixerVoices() const {
+    return impl_->core.SilentVoices();
+}
 
 }  // namespace eng

@@ -66,7 +66,8 @@ private:
     struct Impl;
     explicit AudioModule(Output output);
     void Sync();
-    SpatialGains PlaceGains(const AudioSource& s, const AudioSource::Playback& p, bool hasListener, Vec2 listener) const;
+    SpatialGains PlaceGains(const AudioSource& s, const AudioSource::Playback& p, bool hasListener,
+                            Vec2 listener) const;
     void Flush();
     Output output_;
     std::unique_ptr<Impl> impl_;

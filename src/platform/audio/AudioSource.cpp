@@ -41,7 +41,9 @@ std::string AudioSource::Validate() const {
     return {};
 }
 
-float AudioSource::ClampedPitch() const { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch); }
+float AudioSource::ClampedPitch() const {
+    return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch);
+}
 
 double AudioSource::Pending() const {
     return std::max(0.0, Time().unscaledTime - rt_.since) * double(rt_.sincePitch);

@@ -77,7 +77,7 @@ private:
         bool loop = false;
         bool main = false;
         Placement where;
-        uint32_t voice = 0;    // the mixer's handle of this playback
+        uint32_t voice = 0;  // the mixer's handle of this playback
         float sentLeft = -1, sentRight = -1;
     };
     // Runtime state: never copied by cloning.

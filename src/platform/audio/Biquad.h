@@ -1,6 +1,6 @@
 #pragma once
-// A two-pole low-pass filter (Butterworth response, 12 dB per octave) on interleaved stereo, transposed direct
-// form II. Internal to the mixer.
+// A two-pole low-pass filter (Butterworth response, 12 dB per octave) on interleaved stereo, transposed
+// direct form II. Internal to the mixer.
 #include <cmath>
 #include <numbers>
 

@@ -47,10 +47,12 @@ MixerCore::Voice* MixerCore::Allocate() {
             break;
         }
     if (!best) {
-        // Steal: a voice that is fading out or placed out of hearing, else the oldest one-shot, else the oldest.
+        // Steal: a voice that is fading out or placed out of hearing, else the oldest one-shot, else the
+        // oldest.
         auto rank = [](const Voice& v) { return v.stopping || v.Silent() ? 0 : !v.main ? 1 : 2; };
         for (auto& v : voices_)
-            if (!best || rank(v) < rank(*best) || (rank(v) == rank(*best) && v.serial < best->serial)) best = &v;
+            if (!best || rank(v) < rank(*best) || (rank(v) == rank(*best) && v.serial < best->serial))
+                best = &v;
     }
     *best = Voice{};
     best->active = true;
@@ -65,7 +67,8 @@ void MixerCore::Apply(MixerCommand& c) {
             const bool main = c.kind == MixerCommand::Kind::Play;
             if (main)
                 for (auto& v : voices_)
-                    if (v.active && v.main && v.channel == c.channel) v.stopping = true;  // restart: fade the old one
+                    if (v.active && v.main && v.channel == c.channel)
+                        v.stopping = true;  // restart: fade the old one
             if (!c.clip || c.clip->frames == 0) return;
             Voice* v = Allocate();
             v->clip = std::move(c.clip);
@@ -106,7 +109,8 @@ void MixerCore::Apply(MixerCommand& c) {
             return;
         case MixerCommand::Kind::Params: {
             const MixerParams& p = c.params;
-            targetMasterGain_ = AudioMixer::DecibelsToGain(p.masterDb) * AudioMixer::DecibelsToGain(p.fadeInDb);
+            targetMasterGain_ =
+                AudioMixer::DecibelsToGain(p.masterDb) * AudioMixer::DecibelsToGain(p.fadeInDb);
             for (int g = 0; g < 3; ++g) buses_[size_t(g + 1)].targetCutoff = p.cutoffHz[g];
             if (!paramsSeen_) {
                 // The first values are the mixer's starting state: no glide into them.
@@ -127,8 +131,10 @@ void MixerCore::End(Voice& v) {
 void MixerCore::Skip(Voice& v, int frames) {
     const double n = double(v.clip->frames);
     v.pos += v.pitch * double(frames);
-    if (v.loop) v.pos = std::fmod(v.pos, n);
-    else if (v.pos >= n) End(v);
+    if (v.loop)
+        v.pos = std::fmod(v.pos, n);
+    else if (v.pos >= n)
+        End(v);
     if (v.stopping) End(v);  // silent already: nothing to fade
 }
 
@@ -180,8 +186,10 @@ void MixerCore::UpdateFilter(Bus& b, int frames) {
     if (b.cutoff != b.targetCutoff) {
         const double k = 1.0 - std::exp(-double(frames) / (kCutoffGlideSeconds * rate_));
         const double ratio = double(b.targetCutoff) / double(b.cutoff);
-        if (std::abs(std::log(ratio)) < 1e-3) b.cutoff = b.targetCutoff;
-        else b.cutoff = float(double(b.cutoff) * std::pow(ratio, k));
+        if (std::abs(std::log(ratio)) < 1e-3)
+            b.cutoff = b.targetCutoff;
+        else
+            b.cutoff = float(double(b.cutoff) * std::pow(ratio, k));
         b.coefficientsSet = false;
     }
     if (!b.coefficientsSet) {
@@ -194,8 +202,10 @@ void MixerCore::RenderBlock(float* out, int frames) {
     for (auto& buf : busBuffers_) std::fill(buf.begin(), buf.begin() + 2 * frames, 0.0f);
     for (auto& v : voices_) {
         if (!v.active) continue;
-        if (v.Silent() && v.pitch > 0) Skip(v, frames);
-        else Mix(v, busBuffers_[v.group].data(), frames);
+        if (v.Silent() && v.pitch > 0)
+            Skip(v, frames);
+        else
+            Mix(v, busBuffers_[v.group].data(), frames);
     }
     float* master = busBuffers_[0].data();
     for (size_t g = 1; g < buses_.size(); ++g) {

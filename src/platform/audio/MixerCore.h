@@ -1,7 +1,7 @@
 #pragma once
 // The audio thread's half of the mixer: voices, the four group buses with their low-pass filters and the
-// master gain. The game thread hands over batches of commands with Submit (a swap under a mutex that the audio
-// thread only ever try-locks, so neither side waits for the other's work); Render mixes on the device's
+// master gain. The game thread hands over batches of commands with Submit (a swap under a mutex that the
+// audio thread only ever try-locks, so neither side waits for the other's work); Render mixes on the device's
 // callback, on the game thread for queued output, or for tests. Internal to the audio module.
 // Each voice has two channel gains for its place (SpatialGains; 1, 1 when unplaced). A voice whose place
 // gains are 0 (a placed sound beyond its far distance) only advances its position: no sample is touched.
@@ -21,8 +21,8 @@ namespace eng {
 struct MixerCommand {
     enum class Kind : uint8_t { Play, PlayOneShot, Stop, Update, Place, Params };
     Kind kind = Kind::Update;
-    uint32_t channel = 0;  // the audio source
-    uint32_t voice = 0;    // one playback of it (Play, PlayOneShot, Place)
+    uint32_t channel = 0;       // the audio source
+    uint32_t voice = 0;         // one playback of it (Play, PlayOneShot, Place)
     float left = 1, right = 1;  // place gains (Play, PlayOneShot, Place)
     std::shared_ptr<const ClipData> clip;
     float volume = 1, pitch = 1, volumeScale = 1;
@@ -65,7 +65,9 @@ private:
         float Target() const { return stopping ? 0.0f : volume * volumeScale; }
         float TargetLeft() const { return Target() * placeLeft; }
         float TargetRight() const { return Target() * placeRight; }
-        bool Silent() const { return gainLeft <= 0 && gainRight <= 0 && TargetLeft() <= 0 && TargetRight() <= 0; }
+        bool Silent() const {
+            return gainLeft <= 0 && gainRight <= 0 && TargetLeft() <= 0 && TargetRight() <= 0;
+        }
     };
     struct Bus {
         StereoBiquad filter;

@@ -23,6 +23,8 @@ void RegisterAudioTypes() {
     });
 }
 
-std::unique_ptr<EngineModule> CreateAudioModule(const EngineConfig& config) { return AudioModule::Create(config); }
+std::unique_ptr<EngineModule> CreateAudioModule(const EngineConfig& config) {
+    return AudioModule::Create(config);
+}
 
 }  // namespace eng

@@ -20,8 +20,8 @@ const std::vector<float>& Kernel() {
             const double u = x / kZeroCrossings;
             const double sinc = x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
             const double w = u >= 1 ? 0.0
-                                     : 0.42 + 0.5 * std::cos(std::numbers::pi * u) +
-                                           0.08 * std::cos(2 * std::numbers::pi * u);
+                                    : 0.42 + 0.5 * std::cos(std::numbers::pi * u) +
+                                          0.08 * std::cos(2 * std::numbers::pi * u);
             t[i] = float(sinc * w);
         }
         return t;
@@ -51,9 +51,11 @@ std::vector<float> Resample(const std::vector<float>& in, int channels, int from
             const size_t i = size_t(x);
             const double f = x - double(i);
             const double w = cutoff * (kernel[i] + (kernel[i + 1] - kernel[i]) * f);
-            for (int c = 0; c < channels && c < 2; ++c) acc[c] += w * in[size_t(k) * size_t(channels) + size_t(c)];
+            for (int c = 0; c < channels && c < 2; ++c)
+                acc[c] += w * in[size_t(k) * size_t(channels) + size_t(c)];
         }
-        for (int c = 0; c < channels && c < 2; ++c) out[size_t(n) * size_t(channels) + size_t(c)] = float(acc[c]);
+        for (int c = 0; c < channels && c < 2; ++c)
+            out[size_t(n) * size_t(channels) + size_t(c)] = float(acc[c]);
     }
     return out;
 }

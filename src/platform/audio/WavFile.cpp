@@ -9,8 +9,12 @@
 namespace eng {
 
 namespace {
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+uint32_t U16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t U32(const uint8_t* p) {
+    return U16(p) | U16(p + 2) << 16;
+}
 
 constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
 
@@ -28,13 +32,16 @@ float ReadSample(const uint8_t* p, uint32_t format, uint32_t bits) {
         return float(d);
     }
     switch (bits) {
-        case 8: return (float(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
-        case 16: return float(int16_t(U16(p))) / 32768.0f;
+        case 8:
+            return (float(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return float(int16_t(U16(p))) / 32768.0f;
         case 24: {
             int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
             return float(v) / 8388608.0f;
         }
-        default: return float(double(int32_t(U32(p))) / 2147483648.0);
+        default:
+            return float(double(int32_t(U32(p))) / 2147483648.0);
     }
 }
 }  // namespace
@@ -90,8 +97,9 @@ bool DecodeWav(const std::vector<uint8_t>& b, WavData& out, std::string& error) 
     const bool floatOk = format == kFloat && (bits == 32 || bits == 64);
     if (!pcmOk && !floatOk) {
         error = "unsupported format: " + std::to_string(bits) + "-bit " +
-                (format == kPcm ? std::string("PCM") : format == kFloat ? std::string("float")
-                                                                        : "format tag " + std::to_string(format));
+                (format == kPcm     ? std::string("PCM")
+                 : format == kFloat ? std::string("float")
+                                    : "format tag " + std::to_string(format));
         return false;
     }
     if (channels < 1 || channels > 2) {
@@ -110,7 +118,8 @@ bool DecodeWav(const std::vector<uint8_t>& b, WavData& out, std::string& error) 
     out.samples.resize(frames * channels);
     for (size_t f = 0; f < frames; ++f)
         for (uint32_t c = 0; c < channels; ++c)
-            out.samples[f * channels + c] = ReadSample(data + f * frameBytes + c * bytesPerSample, format, bits);
+            out.samples[f * channels + c] =
+                ReadSample(data + f * frameBytes + c * bytesPerSample, format, bits);
     return true;
 }
 

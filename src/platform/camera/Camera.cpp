@@ -59,8 +59,10 @@ int Camera::pixelHeight() const {
 float Camera::HalfHeightForAspect(float a) const {
     if (!(a > 0)) return orthographicSize;
     switch (fit) {
-        case Fit::Height: return orthographicSize;
-        case Fit::Area: return orthographicSize * std::sqrt(referenceAspect / a);
+        case Fit::Height:
+            return orthographicSize;
+        case Fit::Area:
+            return orthographicSize * std::sqrt(referenceAspect / a);
         case Fit::ShorterSide: {
             const float elongation = a >= 1 ? a : 1 / a;
             float halfShort = orthographicSize;
@@ -71,7 +73,9 @@ float Camera::HalfHeightForAspect(float a) const {
     return orthographicSize;
 }
 
-float Camera::HalfHeight() const { return HalfHeightForAspect(aspect()); }
+float Camera::HalfHeight() const {
+    return HalfHeightForAspect(aspect());
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec3 cam = gameObject()->position();

@@ -2,7 +2,8 @@
 // An orthographic camera looking down the z axis. The object's z rotation turns the view.
 //
 // How much of the world it shows follows the screen's shape by `fit`:
-// - ShorterSide (the default): `orthographicSize` is half the shorter side of the view, so a phone turned from
+// - ShorterSide (the default): `orthographicSize` is half the shorter side of the view, so a phone turned
+// from
 //   landscape to portrait shows the same area, turned, and the distance one sees in the tighter direction is
 //   the same at every shape. Beyond `maxAspect` (long side over short side) the short side gives way so that
 //   the area grows no further (a very wide window does not see far along its long axis).

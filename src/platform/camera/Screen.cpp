@@ -19,7 +19,9 @@ struct ScreenState {
         stamp = next;
     }
 };
-ScreenState& S() { return ProcessState::Part<ScreenState>(); }
+ScreenState& S() {
+    return ProcessState::Part<ScreenState>();
+}
 
 constexpr float kMarginDp = 16;
 constexpr float kPhoneEndDp = 48;
@@ -27,8 +29,12 @@ constexpr float kPhoneAspect = 1.9f;
 constexpr float kPhoneShortDp = 500;
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
 
 void Screen::SetSize(int w, int h) {
     const int nw = w > 0 ? w : S().width, nh = h > 0 ? h : S().height;
@@ -38,7 +44,9 @@ void Screen::SetSize(int w, int h) {
     ++S().stamp;
 }
 
-float Screen::pixelRatio() { return S().ratio; }
+float Screen::pixelRatio() {
+    return S().ratio;
+}
 
 void Screen::SetPixelRatio(float r) {
     if (!(r > 0) || r == S().ratio) return;
@@ -50,12 +58,16 @@ Insets Screen::DefaultSafeAreaInsetsDp(float w, float h) {
     Insets in{kMarginDp, kMarginDp, kMarginDp, kMarginDp};
     const float shortSide = std::min(w, h), longSide = std::max(w, h);
     if (shortSide <= 0 || shortSide >= kPhoneShortDp || longSide < kPhoneAspect * shortSide) return in;
-    if (h > w) in.top = in.bottom = kPhoneEndDp;
-    else in.left = in.right = kPhoneEndDp;
+    if (h > w)
+        in.top = in.bottom = kPhoneEndDp;
+    else
+        in.left = in.right = kPhoneEndDp;
     return in;
 }
 
-Insets Screen::safeAreaInsetsDp() { return S().safeDp ? *S().safeDp : DefaultSafeAreaInsetsDp(dpWidth(), dpHeight()); }
+Insets Screen::safeAreaInsetsDp() {
+    return S().safeDp ? *S().safeDp : DefaultSafeAreaInsetsDp(dpWidth(), dpHeight());
+}
 
 void Screen::SetSafeAreaInsetsDp(std::optional<Insets> dp) {
     if (dp) {
@@ -76,9 +88,12 @@ Insets Screen::safeAreaInsets() {
         return total > limit && total > 0 ? limit / total : 1.0f;
     };
     const float kx = fit(dp.left, dp.right, w / S().ratio), ky = fit(dp.top, dp.bottom, h / S().ratio);
-    return {dp.left * kx * S().ratio, dp.top * ky * S().ratio, dp.right * kx * S().ratio, dp.bottom * ky * S().ratio};
+    return {dp.left * kx * S().ratio, dp.top * ky * S().ratio, dp.right * kx * S().ratio,
+            dp.bottom * ky * S().ratio};
 }
 
-unsigned Screen::shapeStamp() { return S().stamp; }
+unsigned Screen::shapeStamp() {
+    return S().stamp;
+}
 
 }  // namespace eng

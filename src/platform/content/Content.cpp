@@ -48,7 +48,9 @@ bool Content::ReadText(const std::string& rel, std::string& out) const {
     return true;
 }
 
-void Content::RegisterFileLoader(const std::string& ext, FileLoader loader) { loaders_[ext] = std::move(loader); }
+void Content::RegisterFileLoader(const std::string& ext, FileLoader loader) {
+    loaders_[ext] = std::move(loader);
+}
 
 Asset* Content::Adopt(std::unique_ptr<Asset> a) {
     Asset* raw = a.get();
@@ -59,8 +61,10 @@ Asset* Content::Adopt(std::unique_ptr<Asset> a) {
 Asset* Content::LoadAsset(const std::string& path, std::type_index type, bool (*accepts)(Asset*),
                           const std::string& context, std::string* why) {
     auto fail = [&](const std::string& reason) -> Asset* {
-        if (why) *why = reason;
-        else Log::Error((context.empty() ? std::string() : context + ": ") + reason);
+        if (why)
+            *why = reason;
+        else
+            Log::Error((context.empty() ? std::string() : context + ": ") + reason);
         return nullptr;
     };
     auto it = assets_.find(path);
@@ -98,8 +102,10 @@ const SceneObject* Content::Prefab(const std::string& path, const std::string& c
     auto it = prefabs_.find(path);
     if (it != prefabs_.end()) return it->second.get();
     auto fail = [&](const std::string& reason) -> const SceneObject* {
-        if (why) *why = reason;
-        else Log::Error((context.empty() ? std::string() : context + ": ") + reason);
+        if (why)
+            *why = reason;
+        else
+            Log::Error((context.empty() ? std::string() : context + ": ") + reason);
         return nullptr;
     };
     for (auto& l : loadingPrefabs_)

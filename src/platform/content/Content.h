@@ -37,8 +37,8 @@ public:
                      const std::string& context = {}, std::string* why = nullptr);
     template <class T>
     T* Load(const std::string& path, const std::string& context = {}) {
-        return static_cast<T*>(
-            LoadAsset(path, typeid(T), [](Asset* a) { return dynamic_cast<T*>(a) != nullptr; }, context));
+        return static_cast<T*>(LoadAsset(
+            path, typeid(T), [](Asset* a) { return dynamic_cast<T*>(a) != nullptr; }, context));
     }
     // Adopts an asset built in code (inline assets, tests).
     Asset* Adopt(std::unique_ptr<Asset> a);
@@ -49,7 +49,8 @@ public:
 
     // Templates: the root of prefabs/<path>.json, loaded once. Never part of a scene. Failures are told as
     // LoadAsset's are (the errors inside a refused template are logged in any case).
-    const SceneObject* Prefab(const std::string& path, const std::string& context = {}, std::string* why = nullptr);
+    const SceneObject* Prefab(const std::string& path, const std::string& context = {},
+                              std::string* why = nullptr);
     // Adds a template made in code under a path.
     const SceneObject* AddPrefab(const std::string& path, std::unique_ptr<SceneObject> root);
 

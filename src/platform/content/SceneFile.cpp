@@ -25,7 +25,9 @@ void ContentErrors::LogAll() const {
 }
 
 namespace {
-std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
+std::string Join(const std::string& a, const std::string& b) {
+    return a.empty() ? b : a + "." + b;
+}
 
 struct BuildCtx {
     std::string file;
@@ -45,7 +47,9 @@ struct BuildCtx {
 constexpr size_t kMaxListLength = 4096;
 
 // A number a float holds: huge literals ("1e39", "1e400" parses to infinity) would become inf or NaN later.
-bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX); }
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
+}
 bool ReadFloat(const json& j, float& out) {
     if (!j.is_number() || !FitsFloat(j.get<double>())) return false;
     out = float(j.get<double>());
@@ -144,7 +148,8 @@ public:
             unsigned rgba[4] = {0, 0, 0, 255};
             if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                for (size_t i = 0; i * 2 + 1 < s.size(); ++i) rgba[i] = std::stoul(s.substr(1 + i * 2, 2), nullptr, 16);
+                for (size_t i = 0; i * 2 + 1 < s.size(); ++i)
+                    rgba[i] = std::stoul(s.substr(1 + i * 2, 2), nullptr, 16);
                 v = {rgba[0] / 255.f, rgba[1] / 255.f, rgba[2] / 255.f, rgba[3] / 255.f};
                 return;
             }
@@ -173,7 +178,8 @@ public:
         }
         const double limit = whole ? double(INT_MAX) : double(FLT_MAX);
         if (!(std::fabs(lo) <= limit && std::fabs(hi) <= limit)) return ctx_.Err(p, "number out of range");
-        if (whole && (lo != std::floor(lo) || hi != std::floor(hi))) return ctx_.Err(p, "expected whole numbers");
+        if (whole && (lo != std::floor(lo) || hi != std::floor(hi)))
+            return ctx_.Err(p, "expected whole numbers");
         if (hi < lo) return ctx_.Err(p, "max is below min");
         r.min = T(lo);
         r.max = T(hi);
@@ -216,8 +222,10 @@ public:
             for (auto& [k, val] : j->items())
                 if (k != "keys") ctx_.Err(Join(p, k), "unknown field (a curve is {\"keys\": [...]})");
         const json* keys = j->is_object() && j->contains("keys") ? &(*j)["keys"] : j;
-        if (!keys->is_array()) return ctx_.Err(p, "expected a curve {\"keys\": [[time, value(, in, out)]...]}");
-        if (keys->size() > kMaxListLength) return ctx_.Err(p, "at most " + std::to_string(kMaxListLength) + " keys");
+        if (!keys->is_array())
+            return ctx_.Err(p, "expected a curve {\"keys\": [[time, value(, in, out)]...]}");
+        if (keys->size() > kMaxListLength)
+            return ctx_.Err(p, "at most " + std::to_string(kMaxListLength) + " keys");
         std::vector<Keyframe> ks;
         std::vector<bool> autoTan;
         for (auto& k : *keys) {
@@ -305,7 +313,9 @@ public:
         std::string s = j->get<std::string>();
         std::string why;
         Asset* got = Content::Get().LoadAsset(s, type, accepts, ctx_.file + ": " + p, &why);
-        if (!got) return ctx_.Err(p, why.rfind("missing asset", 0) == 0 ? "missing or unreadable asset '" + s + "'" : why);
+        if (!got)
+            return ctx_.Err(
+                p, why.rfind("missing asset", 0) == 0 ? "missing or unreadable asset '" + s + "'" : why);
         a = got;
     }
     void VisitList(const char* n, ListAccess& list) override {
@@ -314,7 +324,8 @@ public:
         if (!j) return;
         if (!j->is_array()) return ctx_.Err(p, "expected a list");
         if (j->size() > kMaxListLength)
-            return ctx_.Err(p, "at most " + std::to_string(kMaxListLength) + " entries, not " + std::to_string(j->size()));
+            return ctx_.Err(p, "at most " + std::to_string(kMaxListLength) + " entries, not " +
+                                   std::to_string(j->size()));
         list.Resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
             stack_.push_back({&(*j)[i], p + "[" + std::to_string(i) + "]", {}});
@@ -343,7 +354,8 @@ public:
         if (!j) return;
         auto within = [&](const json& x) { return !x.is_number() || WithinLimits(x.get<double>(), l); };
         bool ok = true;
-        if (j->is_number()) ok = within(*j);
+        if (j->is_number())
+            ok = within(*j);
         else if (j->is_array())
             for (auto& e : *j) ok = ok && within(e);
         else if (j->is_object())
@@ -377,21 +389,27 @@ private:
     size_t mark_ = 0;  // errors told before the last field was read
 };
 
-const std::set<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "components", "children", "prefab", "overrides"};
+const std::set<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                           "active",     "position", "rotation", "scale",
+                                           "components", "children", "prefab",   "overrides"};
 
 void ReadTransform(const json& j, SceneObject& o, const std::string& path, BuildCtx& ctx) {
     if (j.contains("position")) {
         Vec3 v;
-        if (ReadVec3(j["position"], v)) o.SetLocalPosition(v);
-        else ctx.Err(Join(path, "position"), "expected a vector [x, y] or [x, y, z]");
+        if (ReadVec3(j["position"], v))
+            o.SetLocalPosition(v);
+        else
+            ctx.Err(Join(path, "position"), "expected a vector [x, y] or [x, y, z]");
     }
     if (j.contains("rotation")) {
         Vec3 v;
         float z;
-        if (ReadFloat(j["rotation"], z)) o.SetLocalEulerAngles({0, 0, z});
-        else if (ReadVec3(j["rotation"], v)) o.SetLocalEulerAngles(v);
-        else ctx.Err(Join(path, "rotation"), "expected an angle or [x, y, z] in degrees");
+        if (ReadFloat(j["rotation"], z))
+            o.SetLocalEulerAngles({0, 0, z});
+        else if (ReadVec3(j["rotation"], v))
+            o.SetLocalEulerAngles(v);
+        else
+            ctx.Err(Join(path, "rotation"), "expected an angle or [x, y, z] in degrees");
     }
     if (j.contains("scale")) {
         Vec3 v;
@@ -415,7 +433,7 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
     std::unique_ptr<SceneObject> o;
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     // An unnamed template instance is shown by its template.
-    std::string shown = !name.empty()                                       ? name
+    std::string shown = !name.empty()                                     ? name
                         : j.contains("prefab") && j["prefab"].is_string() ? j["prefab"].get<std::string>()
                                                                           : "?";
     std::string here = path + "(" + shown + ")";
@@ -427,7 +445,8 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
         const json& pj = j["prefab"];
         std::string why = "expected a template path, not " + pj.dump();
         const SceneObject* t =
-            pj.is_string() ? Content::Get().Prefab(pj.get<std::string>(), ctx.file + ": " + here, &why) : nullptr;
+            pj.is_string() ? Content::Get().Prefab(pj.get<std::string>(), ctx.file + ": " + here, &why)
+                           : nullptr;
         if (!t) {
             ctx.Err(Join(here, "prefab"), why);
             o = std::make_unique<SceneObject>(name.empty() ? "Missing" : name);
@@ -437,7 +456,8 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
         }
         if (j.contains("overrides")) {
             const json& ov = j["overrides"];
-            if (!ov.is_object()) ctx.Err(Join(here, "overrides"), "expected an object");
+            if (!ov.is_object())
+                ctx.Err(Join(here, "overrides"), "expected an object");
             else
                 for (auto& [key, fields] : ov.items()) {
                     std::string objPath, type = key;
@@ -473,23 +493,30 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
     }
 
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) o->tag = j["tag"].get<std::string>();
-        else ctx.Err(Join(here, "tag"), "expected a text");
+        if (j["tag"].is_string())
+            o->tag = j["tag"].get<std::string>();
+        else
+            ctx.Err(Join(here, "tag"), "expected a text");
     }
     if (j.contains("layer")) {
         int l = j["layer"].is_string() ? Layers::NameToLayer(j["layer"].get<std::string>()) : -1;
-        if (l < 0) ctx.Err(Join(here, "layer"), "unknown layer " + j["layer"].dump());
-        else o->layer = l;
+        if (l < 0)
+            ctx.Err(Join(here, "layer"), "unknown layer " + j["layer"].dump());
+        else
+            o->layer = l;
     }
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) o->SetActive(j["active"].get<bool>());
-        else ctx.Err(Join(here, "active"), "expected true or false");
+        if (j["active"].is_boolean())
+            o->SetActive(j["active"].get<bool>());
+        else
+            ctx.Err(Join(here, "active"), "expected true or false");
     }
     ReadTransform(j, *o, here, ctx);
 
     if (j.contains("components")) {
         const json& cs = j["components"];
-        if (!cs.is_array()) ctx.Err(Join(here, "components"), "expected a list");
+        if (!cs.is_array())
+            ctx.Err(Join(here, "components"), "expected a list");
         else
             for (size_t i = 0; i < cs.size(); ++i) {
                 const json& c = cs[i];
@@ -506,22 +533,26 @@ std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
                 }
                 Behaviour* b = o->AttachComponent(ti->create(), ti);
                 if (c.contains("enabled")) {
-                    if (c["enabled"].is_boolean()) b->SetEnabled(c["enabled"].get<bool>());
-                    else ctx.Err(cp + ".enabled", "expected true or false");
+                    if (c["enabled"].is_boolean())
+                        b->SetEnabled(c["enabled"].get<bool>());
+                    else
+                        ctx.Err(cp + ".enabled", "expected true or false");
                 }
                 ctx.pending.push_back({b, &c, cp + "(" + type + ")", {"type", "enabled"}});
             }
     }
     if (j.contains("children")) {
         const json& ch = j["children"];
-        if (!ch.is_array()) ctx.Err(Join(here, "children"), "expected a list");
+        if (!ch.is_array())
+            ctx.Err(Join(here, "children"), "expected a list");
         else
             for (size_t i = 0; i < ch.size(); ++i)
                 if (auto c = BuildObject(ch[i], here + ".children[" + std::to_string(i) + "]", ctx))
                     o->AdoptChild(std::move(c));
     }
     if (j.contains("id")) {
-        if (!j["id"].is_string()) ctx.Err(Join(here, "id"), "expected a text");
+        if (!j["id"].is_string())
+            ctx.Err(Join(here, "id"), "expected a text");
         else if (!ctx.ids.emplace(j["id"].get<std::string>(), o.get()).second)
             ctx.Err(Join(here, "id"), "duplicate id '" + j["id"].get<std::string>() + "'");
     }
@@ -545,8 +576,10 @@ int NestingDepth(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -575,7 +608,8 @@ bool Parse(const std::string& text, const std::string& file, ContentErrors& erro
 
 namespace SceneFile {
 
-bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string& file, ContentErrors& errors) {
+bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string& file,
+                        ContentErrors& errors) {
     json j;
     if (!Parse(text, file, errors, j)) return false;
     if (!j.is_object()) {
@@ -584,7 +618,8 @@ bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string
     }
     for (auto& [k, v] : j.items())
         if (k != "name" && k != "objects") errors.Add(file, k, "unknown scene key");
-    if (j.contains("name") && j["name"].is_string() && scene.name.empty()) scene.name = j["name"].get<std::string>();
+    if (j.contains("name") && j["name"].is_string() && scene.name.empty())
+        scene.name = j["name"].get<std::string>();
     if (!j.contains("objects") || !j["objects"].is_array()) {
         errors.Add(file, "objects", "expected a list of objects");
         return false;
@@ -597,7 +632,8 @@ bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string
     BuildCtx ctx{file, errors, {}, {}};
     std::vector<std::unique_ptr<SceneObject>> roots;
     for (size_t i = 0; i < j["objects"].size(); ++i)
-        if (auto o = BuildObject(j["objects"][i], "objects[" + std::to_string(i) + "]", ctx)) roots.push_back(std::move(o));
+        if (auto o = BuildObject(j["objects"][i], "objects[" + std::to_string(i) + "]", ctx))
+            roots.push_back(std::move(o));
     ApplyPending(ctx);
     if (!errors.Empty()) return false;
     for (auto& r : roots) scene.AddRoot(std::move(r));
@@ -612,8 +648,9 @@ bool BuildScene(Scene& scene) {
         // Asked by a name that is not in the build list, the path was made from that name: say so.
         const bool byName = scene.buildIndex < 0 && scene.path == "scenes/" + scene.name;
         errors.Add(file, "",
-                   byName ? "scene file not found, and no scene of the build list is named '" + scene.name + "'"
-                          : "scene file not found");
+                   byName
+                       ? "scene file not found, and no scene of the build list is named '" + scene.name + "'"
+                       : "scene file not found");
         errors.LogAll();
         return false;
     }
@@ -639,7 +676,8 @@ std::unique_ptr<SceneObject> BuildPrefabFromText(const std::string& text, const 
     return root;
 }
 
-std::unique_ptr<Asset> BuildAssetFromText(const std::string& text, const std::string& file, ContentErrors& errors) {
+std::unique_ptr<Asset> BuildAssetFromText(const std::string& text, const std::string& file,
+                                          ContentErrors& errors) {
     json j;
     if (!Parse(text, file, errors, j)) return nullptr;
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {

@@ -29,12 +29,14 @@ namespace SceneFile {
 // Fills a detached scene from content/<scene.path>.json. Errors are logged; false refuses the scene.
 bool BuildScene(Scene& scene);
 // Parses a scene from JSON text (tests); `file` names it in messages.
-bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string& file, ContentErrors& errors);
+bool BuildSceneFromText(Scene& scene, const std::string& text, const std::string& file,
+                        ContentErrors& errors);
 // A template tree from a prefab file's text.
 std::unique_ptr<SceneObject> BuildPrefabFromText(const std::string& text, const std::string& file,
                                                  ContentErrors& errors);
 // A data asset from JSON text.
-std::unique_ptr<Asset> BuildAssetFromText(const std::string& text, const std::string& file, ContentErrors& errors);
+std::unique_ptr<Asset> BuildAssetFromText(const std::string& text, const std::string& file,
+                                          ContentErrors& errors);
 // content/build.json: {"scenes": [{"name", "path"}...]}.
 bool LoadBuildList(std::vector<BuildEntry>& out, ContentErrors& errors);
 // content/layers.json: {"layers": [names...]} (at most 16).

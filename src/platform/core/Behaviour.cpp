@@ -32,7 +32,8 @@ void Behaviour::SetEnabled(bool e) {
 
 TaskHandle Behaviour::StartCoroutine(Task task) {
     if (!go_ || !go_->activeInHierarchy() || go_->IsTemplate()) {
-        Log::Warning("Coroutine couldn't be started because the object '" + DebugName() + "' is inactive!", this);
+        Log::Warning("Coroutine couldn't be started because the object '" + DebugName() + "' is inactive!",
+                     this);
         return {};
     }
     return World::Current()->Tasks().Start(this, std::move(task));
@@ -41,7 +42,9 @@ TaskHandle Behaviour::StartCoroutine(Task task) {
 void Behaviour::StopCoroutine(TaskHandle h) {
     if (h) World::Current()->Tasks().Stop(h.id);
 }
-void Behaviour::StopAllCoroutines() { World::Current()->Tasks().StopOwner(this); }
+void Behaviour::StopAllCoroutines() {
+    World::Current()->Tasks().StopOwner(this);
+}
 
 void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
     World::Current()->Invokes().Add(this, name, std::move(fn), Time().time + delay, -1);
@@ -49,11 +52,21 @@ void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float 
 void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float delay, float rate) {
     World::Current()->Invokes().Add(this, name, std::move(fn), Time().time + delay, rate);
 }
-void Behaviour::CancelInvoke(const std::string& name) { World::Current()->Invokes().Cancel(this, &name); }
-void Behaviour::CancelInvoke() { World::Current()->Invokes().Cancel(this, nullptr); }
-bool Behaviour::IsInvoking(const std::string& name) const { return World::Current()->Invokes().Has(this, name); }
-bool Behaviour::SuspendInvoke(const std::string& name) { return World::Current()->Invokes().Suspend(this, name); }
-void Behaviour::ResumeInvoke(const std::string& name) { World::Current()->Invokes().Resume(this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    World::Current()->Invokes().Cancel(this, &name);
+}
+void Behaviour::CancelInvoke() {
+    World::Current()->Invokes().Cancel(this, nullptr);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return World::Current()->Invokes().Has(this, name);
+}
+bool Behaviour::SuspendInvoke(const std::string& name) {
+    return World::Current()->Invokes().Suspend(this, name);
+}
+void Behaviour::ResumeInvoke(const std::string& name) {
+    World::Current()->Invokes().Resume(this, name);
+}
 
 void Behaviour::SaveInvoke(const std::string& name, FoldWriter& w) const {
     InvokeScheduler::CallState s;

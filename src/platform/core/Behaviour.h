@@ -1,8 +1,8 @@
 #pragma once
 // Base of every behaviour and component. The engine calls, in order: Awake (when the object is first active),
 // OnEnable, Start (before its first Update), FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy, and the
-// physics callbacks. Cloning makes a new behaviour of the type and copies the fields it declares (CopyFields):
-// runtime state is never copied, it starts as the constructor makes it.
+// physics callbacks. Cloning makes a new behaviour of the type and copies the fields it declares
+// (CopyFields): runtime state is never copied, it starts as the constructor makes it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,7 +39,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
-    bool isActiveAndEnabled() const { return enabled_ && go_ && go_->activeInHierarchy() && !go_->IsTemplate(); }
+    bool isActiveAndEnabled() const {
+        return enabled_ && go_ && go_->activeInHierarchy() && !go_->IsTemplate();
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -56,7 +58,8 @@ public:
     // lifecycle starts: for a value a copy needs that content does not set. Nothing by default.
     virtual void OnCloned(const Behaviour& source) { (void)source; }
 
-    // Timed tasks owned by this behaviour. Starting one on an inactive object logs a warning and does nothing.
+    // Timed tasks owned by this behaviour. Starting one on an inactive object logs a warning and does
+    // nothing.
     TaskHandle StartCoroutine(Task task);
     void StopCoroutine(TaskHandle handle);
     void StopAllCoroutines();
@@ -67,9 +70,9 @@ public:
     void CancelInvoke(const std::string& name);
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
-    // Sets a repeating call aside while it has nothing to do: it keeps its schedule (and IsInvoking) but is not
-    // run until ResumeInvoke. The engine may still run it now and then (after a frame longer than its rate),
-    // so it must be harmless to run. False when the call is faster than the frames and stays as it is.
+    // Sets a repeating call aside while it has nothing to do: it keeps its schedule (and IsInvoking) but is
+    // not run until ResumeInvoke. The engine may still run it now and then (after a frame longer than its
+    // rate), so it must be harmless to run. False when the call is faster than the frames and stays as it is.
     bool SuspendInvoke(const std::string& name);
     void ResumeInvoke(const std::string& name);
 
@@ -77,7 +80,10 @@ public:
     // again as a copy of `source`, the template behaviour it was copied from, plus what SaveFolded keeps. The
     // copy is not woken or started again (the engine restores those steps as they were): RestoreFolded puts
     // back the run-time state, delayed calls included. No by default.
-    virtual bool Foldable(const Behaviour& source) const { (void)source; return false; }
+    virtual bool Foldable(const Behaviour& source) const {
+        (void)source;
+        return false;
+    }
     virtual void SaveFolded(FoldWriter& w) const { (void)w; }
     virtual void RestoreFolded(FoldReader& r) { (void)r; }
     // A delayed call's schedule, for SaveFolded and RestoreFolded (a call that is not there is written as
@@ -87,9 +93,13 @@ public:
 
     // Shortcuts onto the owning object.
     template <class T>
-    T* GetComponent() const { return go_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return go_->GetComponent<T>();
+    }
     template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const { return go_->GetComponentInParent<T>(includeInactive); }
+    T* GetComponentInParent(bool includeInactive = false) const {
+        return go_->GetComponentInParent<T>(includeInactive);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return go_->GetComponentInChildren<T>(includeInactive);
@@ -125,8 +135,10 @@ T* ComponentAs(Behaviour* b) {
     static const uint32_t kind = NewComponentKind();
     if (!IsComponentKind(b, kind, [](const Behaviour* x) { return dynamic_cast<const T*>(x) != nullptr; }))
         return nullptr;
-    if constexpr (std::is_base_of_v<Behaviour, T>) return static_cast<T*>(b);
-    else return dynamic_cast<T*>(b);
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        return static_cast<T*>(b);
+    else
+        return dynamic_cast<T*>(b);
 }
 }  // namespace detail
 

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Curve::Curve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+Curve::Curve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 void Curve::SetKeys(std::vector<Keyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -15,13 +17,16 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     float s = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
     return Curve({{t0, v0, s, s}, {t1, v1, s, s}});
 }
-Curve Curve::Constant(float t0, float t1, float v) { return Curve({{t0, v, 0, 0}, {t1, v, 0, 0}}); }
+Curve Curve::Constant(float t0, float t1, float v) {
+    return Curve({{t0, v, 0, 0}, {t1, v, 0, 0}});
+}
 
 float Curve::Evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
+                               [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;

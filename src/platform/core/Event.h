@@ -1,7 +1,7 @@
 #pragma once
 // A list of listeners invoked synchronously in order of subscription. Listeners may subscribe or unsubscribe
-// during a dispatch: one added then runs from the next dispatch on, one removed runs no more. A listener given
-// an owner is skipped once that owner is destroyed. Copies of an event start with no listeners.
+// during a dispatch: one added then runs from the next dispatch on, one removed runs no more. A listener
+// given an owner is skipped once that owner is destroyed. Copies of an event start with no listeners.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -42,9 +42,15 @@ struct Limits {
     double max = HUGE_VAL;
     bool minOpen = false;  // the minimum itself is excluded
 };
-constexpr Limits InRange(double lo, double hi) { return {lo, hi, false}; }
-constexpr Limits NonNegative(double hi = HUGE_VAL) { return {0, hi, false}; }
-constexpr Limits Positive(double hi = HUGE_VAL) { return {0, hi, true}; }
+constexpr Limits InRange(double lo, double hi) {
+    return {lo, hi, false};
+}
+constexpr Limits NonNegative(double hi = HUGE_VAL) {
+    return {0, hi, false};
+}
+constexpr Limits Positive(double hi = HUGE_VAL) {
+    return {0, hi, true};
+}
 // "must be in [0, 1]", "must not be negative", "must be greater than 0"...
 std::string DescribeLimits(const Limits& l);
 inline bool WithinLimits(double v, const Limits& l) {
@@ -107,7 +113,9 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <class T>
 struct VectorAccess final : ListAccess {

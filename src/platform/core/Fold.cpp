@@ -11,10 +11,10 @@ namespace eng {
 namespace {
 enum NodeFlags : uint8_t {
     kActive = 1,
-    kCloneName = 2,     // named "<template name>(Clone)" (a copy made as a root)
-    kTransform = 4,     // its local transform differs from the template's
+    kCloneName = 2,  // named "<template name>(Clone)" (a copy made as a root)
+    kTransform = 4,  // its local transform differs from the template's
     kWatched = 8,
-    kNotifies = 16,     // reports its moves (colliders ask for it when they wake)
+    kNotifies = 16,  // reports its moves (colliders ask for it when they wake)
 };
 enum LifeFlags : uint8_t { kAwake = 1, kStarted = 2, kEnabled = 4 };
 }  // namespace
@@ -22,7 +22,8 @@ enum LifeFlags : uint8_t { kAwake = 1, kStarted = 2, kEnabled = 4 };
 bool World::CanFold(const SceneObject* o) const {
     const SceneObject* src = o->source_;
     // Bare nodes are left alone: they may be places that something refers to (points, corners of areas).
-    if (!src || !o->children_.empty() || o->components_.empty() || o->activeInHierarchy_ || o->destroyPending_)
+    if (!src || !o->children_.empty() || o->components_.empty() || o->activeInHierarchy_ ||
+        o->destroyPending_)
         return false;
     if (o->tag != src->tag || o->layer != src->layer) return false;
     if (o->name != src->name && o->name != src->name + "(Clone)") return false;
@@ -49,7 +50,8 @@ void World::FoldNode(SceneObject* o, uint32_t index, FoldWriter& w) {
     const bool moved = !(o->localPos_ == src->localPos_ && o->localEuler_ == src->localEuler_ &&
                          o->localScale_ == src->localScale_);
     if (moved) flags |= kTransform;
-    if (o->watches_) std::erase_if(*o->watches_, [](const SceneObject::Watch& x) { return !x.owner.GetObject(); });
+    if (o->watches_)
+        std::erase_if(*o->watches_, [](const SceneObject::Watch& x) { return !x.owner.GetObject(); });
     const bool watched = o->watches_ && !o->watches_->empty();
     if (watched) flags |= kWatched;
     if (o->notifyTransform_) flags |= kNotifies;
@@ -66,7 +68,8 @@ void World::FoldNode(SceneObject* o, uint32_t index, FoldWriter& w) {
         for (const SceneObject::Watch& x : *o->watches_) w.Put(x);
     }
     for (auto& c : o->components_) {
-        w.Put(uint8_t((c->awakened_ ? kAwake : 0) | (c->started_ ? kStarted : 0) | (c->enabled_ ? kEnabled : 0)));
+        w.Put(uint8_t((c->awakened_ ? kAwake : 0) | (c->started_ ? kStarted : 0) |
+                      (c->enabled_ ? kEnabled : 0)));
         c->SaveFolded(w);
     }
     // Freed without a word to anyone: no watcher hears of it, nothing was enabled to be disabled.
@@ -91,7 +94,8 @@ int World::FoldChildren(SceneObject* parent, FoldedChildren& out) {
     if (picked.empty()) return 0;
     FoldWriter w(out.bytes_);
     for (uint32_t i : picked) FoldNode(parent->children_[i].get(), i, w);
-    for (auto it = picked.rbegin(); it != picked.rend(); ++it) parent->children_.erase(parent->children_.begin() + *it);
+    for (auto it = picked.rbegin(); it != picked.rend(); ++it)
+        parent->children_.erase(parent->children_.begin() + *it);
     parent->children_.shrink_to_fit();
     // The folded children's watches on their parent are dead now.
     if (parent->watches_) {
@@ -141,7 +145,8 @@ void World::UnfoldChildren(SceneObject* parent, FoldedChildren& folded) {
         }
         // Watchers last: the node's making is not a move they need to hear of.
         std::erase_if(watches, [](const SceneObject::Watch& x) { return !x.owner.GetObject(); });
-        if (!watches.empty()) o->watches_ = std::make_unique<std::vector<SceneObject::Watch>>(std::move(watches));
+        if (!watches.empty())
+            o->watches_ = std::make_unique<std::vector<SceneObject::Watch>>(std::move(watches));
     }
     folded.bytes_.clear();
     folded.bytes_.shrink_to_fit();

@@ -27,16 +27,28 @@ void Write(LogLevel level, std::string_view text, const Object* context) {
     auto sinks = s.sinks;  // a sink may remove itself while writing
     for (auto* k : sinks) k->Write(e);
 }
-void Info(std::string_view t, const Object* c) { Write(LogLevel::Info, t, c); }
-void Warning(std::string_view t, const Object* c) { Write(LogLevel::Warning, t, c); }
-void Error(std::string_view t, const Object* c) { Write(LogLevel::Error, t, c); }
-void AddSink(LogSink* k) { State().sinks.push_back(k); }
+void Info(std::string_view t, const Object* c) {
+    Write(LogLevel::Info, t, c);
+}
+void Warning(std::string_view t, const Object* c) {
+    Write(LogLevel::Warning, t, c);
+}
+void Error(std::string_view t, const Object* c) {
+    Write(LogLevel::Error, t, c);
+}
+void AddSink(LogSink* k) {
+    State().sinks.push_back(k);
+}
 void RemoveSink(LogSink* k) {
     auto& v = State().sinks;
     v.erase(std::remove(v.begin(), v.end(), k), v.end());
 }
-int Count(LogLevel l) { return State().counts[int(l)]; }
-const std::vector<std::string>& FirstProblems() { return State().problems; }
+int Count(LogLevel l) {
+    return State().counts[int(l)];
+}
+const std::vector<std::string>& FirstProblems() {
+    return State().problems;
+}
 void ResetCounts() {
     auto& s = State();
     s.counts[0] = s.counts[1] = s.counts[2] = 0;

@@ -17,9 +17,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(x * x + y * y); }
@@ -30,7 +42,9 @@ struct Vec2 {
     static float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
 };
-inline Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -44,8 +58,18 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
@@ -59,7 +83,9 @@ struct Vec3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
 };
-inline Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -74,12 +100,26 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
-inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    t = Clamp01(t);
+    return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    t = Clamp01(t);
+    return a + (b - a) * t;
+}
 
 // Wraps an angle into [0, 360). Whole-degree inputs stay exact, so repeated quarter turns never drift.
 inline float WrapDegrees(float deg) {
@@ -92,10 +132,26 @@ inline float WrapDegrees(float deg) {
 // Sine and cosine of an angle in degrees, exact at multiples of 90.
 inline void SinCosDeg(float deg, float& s, float& c) {
     float w = WrapDegrees(deg);
-    if (w == 0.0f) { s = 0; c = 1; return; }
-    if (w == 90.0f) { s = 1; c = 0; return; }
-    if (w == 180.0f) { s = 0; c = -1; return; }
-    if (w == 270.0f) { s = -1; c = 0; return; }
+    if (w == 0.0f) {
+        s = 0;
+        c = 1;
+        return;
+    }
+    if (w == 90.0f) {
+        s = 1;
+        c = 0;
+        return;
+    }
+    if (w == 180.0f) {
+        s = 0;
+        c = -1;
+        return;
+    }
+    if (w == 270.0f) {
+        s = -1;
+        c = 0;
+        return;
+    }
     double r = double(w) * 3.14159265358979323846 / 180.0;
     double sd, cd;
     SinCos(r, sd, cd);
@@ -104,7 +160,9 @@ inline void SinCosDeg(float deg, float& s, float& c) {
 }
 
 // Rounds halves to the even neighbour, like banker's rounding.
-inline float RoundHalfToEven(float v) { return std::nearbyint(v); }
+inline float RoundHalfToEven(float v) {
+    return std::nearbyint(v);
+}
 
 inline Vec2 Rotate(Vec2 v, float deg) {
     float s, c;

@@ -32,7 +32,9 @@ Object::Object() {
     gen_ = Table().gens[slot_];
 }
 Object::Object(const Object&) : Object() {}
-Object::~Object() { Table().Release(slot_); }
+Object::~Object() {
+    Table().Release(slot_);
+}
 
 bool Object::Alive(uint32_t slot, uint32_t gen) {
     auto& t = Table();

@@ -13,7 +13,7 @@ class FieldVisitor;
 class Object {
 public:
     Object();
-    Object(const Object&);             // a copy is a new object with a new handle
+    Object(const Object&);  // a copy is a new object with a new handle
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
@@ -61,10 +61,12 @@ template <class T>
 class Ref : public RefBase {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                 // NOLINT
     Ref(T* p) { SetObject(ToObject(p)); }  // NOLINT: handles convert from pointers freely
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) { SetObject(ToObject(static_cast<T*>(o.Get()))); }  // NOLINT
+    Ref(const Ref<U>& o) {
+        SetObject(ToObject(static_cast<T*>(o.Get())));
+    }  // NOLINT
 
     T* Get() const { return static_cast<T*>(Cast(GetObject())); }
     T* operator->() const { return Get(); }
@@ -76,12 +78,16 @@ public:
 
 private:
     static Object* ToObject(T* p) {
-        if constexpr (std::is_convertible_v<T*, Object*>) return p;
-        else return dynamic_cast<Object*>(p);
+        if constexpr (std::is_convertible_v<T*, Object*>)
+            return p;
+        else
+            return dynamic_cast<Object*>(p);
     }
     static T* Cast(Object* o) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
-        else return dynamic_cast<T*>(o);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(o);
+        else
+            return dynamic_cast<T*>(o);
     }
 };
 

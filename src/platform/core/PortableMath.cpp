@@ -20,30 +20,30 @@ constexpr double kInvLn2 = 1.4426950408889634;
 // Taylor series on |r| <= pi/4, in r squared: the terms beyond these are below 1e-25 of the result.
 double SinKernel(double r) {
     const double z = r * r;
-    double p = 1.0 / 51090942171709440000.0;                    // 1/21!
-    p = p * z - 1.0 / 121645100408832000.0;                     // 1/19!
-    p = p * z + 1.0 / 355687428096000.0;                        // 1/17!
-    p = p * z - 1.0 / 1307674368000.0;                          // 1/15!
-    p = p * z + 1.0 / 6227020800.0;                             // 1/13!
-    p = p * z - 1.0 / 39916800.0;                               // 1/11!
-    p = p * z + 1.0 / 362880.0;                                 // 1/9!
-    p = p * z - 1.0 / 5040.0;                                   // 1/7!
-    p = p * z + 1.0 / 120.0;                                    // 1/5!
-    p = p * z - 1.0 / 6.0;                                      // 1/3!
+    double p = 1.0 / 51090942171709440000.0;  // 1/21!
+    p = p * z - 1.0 / 121645100408832000.0;   // 1/19!
+    p = p * z + 1.0 / 355687428096000.0;      // 1/17!
+    p = p * z - 1.0 / 1307674368000.0;        // 1/15!
+    p = p * z + 1.0 / 6227020800.0;           // 1/13!
+    p = p * z - 1.0 / 39916800.0;             // 1/11!
+    p = p * z + 1.0 / 362880.0;               // 1/9!
+    p = p * z - 1.0 / 5040.0;                 // 1/7!
+    p = p * z + 1.0 / 120.0;                  // 1/5!
+    p = p * z - 1.0 / 6.0;                    // 1/3!
     return r + r * z * p;
 }
 double CosKernel(double r) {
     const double z = r * r;
-    double p = -1.0 / 1124000727777607680000.0;                 // 1/22!
-    p = p * z + 1.0 / 2432902008176640000.0;                    // 1/20!
-    p = p * z - 1.0 / 6402373705728000.0;                       // 1/18!
-    p = p * z + 1.0 / 20922789888000.0;                         // 1/16!
-    p = p * z - 1.0 / 87178291200.0;                            // 1/14!
-    p = p * z + 1.0 / 479001600.0;                              // 1/12!
-    p = p * z - 1.0 / 3628800.0;                                // 1/10!
-    p = p * z + 1.0 / 40320.0;                                  // 1/8!
-    p = p * z - 1.0 / 720.0;                                    // 1/6!
-    p = p * z + 1.0 / 24.0;                                     // 1/4!
+    double p = -1.0 / 1124000727777607680000.0;  // 1/22!
+    p = p * z + 1.0 / 2432902008176640000.0;     // 1/20!
+    p = p * z - 1.0 / 6402373705728000.0;        // 1/18!
+    p = p * z + 1.0 / 20922789888000.0;          // 1/16!
+    p = p * z - 1.0 / 87178291200.0;             // 1/14!
+    p = p * z + 1.0 / 479001600.0;               // 1/12!
+    p = p * z - 1.0 / 3628800.0;                 // 1/10!
+    p = p * z + 1.0 / 40320.0;                   // 1/8!
+    p = p * z - 1.0 / 720.0;                     // 1/6!
+    p = p * z + 1.0 / 24.0;                      // 1/4!
     return 1.0 - 0.5 * z + z * z * p;
 }
 
@@ -85,10 +85,18 @@ void SinCos(double x, double& s, double& c) {
     const int q = Reduce(x, r);
     const double sr = SinKernel(r), cr = CosKernel(r);
     switch (q) {
-        case 0: s = sr, c = cr; break;
-        case 1: s = cr, c = -sr; break;
-        case 2: s = -sr, c = -cr; break;
-        default: s = -cr, c = sr; break;
+        case 0:
+            s = sr, c = cr;
+            break;
+        case 1:
+            s = cr, c = -sr;
+            break;
+        case 2:
+            s = -sr, c = -cr;
+            break;
+        default:
+            s = -cr, c = sr;
+            break;
     }
 }
 
@@ -139,10 +147,21 @@ double Exp(double x) {
     if (x < -745.1332191019412) return 0.0;
     const double k = std::nearbyint(x * kInvLn2);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;  // |r| <= ln2 / 2: the series has converged by r^14
-    static constexpr double kInvFactorial[] = {1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0,
-                                               1.0 / 720.0, 1.0 / 5040.0, 1.0 / 40320.0, 1.0 / 362880.0,
-                                               1.0 / 3628800.0, 1.0 / 39916800.0, 1.0 / 479001600.0,
-                                               1.0 / 6227020800.0, 1.0 / 87178291200.0};
+    static constexpr double kInvFactorial[] = {1.0,
+                                               1.0,
+                                               1.0 / 2.0,
+                                               1.0 / 6.0,
+                                               1.0 / 24.0,
+                                               1.0 / 120.0,
+                                               1.0 / 720.0,
+                                               1.0 / 5040.0,
+                                               1.0 / 40320.0,
+                                               1.0 / 362880.0,
+                                               1.0 / 3628800.0,
+                                               1.0 / 39916800.0,
+                                               1.0 / 479001600.0,
+                                               1.0 / 6227020800.0,
+                                               1.0 / 87178291200.0};
     double p = kInvFactorial[14];
     for (int n = 13; n >= 1; --n) p = p * r + kInvFactorial[n];
     return std::ldexp(1.0 + r * p, int(k));

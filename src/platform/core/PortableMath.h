@@ -16,9 +16,17 @@ double Atan2(double y, double x);
 double Asin(double x);
 double Exp(double x);
 
-inline float Sin(float x) { return float(Sin(double(x))); }
-inline float Cos(float x) { return float(Cos(double(x))); }
-inline float Atan2(float y, float x) { return float(Atan2(double(y), double(x))); }
-inline float Exp(float x) { return float(Exp(double(x))); }
+inline float Sin(float x) {
+    return float(Sin(double(x)));
+}
+inline float Cos(float x) {
+    return float(Cos(double(x)));
+}
+inline float Atan2(float y, float x) {
+    return float(Atan2(double(y), double(x)));
+}
+inline float Exp(float x) {
+    return float(Exp(double(x)));
+}
 
 }  // namespace eng::math

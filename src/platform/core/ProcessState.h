@@ -29,7 +29,7 @@ private:
     struct Of final : Slot {
         T value{};
         void Reset() override {
-            if constexpr (requires(T& t) { t.Reset(); }) {
+            if constexpr (requires(T & t) { t.Reset(); }) {
                 value.Reset();
             } else {
                 std::destroy_at(&value);

@@ -22,7 +22,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 struct Init {
     Init() { InitState(1); }
 } init;
@@ -39,7 +41,9 @@ void InitState(uint64_t seed) {
     st.s[3] = uint32_t(b >> 32);
     if (!(st.s[0] | st.s[1] | st.s[2] | st.s[3])) st.s[0] = 1;
 }
-uint64_t Seed() { return St().seed; }
+uint64_t Seed() {
+    return St().seed;
+}
 
 uint32_t NextU32() {
     auto& s = St().s;
@@ -54,7 +58,9 @@ uint32_t NextU32() {
     return result;
 }
 
-float Value() { return float(double(NextU32()) / 4294967295.0); }
+float Value() {
+    return float(double(NextU32()) / 4294967295.0);
+}
 
 float Range(float min, float max) {
     float v = min + (max - min) * Value();
@@ -69,7 +75,11 @@ int Range(int min, int maxExclusive) {
     return int(int64_t(min) + int64_t((uint64_t(NextU32()) * span) >> 32));
 }
 
-float Range(const FloatRange& r) { return Range(r.min, r.max); }
-int Range(const IntRange& r) { return r.max < r.min ? r.min : Range(r.min, r.max + 1); }
+float Range(const FloatRange& r) {
+    return Range(r.min, r.max);
+}
+int Range(const IntRange& r) {
+    return r.max < r.min ? r.min : Range(r.min, r.max + 1);
+}
 
 }  // namespace eng::Random

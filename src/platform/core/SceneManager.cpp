@@ -11,7 +11,8 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
     return -1;
 }
 
-bool SceneManager::Resolve(const std::string& nameOrPath, std::string& name, std::string& path, int& index) const {
+bool SceneManager::Resolve(const std::string& nameOrPath, std::string& name, std::string& path,
+                           int& index) const {
     index = BuildIndexOf(nameOrPath);
     if (index >= 0) {
         name = build_[index].name;
@@ -30,8 +31,12 @@ bool SceneManager::Resolve(const std::string& nameOrPath, std::string& name, std
     return true;
 }
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { LoadSceneAsync(buildIndex, mode); }
-void SceneManager::LoadScene(const std::string& n, LoadSceneMode mode) { LoadSceneAsync(n, mode); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    LoadSceneAsync(buildIndex, mode);
+}
+void SceneManager::LoadScene(const std::string& n, LoadSceneMode mode) {
+    LoadSceneAsync(n, mode);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
@@ -94,7 +99,8 @@ std::string SceneManager::CompanionProblem(const Pending& p) const {
         return c + last;
     };
     const std::string& owner = p.companionOf.back();
-    const std::string who = "Scene '" + p.name + "' (" + p.path + ") is refused as a companion of " + owner + ": ";
+    const std::string who =
+        "Scene '" + p.name + "' (" + p.path + ") is refused as a companion of " + owner + ": ";
     for (auto& s : p.companionOf)
         if (s == p.path) return who + "companion scenes form a cycle: " + chain(p.path);
     for (auto& s : world_.loaded_)
@@ -221,7 +227,8 @@ Scene* SceneManager::LoadWithRequests(const Pending& p) {
     pending_.clear();
     Scene* s = DoLoad(p);
     if (s) ApplyPending();
-    earlier.insert(earlier.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    earlier.insert(earlier.end(), std::make_move_iterator(pending_.begin()),
+                   std::make_move_iterator(pending_.end()));
     pending_ = std::move(earlier);
     // A scene that replaced itself while waking has gone: its successor is the answer.
     for (auto& l : world_.loaded_)
@@ -229,7 +236,9 @@ Scene* SceneManager::LoadWithRequests(const Pending& p) {
     return s ? active_ : nullptr;
 }
 
-int SceneManager::sceneCount() const { return int(world_.loaded_.size()); }
+int SceneManager::sceneCount() const {
+    return int(world_.loaded_.size());
+}
 Scene* SceneManager::GetSceneAt(int i) const {
     return i >= 0 && i < int(world_.loaded_.size()) ? world_.loaded_[i].get() : nullptr;
 }

@@ -52,7 +52,8 @@ public:
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // By build-list name, or by content path ("scenes/demo/audio" or "demo/audio").
     void LoadScene(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath,
                                                    LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
@@ -62,7 +63,8 @@ public:
     void LoadCompanionScene(const std::string& nameOrPath, const Scene& owner);
     static constexpr size_t kMaxCompanionDepth = 8;
     // Loads at once, outside the frame (start-up, tests), together with the scenes it asks for while it wakes
-    // (a level's companions), as a load at the end of a frame would. Returns the scene or nullptr when refused.
+    // (a level's companions), as a load at the end of a frame would. Returns the scene or nullptr when
+    // refused.
     Scene* LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
     Scene* LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 

@@ -17,7 +17,6 @@ SceneObject::~SceneObject() {
     children_.clear();
 }
 
-
 SceneObject* SceneObject::Root() {
     SceneObject* o = this;
     while (o->parent_) o = o->parent_;
@@ -44,13 +43,15 @@ SceneObject* SceneObject::Find(const std::string& path) const {
 }
 
 int SceneObject::SiblingIndex() const {
-    const std::vector<std::unique_ptr<SceneObject>>* list =
-        parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+    const std::vector<std::unique_ptr<SceneObject>>* list = parent_  ? &parent_->children_
+                                                            : scene_ ? &scene_->roots_
+                                                                     : nullptr;
     if (!list) return 0;
     // Siblings seldom move: the last place, or the one before it (an earlier sibling went), is usually right.
     const size_t hint = siblingHint_;
     if (hint < list->size() && (*list)[hint].get() == this) return int(hint);
-    if (hint > 0 && hint - 1 < list->size() && (*list)[hint - 1].get() == this) return int(siblingHint_ = hint - 1);
+    if (hint > 0 && hint - 1 < list->size() && (*list)[hint - 1].get() == this)
+        return int(siblingHint_ = hint - 1);
     for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == this) return int(siblingHint_ = uint32_t(i));
     return 0;
@@ -132,7 +133,8 @@ void SceneObject::SetActive(bool active) {
     bool was = activeInHierarchy_;
     activeSelf_ = active;
     UpdateActiveInHierarchy();
-    if (was != activeInHierarchy_ && scene_ && World::Current()) World::Current()->OnActiveChanged(this, activeInHierarchy_);
+    if (was != activeInHierarchy_ && scene_ && World::Current())
+        World::Current()->OnActiveChanged(this, activeInHierarchy_);
 }
 
 void SceneObject::AddTransformWatcher(TransformWatcher* watcher, const Object* owner) {

@@ -188,7 +188,8 @@ private:
     bool notifyTransform_ = false;
     bool queuedMoved_ = false;
     uint32_t transformVersion_ = 0;
-    mutable uint32_t siblingHint_ = 0;  // where SiblingIndex last found this node (a scene has thousands of roots)
+    mutable uint32_t siblingHint_ =
+        0;  // where SiblingIndex last found this node (a scene has thousands of roots)
 };
 
 }  // namespace eng

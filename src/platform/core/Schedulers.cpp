@@ -28,7 +28,9 @@ void Task::promise_type::unhandled_exception() {
 }
 
 namespace detail {
-[[gnu::noinline]] void ResumeOther(std::coroutine_handle<> h) noexcept { h.resume(); }
+[[gnu::noinline]] void ResumeOther(std::coroutine_handle<> h) noexcept {
+    h.resume();
+}
 
 void ParkNextFrame(std::coroutine_handle<> h) {
     if (auto* e = RequireCurrent()) {
@@ -63,7 +65,9 @@ void ParkUntil(std::coroutine_handle<> h, std::function<bool()> pred) {
 }
 }  // namespace detail
 
-TaskScheduler::Entry* TaskScheduler::Current() { return g_current; }
+TaskScheduler::Entry* TaskScheduler::Current() {
+    return g_current;
+}
 
 void TaskScheduler::Run(Entry* e) {
     Entry* prev = g_current;
@@ -107,8 +111,7 @@ void TaskScheduler::Stop(uint64_t id) {
 void TaskScheduler::StopOwner(const Behaviour* owner) {
     for (auto& e : entries_)
         if (e->ownerPtr == owner) e->cancelled = true;
-    if (depth_ == 0)
-        std::erase_if(entries_, [](auto& e) { return e->cancelled && !e->running; });
+    if (depth_ == 0) std::erase_if(entries_, [](auto& e) { return e->cancelled && !e->running; });
 }
 
 void TaskScheduler::ResumeDue() {
@@ -124,11 +127,21 @@ void TaskScheduler::ResumeDue() {
         if (e->frame >= Time().frameCount) continue;  // parked this frame
         bool due = false;
         switch (e->wait) {
-            case Entry::Wait::None: due = true; break;
-            case Entry::Wait::Frame: due = true; break;
-            case Entry::Wait::Scaled: due = Time().time >= e->until - 1e-9; break;
-            case Entry::Wait::Real: due = Time().RealtimeSinceStartup() >= e->until - 1e-9; break;
-            case Entry::Wait::Until: due = e->pred && e->pred(); break;
+            case Entry::Wait::None:
+                due = true;
+                break;
+            case Entry::Wait::Frame:
+                due = true;
+                break;
+            case Entry::Wait::Scaled:
+                due = Time().time >= e->until - 1e-9;
+                break;
+            case Entry::Wait::Real:
+                due = Time().RealtimeSinceStartup() >= e->until - 1e-9;
+                break;
+            case Entry::Wait::Until:
+                due = e->pred && e->pred();
+                break;
         }
         if (due && !e->cancelled) Run(e);
     }
@@ -219,10 +232,13 @@ constexpr double kParkMargin = 1e-6;
 }  // namespace
 
 bool InvokeScheduler::MayPark(const Call& c) const {
-    return c.rate > 0 && c.at - kDueSlack > Time().time + kParkMargin && Time().deltaTime + kParkMargin < c.rate;
+    return c.rate > 0 && c.at - kDueSlack > Time().time + kParkMargin &&
+           Time().deltaTime + kParkMargin < c.rate;
 }
 
-bool InvokeScheduler::MayParkAt(double rate) const { return rate > 0 && Time().deltaTime + kParkMargin < rate; }
+bool InvokeScheduler::MayParkAt(double rate) const {
+    return rate > 0 && Time().deltaTime + kParkMargin < rate;
+}
 
 void InvokeScheduler::Park(uint32_t slot) {
     Call& c = calls_[slot];
@@ -300,8 +316,8 @@ bool InvokeScheduler::Capture(const Behaviour* owner, const std::string& name, C
 
 void InvokeScheduler::Restore(Behaviour* owner, const std::string& name, std::function<void()> fn,
                               const CallState& s) {
-    // What the runs meanwhile would have done with it, had its inactive owner stayed: a call that fell due was
-    // dropped (once), set aside (repeating), or moved on a rate at a time (faster than the frames).
+    // What the runs meanwhile would have done with it, had its inactive owner stayed: a call that fell due
+    // was dropped (once), set aside (repeating), or moved on a rate at a time (faster than the frames).
     const bool inactive = !owner->gameObject() || !owner->gameObject()->activeInHierarchy();
     const bool due = Time().time >= s.at - kDueSlack;
     if (inactive && s.rate < 0 && due) return;
@@ -323,7 +339,8 @@ void InvokeScheduler::Restore(Behaviour* owner, const std::string& name, std::fu
 }
 
 void InvokeScheduler::RunDue() {
-    if (parked_ > 0 && (Time().time < lastRun_ || Time().time - lastRun_ + kParkMargin >= shortestRate_)) WakeAll();
+    if (parked_ > 0 && (Time().time < lastRun_ || Time().time - lastRun_ + kParkMargin >= shortestRate_))
+        WakeAll();
     std::vector<Due> due;
     while (!queue_.empty() && Time().time >= queue_.front().at - kDueSlack) {
         std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());

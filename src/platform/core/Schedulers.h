@@ -1,11 +1,11 @@
 #pragma once
 // Task and delayed-call bookkeeping of a World. Internal to the engine core.
-#include "platform/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 
@@ -117,8 +117,8 @@ private:
     std::vector<Due> queue_;  // min-heap on (at, seq)
     uint64_t seq_ = 0;
     size_t parked_ = 0;
-    double shortestRate_ = 0;  // among the calls set aside
-    double lastRun_ = 0;       // scaled time of the last RunDue
+    double shortestRate_ = 0;            // among the calls set aside
+    double lastRun_ = 0;                 // scaled time of the last RunDue
     std::vector<Due>* batch_ = nullptr;  // the calls of the run under way, in order
     size_t batchAt_ = 0;                 // the one running
 };

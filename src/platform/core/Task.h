@@ -3,11 +3,12 @@
 // The first step runs at once, up to the first wait. A task may wait for the next frame, for seconds of
 // scaled or real time, for a predicate, or for another task (`co_await OtherTask()` runs it inline).
 // A task ends when it returns, is stopped, or its behaviour's object is destroyed or deactivated.
-#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace eng {
 
@@ -37,7 +38,9 @@ public:
 #endif
             void await_resume() noexcept {}
         };
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept {
+            return {};
+        }
         void return_void() {}
         void unhandled_exception();
     };
@@ -55,14 +58,24 @@ public:
     }
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
-    ~Task() { Reset(); }
+    ~Task() {
+        Reset();
+    }
 
-    bool Valid() const { return bool(h_); }
-    bool Done() const { return !h_ || h_.done(); }
-    Handle GetHandle() const { return h_; }
+    bool Valid() const {
+        return bool(h_);
+    }
+    bool Done() const {
+        return !h_ || h_.done();
+    }
+    Handle GetHandle() const {
+        return h_;
+    }
 
     // Awaiting a task from another task runs it inline; the caller goes on when it returns.
-    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    bool await_ready() const noexcept {
+        return !h_ || h_.done();
+    }
 #if GAME_NO_SYMMETRIC_TRANSFER
     void await_suspend(std::coroutine_handle<> parent) noexcept {
         h_.promise().continuation = parent;

@@ -15,6 +15,8 @@ double Clock::RealtimeSinceStartup() const {
     return SteadySeconds() - wallStart_;
 }
 
-Clock& Time() { return ProcessState::Part<Clock>(); }
+Clock& Time() {
+    return ProcessState::Part<Clock>();
+}
 
 }  // namespace eng

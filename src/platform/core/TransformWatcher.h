@@ -1,8 +1,9 @@
 #pragma once
 // Hears of the world-transform changes of the nodes it watches (SceneObject::AddTransformWatcher): a node's
-// own moves and its ancestors', and the node's destruction. Called from inside the change (or the destruction,
-// at the end of the frame), so it notes what happened and acts later; it must not change the hierarchy. For
-// registries that keep positions of many nodes that seldom move, and for things that lean on another node.
+// own moves and its ancestors', and the node's destruction. Called from inside the change (or the
+// destruction, at the end of the frame), so it notes what happened and acts later; it must not change the
+// hierarchy. For registries that keep positions of many nodes that seldom move, and for things that lean on
+// another node.
 namespace eng {
 
 class SceneObject;

@@ -1,6 +1,6 @@
 #pragma once
-// Run-time type records of behaviours and data assets: a name for content files and a factory (cloning makes a
-// new behaviour with it and copies the declared fields).
+// Run-time type records of behaviours and data assets: a name for content files and a factory (cloning makes
+// a new behaviour with it and copies the declared fields).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,12 +53,18 @@ constexpr uint8_t OwnPhase(P, uint8_t phase) {
 template <class T>
 constexpr uint8_t FramePhasesOf() {
     uint8_t p = 0;
-    if constexpr (requires { &T::FixedUpdate; }) p |= OwnPhase(&T::FixedUpdate, kFixedUpdatePhase);
-    else p |= kFixedUpdatePhase;
-    if constexpr (requires { &T::Update; }) p |= OwnPhase(&T::Update, kUpdatePhase);
-    else p |= kUpdatePhase;
-    if constexpr (requires { &T::LateUpdate; }) p |= OwnPhase(&T::LateUpdate, kLateUpdatePhase);
-    else p |= kLateUpdatePhase;
+    if constexpr (requires { &T::FixedUpdate; })
+        p |= OwnPhase(&T::FixedUpdate, kFixedUpdatePhase);
+    else
+        p |= kFixedUpdatePhase;
+    if constexpr (requires { &T::Update; })
+        p |= OwnPhase(&T::Update, kUpdatePhase);
+    else
+        p |= kUpdatePhase;
+    if constexpr (requires { &T::LateUpdate; })
+        p |= OwnPhase(&T::LateUpdate, kLateUpdatePhase);
+    else
+        p |= kLateUpdatePhase;
     return p;
 }
 }  // namespace detail
@@ -126,7 +132,8 @@ private:
         auto t = std::make_unique<TypeInfo>();
         t->name = typeid(T).name();
         t->type = typeid(T);
-        if constexpr (std::is_default_constructible_v<T>) t->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        if constexpr (std::is_default_constructible_v<T>)
+            t->create = [] { return std::unique_ptr<Behaviour>(new T()); };
         if constexpr (std::is_base_of_v<Behaviour, T>) t->phases = detail::FramePhasesOf<T>();
         TypeInfo* raw = t.get();
         byType_[typeid(T)] = raw;

@@ -3,7 +3,8 @@
 namespace eng::Layers {
 namespace {
 std::array<std::string, kMaxLayers>& Table() {
-    static std::array<std::string, kMaxLayers> t = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::array<std::string, kMaxLayers> t = {"Default", "TransparentFX", "Ignore Raycast",
+                                                    "",        "Water",         "UI"};
     return t;
 }
 }  // namespace
@@ -14,9 +15,15 @@ int NameToLayer(std::string_view name) {
         if (!t[i].empty() && t[i] == name) return i;
     return -1;
 }
-std::string LayerToName(int layer) { return layer >= 0 && layer < kMaxLayers ? Table()[layer] : std::string(); }
-void SetNames(const std::array<std::string, kMaxLayers>& names) { Table() = names; }
-const std::array<std::string, kMaxLayers>& Names() { return Table(); }
+std::string LayerToName(int layer) {
+    return layer >= 0 && layer < kMaxLayers ? Table()[layer] : std::string();
+}
+void SetNames(const std::array<std::string, kMaxLayers>& names) {
+    Table() = names;
+}
+const std::array<std::string, kMaxLayers>& Names() {
+    return Table();
+}
 LayerMask DefaultRaycastLayers() {
     int ir = NameToLayer("Ignore Raycast");
     LayerMask m = LayerMask::All();

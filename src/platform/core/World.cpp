@@ -32,7 +32,10 @@ private:
 
 }  // namespace
 
-World::World() : scenes_(*this), tasks_(std::make_unique<TaskScheduler>()), invokes_(std::make_unique<InvokeScheduler>()) {
+World::World()
+    : scenes_(*this),
+      tasks_(std::make_unique<TaskScheduler>()),
+      invokes_(std::make_unique<InvokeScheduler>()) {
     previous_ = g_world;
     g_world = this;
 }
@@ -44,9 +47,13 @@ World::~World() {
     g_world = previous_;
 }
 
-World* World::Current() { return g_world; }
+World* World::Current() {
+    return g_world;
+}
 
-size_t World::RunningTaskCount() const { return tasks_->Count(); }
+size_t World::RunningTaskCount() const {
+    return tasks_->Count();
+}
 
 Scene* World::CreateScene(const std::string& name) {
     auto s = std::make_unique<Scene>();
@@ -95,7 +102,7 @@ SceneObject* World::AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* pa
 }
 
 std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& map,
-                                             std::vector<std::pair<const Behaviour*, Behaviour*>>& made) {
+                                              std::vector<std::pair<const Behaviour*, Behaviour*>>& made) {
     auto o = std::make_unique<SceneObject>(src->name);
     o->source_ = src;
     o->tag = src->tag;
@@ -110,7 +117,8 @@ std::unique_ptr<SceneObject> World::CloneNode(const SceneObject* src, CloneMap& 
     for (auto& c : src->components_) {
         const TypeInfo* t = c->Type();
         if (!t || !t->create) {
-            Log::Error("Cannot clone a behaviour of type " + (t ? t->name : std::string("?")) + " on " + src->name);
+            Log::Error("Cannot clone a behaviour of type " + (t ? t->name : std::string("?")) + " on " +
+                       src->name);
             continue;
         }
         // A new behaviour of the type: its runtime state is the constructor's; the fields come once the whole
@@ -206,8 +214,10 @@ void World::ProcessDestroys() {
         for (auto& r : q) {
             Object* o = r.GetObject();
             if (!o) continue;
-            if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyNow(so);
-            else if (auto* b = dynamic_cast<Behaviour*>(o)) DestroyBehaviourNow(b);
+            if (auto* so = dynamic_cast<SceneObject*>(o))
+                DestroyNow(so);
+            else if (auto* b = dynamic_cast<Behaviour*>(o))
+                DestroyBehaviourNow(b);
         }
         q.clear();
         if (destroyQueue_.empty()) destroyQueue_.swap(q);
@@ -291,8 +301,8 @@ void World::Activate(SceneObject* root) {
                 b->awakened_ = true;
                 b->Awake();
             }
-            if (i < o->components_.size() && o->components_[i].get() == b && b->enabled_ && !b->enabledCalled_ &&
-                o->activeInHierarchy_)
+            if (i < o->components_.size() && o->components_[i].get() == b && b->enabled_ &&
+                !b->enabledCalled_ && o->activeInHierarchy_)
                 EnableBehaviour(b);
         }
     }
@@ -356,8 +366,10 @@ void World::CompactPhases() {
 }
 
 void World::OnActiveChanged(SceneObject* o, bool nowActive) {
-    if (nowActive) Activate(o);
-    else Deactivate(o);
+    if (nowActive)
+        Activate(o);
+    else
+        Deactivate(o);
 }
 
 void World::OnComponentAttached(Behaviour* b) {
@@ -371,8 +383,10 @@ void World::OnComponentAttached(Behaviour* b) {
 void World::OnEnabledChanged(Behaviour* b) {
     SceneObject* o = b->go_;
     if (!o->activeInHierarchy_ || !b->awakened_) return;
-    if (b->enabled_ && !b->enabledCalled_) EnableBehaviour(b);
-    else if (!b->enabled_ && b->enabledCalled_) DisableBehaviour(b);
+    if (b->enabled_ && !b->enabledCalled_)
+        EnableBehaviour(b);
+    else if (!b->enabled_ && b->enabledCalled_)
+        DisableBehaviour(b);
 }
 
 void World::RunPendingStarts() {
@@ -401,7 +415,8 @@ std::vector<size_t> World::FindOrderKey(const Behaviour* b) const {
     key.push_back(size_t(at - loaded_.begin()));
     std::reverse(key.begin(), key.end());
     const auto& cs = go->Components();
-    key.push_back(size_t(std::find_if(cs.begin(), cs.end(), [&](auto& c) { return c.get() == b; }) - cs.begin()));
+    key.push_back(
+        size_t(std::find_if(cs.begin(), cs.end(), [&](auto& c) { return c.get() == b; }) - cs.begin()));
     return key;
 }
 

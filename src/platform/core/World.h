@@ -64,10 +64,12 @@ public:
     // A new object at the root of `scene` (the active scene when null), or under `parent`.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr, Scene* scene = nullptr);
     // Puts a detached object tree into a scene and runs its lifecycle.
-    SceneObject* AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    SceneObject* AddToScene(std::unique_ptr<SceneObject> obj, SceneObject* parent = nullptr,
+                            Scene* scene = nullptr);
     // Deep copy of a template: every behaviour's declared fields (CopyFields), references into the template
     // remapped to the copy, the root named "<name>(Clone)". Placed at a world position and rotation.
-    SceneObject* Instantiate(const SceneObject* original, Vec3 position, Vec3 euler, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject* original, Vec3 position, Vec3 euler,
+                             SceneObject* parent = nullptr);
     // Keeps the template's local transform under `parent` (or the scene root).
     SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
     // A detached deep copy (no lifecycle yet); used by Instantiate and the content loader.
@@ -75,8 +77,8 @@ public:
     // Template parts and their copies, sorted by template part once a copy is made.
     using CloneMap = eng::CloneMap;
 
-    // Destroys an object (with its children) or a behaviour at the end of the frame, or after a delay in scaled
-    // seconds.
+    // Destroys an object (with its children) or a behaviour at the end of the frame, or after a delay in
+    // scaled seconds.
     void Destroy(Object* o, float delay = 0);
 
     // Folding (Fold.h): frees the children of the inactive `parent` that can be made again exactly as they
@@ -103,9 +105,9 @@ public:
         });
         return r;
     }
-    // Where a behaviour comes in the walk of FindObjectsOfType: its scene's place in load order, the child index
-    // at each level from the root down, its place on its object. Keys compare lexicographically; empty for a
-    // behaviour outside this world's loaded scenes.
+    // Where a behaviour comes in the walk of FindObjectsOfType: its scene's place in load order, the child
+    // index at each level from the root down, its place on its object. Keys compare lexicographically; empty
+    // for a behaviour outside this world's loaded scenes.
     std::vector<size_t> FindOrderKey(const Behaviour* b) const;
     // Visits behaviours of every loaded scene in load order, depth first in child order.
     template <class F>
@@ -143,11 +145,11 @@ private:
     template <class F>
     static void VisitTree(SceneObject* o, bool includeInactive, F& fn) {
         if (!includeInactive && !o->activeInHierarchy()) return;
-        for (auto& c : o->components_)
-            fn(c.get());
+        for (auto& c : o->components_) fn(c.get());
         for (auto& ch : o->children_) VisitTree(ch.get(), includeInactive, fn);
     }
-    // The copy's nodes and new behaviours (fields not copied yet), each behaviour beside its original in `made`.
+    // The copy's nodes and new behaviours (fields not copied yet), each behaviour beside its original in
+    // `made`.
     static std::unique_ptr<SceneObject> CloneNode(const SceneObject* src, CloneMap& map,
                                                   std::vector<std::pair<const Behaviour*, Behaviour*>>& made);
     void Activate(SceneObject* root);
@@ -196,7 +198,9 @@ inline SceneObject* Instantiate(const SceneObject* o, Vec3 pos, Vec3 euler, Scen
 inline SceneObject* Instantiate(const SceneObject* o, SceneObject* parent = nullptr) {
     return World::Current()->Instantiate(o, parent);
 }
-inline void Destroy(Object* o, float delay = 0) { World::Current()->Destroy(o, delay); }
+inline void Destroy(Object* o, float delay = 0) {
+    World::Current()->Destroy(o, delay);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Current()->FindObjectOfType<T>(includeInactive);
@@ -205,6 +209,8 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return World::Current()->FindObjectsOfType<T>(includeInactive);
 }
-inline SceneManager& Scenes() { return World::Current()->Scenes(); }
+inline SceneManager& Scenes() {
+    return World::Current()->Scenes();
+}
 
 }  // namespace eng

@@ -27,12 +27,16 @@ void Rumble(float strength, float seconds) {
     World* w = World::Current();
     if (InputModule* input = w ? w->GetModule<InputModule>() : nullptr) input->Rumble(strength, ms);
 #ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate($0);
-    }, ms);
+    EM_ASM(
+        {
+            if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate($0);
+        },
+        ms);
 #endif
 }
 
-int RequestCount() { return gRequests; }
+int RequestCount() {
+    return gRequests;
+}
 
 }  // namespace eng::Haptics

@@ -7,8 +7,8 @@
 #include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/input/InputModule.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/InputModule.h"
 
 namespace eng {
 using input_detail::RawEvent;
@@ -74,7 +74,9 @@ struct State {
     bool textWanted = false;
 };
 
-State& S() { return ProcessState::Part<State>(); }
+State& S() {
+    return ProcessState::Part<State>();
+}
 uint64_t g_serial = 0;
 
 Finger* FindFinger(int id) {
@@ -87,15 +89,22 @@ Finger* FindFinger(int id) {
 bool Apply(const RawEvent& e) {
     State& s = S();
     switch (e.kind) {
-        case Kind::KeyDown: return s.keys.Press(size_t(e.code));
-        case Kind::KeyUp: return s.keys.Release(size_t(e.code));
-        case Kind::Text: s.text += e.text; return true;
-        case Kind::MouseMove: s.mousePos = e.position; return true;
+        case Kind::KeyDown:
+            return s.keys.Press(size_t(e.code));
+        case Kind::KeyUp:
+            return s.keys.Release(size_t(e.code));
+        case Kind::Text:
+            s.text += e.text;
+            return true;
+        case Kind::MouseMove:
+            s.mousePos = e.position;
+            return true;
         case Kind::MouseDown:
         case Kind::MouseUp: {
             size_t b = size_t(e.code);
             if (b < kMouseButtons && s.mouse.changed[b]) return false;
-            if (e.value >= 0) s.mousePos = e.position;  // injected presses (value -1) happen where the mouse is
+            if (e.value >= 0)
+                s.mousePos = e.position;  // injected presses (value -1) happen where the mouse is
             return e.kind == Kind::MouseDown ? s.mouse.Press(b) : s.mouse.Release(b);
         }
         case Kind::TouchDown: {
@@ -128,15 +137,22 @@ bool Apply(const RawEvent& e) {
             if (size_t(e.code) < s.axes.size()) s.axes[size_t(e.code)] = std::clamp(e.value, -1.0f, 1.0f);
             s.padConnected = true;
             return true;
-        case Kind::PadDown: s.padConnected = true; return s.pad.Press(size_t(e.code));
-        case Kind::PadUp: return s.pad.Release(size_t(e.code));
-        case Kind::PadConnected: s.padConnected = true; return true;
+        case Kind::PadDown:
+            s.padConnected = true;
+            return s.pad.Press(size_t(e.code));
+        case Kind::PadUp:
+            return s.pad.Release(size_t(e.code));
+        case Kind::PadConnected:
+            s.padConnected = true;
+            return true;
         case Kind::PadDisconnected:
             s.padConnected = false;
             s.axes.fill(0);
             s.pad.ReleaseAll();
             return true;
-        case Kind::Focus: s.focus = true; return true;
+        case Kind::Focus:
+            s.focus = true;
+            return true;
         case Kind::Blur:
             // Nothing stays held across a focus loss; lifted fingers and buttons are cancelled, not released.
             s.focus = false;
@@ -170,7 +186,9 @@ TouchPhase PhaseOf(const Finger& f) {
 
 namespace input_detail {
 
-void Enqueue(RawEvent e) { S().queue.push_back(std::move(e)); }
+void Enqueue(RawEvent e) {
+    S().queue.push_back(std::move(e));
+}
 
 void BeginFrame() {
     State& s = S();
@@ -211,20 +229,31 @@ void BeginFrame() {
         p.id = kMousePointerId;
         p.position = s.mousePos;
         p.deltaPosition = s.mouse.down[0] ? Vec2{} : s.mousePos - s.mousePrev;
-        if (s.mouse.down[0]) p.phase = TouchPhase::Began;
-        else if (s.mouse.up[0]) p.phase = s.mouse.canceled[0] ? TouchPhase::Canceled : TouchPhase::Ended;
-        else p.phase = s.mousePos == s.mousePrev ? TouchPhase::Stationary : TouchPhase::Moved;
+        if (s.mouse.down[0])
+            p.phase = TouchPhase::Began;
+        else if (s.mouse.up[0])
+            p.phase = s.mouse.canceled[0] ? TouchPhase::Canceled : TouchPhase::Ended;
+        else
+            p.phase = s.mousePos == s.mousePrev ? TouchPhase::Stationary : TouchPhase::Moved;
         s.pointers.push_back(p);
     }
 }
 
-uint64_t FrameSerial() { return g_serial; }
-bool TextInputWanted() { return S().textWanted; }
-void SetTextInputWanted(bool on) { S().textWanted = on; }
+uint64_t FrameSerial() {
+    return g_serial;
+}
+bool TextInputWanted() {
+    return S().textWanted;
+}
+void SetTextInputWanted(bool on) {
+    S().textWanted = on;
+}
 
 }  // namespace input_detail
 
-bool Input::GetKeyDown(Key k) { return Sync(), S().keys.down[size_t(k)]; }
+bool Input::GetKeyDown(Key k) {
+    return Sync(), S().keys.down[size_t(k)];
+}
 bool Input::UseKeyDown(Key k) {
     Sync();
     State& s = S();
@@ -232,8 +261,12 @@ bool Input::UseKeyDown(Key k) {
     s.keysUsed[size_t(k)] = true;
     return true;
 }
-bool Input::GetKey(Key k) { return Sync(), S().keys.held[size_t(k)]; }
-bool Input::GetKeyUp(Key k) { return Sync(), S().keys.up[size_t(k)]; }
+bool Input::GetKey(Key k) {
+    return Sync(), S().keys.held[size_t(k)];
+}
+bool Input::GetKeyUp(Key k) {
+    return Sync(), S().keys.up[size_t(k)];
+}
 bool Input::anyKeyDown() {
     Sync();
     for (bool d : S().keys.down)
@@ -242,25 +275,53 @@ bool Input::anyKeyDown() {
         if (d) return true;
     return false;
 }
-bool Input::GetMouseButtonDown(int b) { return Sync(), b >= 0 && b < kMouseButtons && S().mouse.down[size_t(b)]; }
-bool Input::GetMouseButton(int b) { return Sync(), b >= 0 && b < kMouseButtons && S().mouse.held[size_t(b)]; }
-bool Input::GetMouseButtonUp(int b) { return Sync(), b >= 0 && b < kMouseButtons && S().mouse.up[size_t(b)]; }
-Vec2 Input::mousePosition() { return Sync(), S().mousePos; }
-const std::vector<Touch>& Input::touches() { return Sync(), S().touches; }
-int Input::touchCount() { return Sync(), int(S().touches.size()); }
-const std::vector<Pointer>& Input::pointers() { return Sync(), S().pointers; }
-const std::string& Input::inputString() { return Sync(), S().text; }
-bool Input::HasFocus() { return Sync(), S().focus; }
-bool Input::FocusLostThisFrame() { return Sync(), S().focusLost; }
-Vec2 Input::screenSize() { return {float(Screen::width()), float(Screen::height())}; }
-void Input::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+bool Input::GetMouseButtonDown(int b) {
+    return Sync(), b >= 0 && b < kMouseButtons && S().mouse.down[size_t(b)];
+}
+bool Input::GetMouseButton(int b) {
+    return Sync(), b >= 0 && b < kMouseButtons && S().mouse.held[size_t(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return Sync(), b >= 0 && b < kMouseButtons && S().mouse.up[size_t(b)];
+}
+Vec2 Input::mousePosition() {
+    return Sync(), S().mousePos;
+}
+const std::vector<Touch>& Input::touches() {
+    return Sync(), S().touches;
+}
+int Input::touchCount() {
+    return Sync(), int(S().touches.size());
+}
+const std::vector<Pointer>& Input::pointers() {
+    return Sync(), S().pointers;
+}
+const std::string& Input::inputString() {
+    return Sync(), S().text;
+}
+bool Input::HasFocus() {
+    return Sync(), S().focus;
+}
+bool Input::FocusLostThisFrame() {
+    return Sync(), S().focusLost;
+}
+Vec2 Input::screenSize() {
+    return {float(Screen::width()), float(Screen::height())};
+}
+void Input::SetScreenSize(int width, int height) {
+    Screen::SetSize(width, height);
+}
 
-bool Input::gamepadConnected() { return Sync(), S().padConnected; }
+bool Input::gamepadConnected() {
+    return Sync(), S().padConnected;
+}
 float Input::GetGamepadAxis(GamepadAxis a) {
     Sync();
     return size_t(a) < S().axes.size() ? S().axes[size_t(a)] : 0.0f;
 }
-Vec2 Input::gamepadLeftStick() { return {GetGamepadAxis(GamepadAxis::LeftX), GetGamepadAxis(GamepadAxis::LeftY)}; }
+Vec2 Input::gamepadLeftStick() {
+    return {GetGamepadAxis(GamepadAxis::LeftX), GetGamepadAxis(GamepadAxis::LeftY)};
+}
 Vec2 Input::gamepadDpad() {
     Sync();
     auto& h = S().pad.held;
@@ -268,8 +329,12 @@ Vec2 Input::gamepadDpad() {
     return {on(GamepadButton::DpadRight) - on(GamepadButton::DpadLeft),
             on(GamepadButton::DpadUp) - on(GamepadButton::DpadDown)};
 }
-bool Input::GetGamepadButtonDown(GamepadButton b) { return Sync(), size_t(b) < kPadButtons && S().pad.down[size_t(b)]; }
-bool Input::GetGamepadButton(GamepadButton b) { return Sync(), size_t(b) < kPadButtons && S().pad.held[size_t(b)]; }
+bool Input::GetGamepadButtonDown(GamepadButton b) {
+    return Sync(), size_t(b) < kPadButtons && S().pad.down[size_t(b)];
+}
+bool Input::GetGamepadButton(GamepadButton b) {
+    return Sync(), size_t(b) < kPadButtons && S().pad.held[size_t(b)];
+}
 
 void Input::InjectKeyDown(Key k) {
     if (k == Key::None || k >= Key::Count) return;
@@ -280,16 +345,20 @@ void Input::InjectKeyUp(Key k) {
     if (k == Key::None || k >= Key::Count) return;
     input_detail::Enqueue({Kind::KeyUp, int(k), {}, 0, {}});
 }
-void Input::InjectText(const std::string& utf8) { input_detail::Enqueue({Kind::Text, 0, {}, 0, utf8}); }
-void Input::InjectMouseMove(Vec2 p) { input_detail::Enqueue({Kind::MouseMove, 0, p, 0, {}}); }
+void Input::InjectText(const std::string& utf8) {
+    input_detail::Enqueue({Kind::Text, 0, {}, 0, utf8});
+}
+void Input::InjectMouseMove(Vec2 p) {
+    input_detail::Enqueue({Kind::MouseMove, 0, p, 0, {}});
+}
 void Input::InjectMouseButton(int button, bool down) {
     input_detail::Enqueue({down ? Kind::MouseDown : Kind::MouseUp, button, {}, -1, {}});
 }
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vec2 p) {
-    Kind k = phase == TouchPhase::Began    ? Kind::TouchDown
-             : phase == TouchPhase::Ended  ? Kind::TouchUp
+    Kind k = phase == TouchPhase::Began      ? Kind::TouchDown
+             : phase == TouchPhase::Ended    ? Kind::TouchUp
              : phase == TouchPhase::Canceled ? Kind::TouchCancel
-                                           : Kind::TouchMove;
+                                             : Kind::TouchMove;
     input_detail::Enqueue({k, fingerId, p, 0, {}});
 }
 void Input::InjectGamepadAxis(GamepadAxis a, float value) {
@@ -298,14 +367,20 @@ void Input::InjectGamepadAxis(GamepadAxis a, float value) {
 void Input::InjectGamepadButton(GamepadButton b, bool down) {
     input_detail::Enqueue({down ? Kind::PadDown : Kind::PadUp, int(b), {}, 0, {}});
 }
-void Input::InjectFocus(bool focused) { input_detail::Enqueue({focused ? Kind::Focus : Kind::Blur, 0, {}, 0, {}}); }
+void Input::InjectFocus(bool focused) {
+    input_detail::Enqueue({focused ? Kind::Focus : Kind::Blur, 0, {}, 0, {}});
+}
 void Input::InjectPointer(int id, TouchPhase phase, Vec2 p) {
     if (id != kMousePointerId) return InjectTouch(id, phase, p);
     InjectMouseMove(p);
-    if (phase == TouchPhase::Began) InjectMouseButton(0, true);
-    else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) InjectMouseButton(0, false);
+    if (phase == TouchPhase::Began)
+        InjectMouseButton(0, true);
+    else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        InjectMouseButton(0, false);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace eng

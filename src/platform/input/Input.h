@@ -38,7 +38,19 @@ struct Pointer {
 inline constexpr int kMousePointerId = -1;
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, Count };
-enum class GamepadButton { South, East, West, North, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class GamepadButton {
+    South,
+    East,
+    West,
+    North,
+    Back,
+    Start,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
 
 class Input {
 public:
@@ -70,7 +82,8 @@ public:
     // A focus loss was applied this frame, even one the same frame's events undid (a browser tab that was
     // hidden while its frames were paused comes back with both at once).
     static bool FocusLostThisFrame();
-    // Size of the screen (window or offscreen target) in pixels: eng::Screen's, which the render module keeps.
+    // Size of the screen (window or offscreen target) in pixels: eng::Screen's, which the render module
+    // keeps.
     static Vec2 screenSize();
     static void SetScreenSize(int width, int height);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Internal to platform/input: the raw events that the SDL poll and injection both feed, and the frame step that
-// applies them. Game code uses Input.h.
+// Internal to platform/input: the raw events that the SDL poll and injection both feed, and the frame step
+// that applies them. Game code uses Input.h.
 #include <cstdint>
 #include <string>
 
@@ -10,12 +10,27 @@ namespace eng::input_detail {
 
 struct RawEvent {
     enum class Kind {
-        KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel,
-        PadAxis, PadDown, PadUp, PadConnected, PadDisconnected, Focus, Blur
+        KeyDown,
+        KeyUp,
+        Text,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        PadAxis,
+        PadDown,
+        PadUp,
+        PadConnected,
+        PadDisconnected,
+        Focus,
+        Blur
     };
     Kind kind = Kind::Text;
-    int code = 0;    // key, mouse button, finger id, gamepad axis or button
-    Vec2 position;   // pixels, bottom-left origin
+    int code = 0;   // key, mouse button, finger id, gamepad axis or button
+    Vec2 position;  // pixels, bottom-left origin
     float value = 0;
     std::string text;
 };

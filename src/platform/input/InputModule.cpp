@@ -23,60 +23,104 @@ Key KeyOf(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_KP_0: return Key::Keypad0;
-        case SDLK_KP_1: return Key::Keypad1;
-        case SDLK_KP_2: return Key::Keypad2;
-        case SDLK_KP_3: return Key::Keypad3;
-        case SDLK_KP_4: return Key::Keypad4;
-        case SDLK_KP_5: return Key::Keypad5;
-        case SDLK_KP_6: return Key::Keypad6;
-        case SDLK_KP_7: return Key::Keypad7;
-        case SDLK_KP_8: return Key::Keypad8;
-        case SDLK_KP_9: return Key::Keypad9;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_KP_ENTER: return Key::KeypadEnter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button closes menus like Escape
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_UP: return Key::UpArrow;
-        case SDLK_DOWN: return Key::DownArrow;
-        case SDLK_LEFT: return Key::LeftArrow;
-        case SDLK_RIGHT: return Key::RightArrow;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        default: return Key::None;
+        case SDLK_KP_0:
+            return Key::Keypad0;
+        case SDLK_KP_1:
+            return Key::Keypad1;
+        case SDLK_KP_2:
+            return Key::Keypad2;
+        case SDLK_KP_3:
+            return Key::Keypad3;
+        case SDLK_KP_4:
+            return Key::Keypad4;
+        case SDLK_KP_5:
+            return Key::Keypad5;
+        case SDLK_KP_6:
+            return Key::Keypad6;
+        case SDLK_KP_7:
+            return Key::Keypad7;
+        case SDLK_KP_8:
+            return Key::Keypad8;
+        case SDLK_KP_9:
+            return Key::Keypad9;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // a phone's back button closes menus like Escape
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::None;
     }
 }
 
 int MouseButtonOf(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 int PadButtonOf(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return int(GamepadButton::South);
-        case SDL_CONTROLLER_BUTTON_B: return int(GamepadButton::East);
-        case SDL_CONTROLLER_BUTTON_X: return int(GamepadButton::West);
-        case SDL_CONTROLLER_BUTTON_Y: return int(GamepadButton::North);
-        case SDL_CONTROLLER_BUTTON_BACK: return int(GamepadButton::Back);
-        case SDL_CONTROLLER_BUTTON_START: return int(GamepadButton::Start);
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return int(GamepadButton::DpadUp);
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return int(GamepadButton::DpadDown);
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return int(GamepadButton::DpadLeft);
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return int(GamepadButton::DpadRight);
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return int(GamepadButton::South);
+        case SDL_CONTROLLER_BUTTON_B:
+            return int(GamepadButton::East);
+        case SDL_CONTROLLER_BUTTON_X:
+            return int(GamepadButton::West);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return int(GamepadButton::North);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return int(GamepadButton::Back);
+        case SDL_CONTROLLER_BUTTON_START:
+            return int(GamepadButton::Start);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return int(GamepadButton::DpadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return int(GamepadButton::DpadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return int(GamepadButton::DpadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return int(GamepadButton::DpadRight);
+        default:
+            return -1;
     }
 }
 
@@ -106,7 +150,9 @@ Vec2 FromNormalised(float x, float y) {
     Vec2 s = Input::screenSize();
     return {x * s.x, (1.0f - y) * s.y};
 }
-int FingerIdOf(SDL_FingerID id) { return int(id & 0x3FFFFFFF); }
+int FingerIdOf(SDL_FingerID id) {
+    return int(id & 0x3FFFFFFF);
+}
 
 }  // namespace
 
@@ -156,8 +202,10 @@ InputModule::InputModule(Devices devices, int screenWidth, int screenHeight)
     }
     sdl_->subsystems |= SDL_INIT_EVENTS;
     if (devices_ == Devices::Poll) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_->subsystems |= SDL_INIT_GAMECONTROLLER;
-        else Log::Info(std::string("Input: no gamepad support: ") + SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            sdl_->subsystems |= SDL_INIT_GAMECONTROLLER;
+        else
+            Log::Info(std::string("Input: no gamepad support: ") + SDL_GetError());
     }
 }
 
@@ -167,7 +215,9 @@ InputModule::~InputModule() {
     if (sdl_->subsystems) SDL_QuitSubSystem(sdl_->subsystems);
 }
 
-int InputModule::OpenGamepadCount() const { return int(sdl_->pads.size()); }
+int InputModule::OpenGamepadCount() const {
+    return int(sdl_->pads.size());
+}
 
 void InputModule::Rumble(float strength, int ms) {
     const Uint16 level = Uint16(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
@@ -181,23 +231,30 @@ void InputModule::BeginFrame() {
         while (SDL_PollEvent(&e)) {
             if (devices_ == Devices::Drain) continue;
             switch (e.type) {
-                case SDL_QUIT: Application::Quit("quit"); break;
-                case SDL_APP_WILLENTERBACKGROUND: input_detail::Enqueue({Kind::Blur, 0, {}, 0, {}}); break;
-                case SDL_APP_DIDENTERFOREGROUND: input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}}); break;
+                case SDL_QUIT:
+                    Application::Quit("quit");
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    input_detail::Enqueue({Kind::Blur, 0, {}, 0, {}});
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}});
+                    break;
                 case SDL_WINDOWEVENT:
                     // A minimised or hidden window is out of the player's sight even where the focus stays.
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                         e.window.event == SDL_WINDOWEVENT_HIDDEN)
                         input_detail::Enqueue({Kind::Blur, 0, {}, 0, {}});
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                         input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}});
-                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                             e.window.event == SDL_WINDOWEVENT_SHOWN) {
                         // Back in sight with the focus it kept: no focus event follows.
                         SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
                         if (w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS))
                             input_detail::Enqueue({Kind::Focus, 0, {}, 0, {}});
-                    }
-                    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         // Applied at once: the events after it in this poll convert with the new size.
                         ApplyWindowSize(e.window.windowID, e.window.data1, e.window.data2);
                     break;
@@ -206,21 +263,28 @@ void InputModule::BeginFrame() {
                     if (e.key.repeat) break;
                     Key k = KeyOf(e.key.keysym.sym);
                     if (k == Key::None) break;
-                    input_detail::Enqueue({e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, int(k), {}, 0, {}});
+                    input_detail::Enqueue(
+                        {e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, int(k), {}, 0, {}});
                     break;
                 }
-                case SDL_TEXTINPUT: input_detail::Enqueue({Kind::Text, 0, {}, 0, e.text.text}); break;
+                case SDL_TEXTINPUT:
+                    input_detail::Enqueue({Kind::Text, 0, {}, 0, e.text.text});
+                    break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    input_detail::Enqueue({Kind::MouseMove, 0, FromWindow(float(e.motion.x), float(e.motion.y)), 0, {}});
+                    input_detail::Enqueue(
+                        {Kind::MouseMove, 0, FromWindow(float(e.motion.x), float(e.motion.y)), 0, {}});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     if (e.button.which == SDL_TOUCH_MOUSEID) break;
                     int b = MouseButtonOf(e.button.button);
                     if (b < 0) break;
-                    input_detail::Enqueue({e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, b,
-                                           FromWindow(float(e.button.x), float(e.button.y)), 0, {}});
+                    input_detail::Enqueue({e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+                                           b,
+                                           FromWindow(float(e.button.x), float(e.button.y)),
+                                           0,
+                                           {}});
                     break;
                 }
                 case SDL_FINGERDOWN:
@@ -234,17 +298,30 @@ void InputModule::BeginFrame() {
                         {k, FingerIdOf(e.tfinger.fingerId), FromNormalised(e.tfinger.x, e.tfinger.y), 0, {}});
                     break;
                 }
-                case SDL_CONTROLLERDEVICEADDED: sdl_->Open(e.cdevice.which); break;
-                case SDL_CONTROLLERDEVICEREMOVED: sdl_->Close(e.cdevice.which); break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    sdl_->Open(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    sdl_->Close(e.cdevice.which);
+                    break;
                 case SDL_CONTROLLERAXISMOTION: {
                     float v = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
                     int axis = -1;
                     switch (e.caxis.axis) {
-                        case SDL_CONTROLLER_AXIS_LEFTX: axis = int(GamepadAxis::LeftX); break;
-                        case SDL_CONTROLLER_AXIS_LEFTY: axis = int(GamepadAxis::LeftY), v = -v; break;
-                        case SDL_CONTROLLER_AXIS_RIGHTX: axis = int(GamepadAxis::RightX); break;
-                        case SDL_CONTROLLER_AXIS_RIGHTY: axis = int(GamepadAxis::RightY), v = -v; break;
-                        default: break;
+                        case SDL_CONTROLLER_AXIS_LEFTX:
+                            axis = int(GamepadAxis::LeftX);
+                            break;
+                        case SDL_CONTROLLER_AXIS_LEFTY:
+                            axis = int(GamepadAxis::LeftY), v = -v;
+                            break;
+                        case SDL_CONTROLLER_AXIS_RIGHTX:
+                            axis = int(GamepadAxis::RightX);
+                            break;
+                        case SDL_CONTROLLER_AXIS_RIGHTY:
+                            axis = int(GamepadAxis::RightY), v = -v;
+                            break;
+                        default:
+                            break;
                     }
                     if (axis >= 0) input_detail::Enqueue({Kind::PadAxis, axis, {}, v, {}});
                     break;
@@ -257,7 +334,8 @@ void InputModule::BeginFrame() {
                             {e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadDown : Kind::PadUp, b, {}, 0, {}});
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }

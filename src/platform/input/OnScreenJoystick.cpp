@@ -14,7 +14,7 @@
 namespace eng {
 namespace {
 // A snapped axis counts when the direction lies within 67.5 degrees of it.
-constexpr float kSnapCos = 0.38268343f;  // cos(67.5 degrees)
+constexpr float kSnapCos = 0.38268343f;   // cos(67.5 degrees)
 constexpr float kFixedGrabRadius = 1.5f;  // times the radius
 
 Vec2 ClampLength(Vec2 v, float max) {
@@ -44,7 +44,9 @@ OnScreenJoystick::OnScreenJoystick(const OnScreenJoystick& o)
       knobColor(o.knobColor),
       sortingOrder(o.sortingOrder) {}
 
-OnScreenJoystick::~OnScreenJoystick() { Overlays::Remove(this); }
+OnScreenJoystick::~OnScreenJoystick() {
+    Overlays::Remove(this);
+}
 
 void OnScreenJoystick::Fields(FieldVisitor& v) {
     v.Enum("variant", variant, {"Fixed", "Floating"});
@@ -68,10 +70,12 @@ void OnScreenJoystick::Fields(FieldVisitor& v) {
 
 std::string OnScreenJoystick::Validate() const {
     if (!(handleRange > 0)) return "handleRange must be above 0";
-    if (!(radius > 0 && radius <= 1)) return "radius must be in (0, 1] (a fraction of the screen's shorter side)";
+    if (!(radius > 0 && radius <= 1))
+        return "radius must be in (0, 1] (a fraction of the screen's shorter side)";
     if (deadZone < 0 || deadZone >= 1) return "deadZone must be in [0, 1)";
     if (!(floatingArea > 0 && floatingArea <= 1)) return "floatingArea must be in (0, 1]";
-    if (!(floatingAreaPortrait > 0 && floatingAreaPortrait <= 1)) return "floatingAreaPortrait must be in (0, 1]";
+    if (!(floatingAreaPortrait > 0 && floatingAreaPortrait <= 1))
+        return "floatingAreaPortrait must be in (0, 1]";
     return {};
 }
 
@@ -86,18 +90,28 @@ void OnScreenJoystick::OnDisable() {
     raw_ = shaped_ = {};
 }
 
-void OnScreenJoystick::Update() { Refresh(); }
+void OnScreenJoystick::Update() {
+    Refresh();
+}
 
-float OnScreenJoystick::Horizontal() { return Direction().x; }
-float OnScreenJoystick::Vertical() { return Direction().y; }
+float OnScreenJoystick::Horizontal() {
+    return Direction().x;
+}
+float OnScreenJoystick::Vertical() {
+    return Direction().y;
+}
 Vec2 OnScreenJoystick::Direction() {
     if (!isActiveAndEnabled()) return {};
     Refresh();
     return shaped_;
 }
 
-void OnScreenJoystick::SetBotInput(Vec2 v) { bot_ = ClampLength(v, 1); }
-void OnScreenJoystick::ClearBotInput() { bot_.reset(); }
+void OnScreenJoystick::SetBotInput(Vec2 v) {
+    bot_ = ClampLength(v, 1);
+}
+void OnScreenJoystick::ClearBotInput() {
+    bot_.reset();
+}
 
 float OnScreenJoystick::RadiusPixels() const {
     const Vec2 s = Input::screenSize();
@@ -109,7 +123,9 @@ Vec2 OnScreenJoystick::KeepInSafeArea(Vec2 c) const {
     const Insets in = Screen::safeAreaInsets();
     const float r = RadiusPixels();
     // Input pixels have y up: the bottom inset is the low end of y.
-    auto keep = [r](float v, float lo, float hi) { return lo + r <= hi - r ? std::clamp(v, lo + r, hi - r) : (lo + hi) / 2; };
+    auto keep = [r](float v, float lo, float hi) {
+        return lo + r <= hi - r ? std::clamp(v, lo + r, hi - r) : (lo + hi) / 2;
+    };
     return {keep(c.x, in.left, s.x - in.right), keep(c.y, in.bottom, s.y - in.top)};
 }
 
@@ -161,11 +177,13 @@ void OnScreenJoystick::Refresh() {
         const Pointer* held = nullptr;
         for (auto& p : pointers)
             if (p.id == *pointer_) held = &p;
-        if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) pointer_.reset();
+        if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled)
+            pointer_.reset();
     }
     if (!pointer_) {
         for (auto& p : pointers) {
-            if (p.phase != TouchPhase::Began || !InActivationArea(p.position) || PointerBlockers::Blocks(p.position))
+            if (p.phase != TouchPhase::Began || !InActivationArea(p.position) ||
+                PointerBlockers::Blocks(p.position))
                 continue;
             pointer_ = p.id;
             if (variant == Variant::Floating) {
@@ -191,9 +209,12 @@ void OnScreenJoystick::Refresh() {
             keys = {held(Key::D, Key::RightArrow) - held(Key::A, Key::LeftArrow),
                     held(Key::W, Key::UpArrow) - held(Key::S, Key::DownArrow)};
         }
-        if (stick.Magnitude() >= std::max(deadZone, 1e-3f)) raw = stick;
-        else if (dpad.SqrMagnitude() > 0) raw = dpad.Normalized();
-        else raw = keys.Normalized();
+        if (stick.Magnitude() >= std::max(deadZone, 1e-3f))
+            raw = stick;
+        else if (dpad.SqrMagnitude() > 0)
+            raw = dpad.Normalized();
+        else
+            raw = keys.Normalized();
     }
     raw_ = raw;
     shaped_ = Shape(raw);

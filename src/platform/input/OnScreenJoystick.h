@@ -1,26 +1,27 @@
 #pragma once
 // The on-screen touch joystick. A press (finger or left mouse button) in its activation area grabs it and the
-// drag from the base centre steers: full deflection at `radius` x `handleRange`. WASD / arrow keys, a gamepad's
-// left stick and d-pad, and the autoplay bot's override feed the same axes.
+// drag from the base centre steers: full deflection at `radius` x `handleRange`. WASD / arrow keys, a
+// gamepad's left stick and d-pad, and the autoplay bot's override feed the same axes.
 //
-// Sources, first that gives anything wins: the bot's override, the grabbing pointer, the gamepad stick (beyond
-// the dead zone), the d-pad, the keys. Keys and d-pad give a unit vector: a diagonal is (0.7071, 0.7071), so it
-// is not faster than a straight line. Deflections are not rescaled: a half drag gives 0.5.
+// Sources, first that gives anything wins: the bot's override, the grabbing pointer, the gamepad stick
+// (beyond the dead zone), the d-pad, the keys. Keys and d-pad give a unit vector: a diagonal is (0.7071,
+// 0.7071), so it is not faster than a straight line. Deflections are not rescaled: a half drag gives 0.5.
 // Below `deadZone` (fraction of full deflection) both axes are 0. A snapped axis reports -1, 0 or 1: its sign
-// when the direction lies within 67.5 degrees of that axis (with both axes snapped: eight directions), else 0.
+// when the direction lies within 67.5 degrees of that axis (with both axes snapped: eight directions), else
+// 0.
 //
-// Variants: Fixed sits at `screenPosition` and is grabbed within 1.5 x radius of it; Floating is grabbed where
-// a thumb rests, and puts its base where the press began: in landscape anywhere in the left `floatingArea` of
-// the screen (the left thumb), in portrait anywhere in the lower `floatingAreaPortrait` (the thumb of the hand
-// that holds the phone). With `hideWhenIdle` it is drawn only while grabbed. Presses on UI controls
-// (PointerBlockers) never grab it. Either way the base is kept whole inside the screen's safe area (Screen).
-// An inactive or disabled joystick reports (0, 0) and lets go of its pointer.
+// Variants: Fixed sits at `screenPosition` and is grabbed within 1.5 x radius of it; Floating is grabbed
+// where a thumb rests, and puts its base where the press began: in landscape anywhere in the left
+// `floatingArea` of the screen (the left thumb), in portrait anywhere in the lower `floatingAreaPortrait`
+// (the thumb of the hand that holds the phone). With `hideWhenIdle` it is drawn only while grabbed. Presses
+// on UI controls (PointerBlockers) never grab it. Either way the base is kept whole inside the screen's safe
+// area (Screen). An inactive or disabled joystick reports (0, 0) and lets go of its pointer.
 //
 // Units: `screenPosition` is a fraction of the screen (0..1 from the bottom-left), `radius` a fraction of the
 // screen's shorter side, so the control keeps its size when a phone turns and its look at any resolution.
-// The player's comfort options (Comfort) put the stick on the right (the place and the landscape floating area
-// mirrored; in portrait the lower part is the whole width's) and scale its radius; the fields keep the authored
-// left-hand layout.
+// The player's comfort options (Comfort) put the stick on the right (the place and the landscape floating
+// area mirrored; in portrait the lower part is the whole width's) and scale its radius; the fields keep the
+// authored left-hand layout.
 #include <optional>
 
 #include "platform/core/Behaviour.h"

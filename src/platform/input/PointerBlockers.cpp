@@ -14,7 +14,9 @@ std::vector<const PointerBlocker*>& All() {
 void Add(const PointerBlocker* b) {
     if (b && std::find(All().begin(), All().end(), b) == All().end()) All().push_back(b);
 }
-void Remove(const PointerBlocker* b) { std::erase(All(), b); }
+void Remove(const PointerBlocker* b) {
+    std::erase(All(), b);
+}
 bool Blocks(Vec2 p) {
     for (auto* b : All())
         if (b->BlocksPointer(p)) return true;

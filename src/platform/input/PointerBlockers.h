@@ -1,7 +1,8 @@
 #pragma once
 // Screen controls that take pointer presses for themselves (UI canvases) register here, so that a press they
 // take does not also start the on-screen joystick. Those drawn over every canvas (a full-screen advert) also
-// keep the presses they take from the UI controls beneath. Positions are input pixels (bottom-left origin, y up).
+// keep the presses they take from the UI controls beneath. Positions are input pixels (bottom-left origin, y
+// up).
 #include "platform/core/Math.h"
 
 namespace eng {

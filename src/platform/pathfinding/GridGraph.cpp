@@ -14,7 +14,9 @@ void GridGraph::Reset(int width, int height, float nodeSize, Vec2 center) {
     cells_.assign(size_t(width_) * size_t(height_), 1);
 }
 
-void GridGraph::Fill(bool walkable) { std::fill(cells_.begin(), cells_.end(), uint8_t(walkable ? 1 : 0)); }
+void GridGraph::Fill(bool walkable) {
+    std::fill(cells_.begin(), cells_.end(), uint8_t(walkable ? 1 : 0));
+}
 
 void GridGraph::BlockSpan(int y, int x0, int x1) {
     if (x1 < x0) return;
@@ -22,7 +24,8 @@ void GridGraph::BlockSpan(int y, int x0, int x1) {
 }
 
 namespace {
-// Floor of a node coordinate, kept within [-1, n] so that far or non-finite points stay outside without overflow.
+// Floor of a node coordinate, kept within [-1, n] so that far or non-finite points stay outside without
+// overflow.
 int NodeIndex(float v, int n) {
     float f = std::floor(v);
     if (!(f >= -1.0f)) return -1;
@@ -31,7 +34,8 @@ int NodeIndex(float v, int n) {
 }  // namespace
 
 GridCoord GridGraph::NodeAt(Vec2 p) const {
-    return {NodeIndex((p.x - origin_.x) / nodeSize_, width_), NodeIndex((p.y - origin_.y) / nodeSize_, height_)};
+    return {NodeIndex((p.x - origin_.x) / nodeSize_, width_),
+            NodeIndex((p.y - origin_.y) / nodeSize_, height_)};
 }
 
 GridCoord GridGraph::ClampedNodeAt(Vec2 p) const {
@@ -59,6 +63,8 @@ bool GridGraph::NearestWalkable(Vec2 p, float maxDistance, GridCoord& out) const
     return found;
 }
 
-int GridGraph::WalkableCount() const { return int(std::count(cells_.begin(), cells_.end(), uint8_t(1))); }
+int GridGraph::WalkableCount() const {
+    return int(std::count(cells_.begin(), cells_.end(), uint8_t(1)));
+}
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // A bounded grid of square nodes, each walkable or blocked. Node (x, y) covers the square of `nodeSize` whose
-// lower-left corner is origin + (x, y) * nodeSize; its position is the square's centre. Everything outside the
-// grid counts as blocked.
+// lower-left corner is origin + (x, y) * nodeSize; its position is the square's centre. Everything outside
+// the grid counts as blocked.
 #include <cstdint>
 #include <vector>
 

@@ -123,7 +123,8 @@ void Rect(GridGraph& graph, Vec2 lo, Vec2 hi, float inflate) {
     const float s = graph.nodeSize();
     const Vec2 o = graph.origin();
     auto covers = [&](Vec2 p) {
-        const float dx = std::max({lo.x - p.x, p.x - hi.x, 0.0f}), dy = std::max({lo.y - p.y, p.y - hi.y, 0.0f});
+        const float dx = std::max({lo.x - p.x, p.x - hi.x, 0.0f}),
+                    dy = std::max({lo.y - p.y, p.y - hi.y, 0.0f});
         if (r2 <= 0) return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
         return dx * dx + dy * dy < r2;
     };
@@ -152,7 +153,9 @@ void Convex(GridGraph& graph, const Vec2* pts, size_t n, bool closed, float infl
     const Vec2 o = graph.origin();
     int y0, y1;
     NodeRange(ymin - r, ymax + r, o.y, s, graph.height(), y0, y1);
-    auto covers = [&](Vec2 p) { return (closed && Inside(pts, n, p)) || NearBoundary(pts, n, closed, r2, p); };
+    auto covers = [&](Vec2 p) {
+        return (closed && Inside(pts, n, p)) || NearBoundary(pts, n, closed, r2, p);
+    };
     for (int y = y0; y <= y1; ++y) {
         const float py = graph.NodePosition({0, y}).y;
         float xmin, xmax;
@@ -173,7 +176,8 @@ bool CircleCovers(Vec2 center, float radius, float inflate, Vec2 p) {
 bool PolygonCovers(const std::vector<Vec2>& outline, float inflate, Vec2 p) {
     if (outline.empty()) return false;
     const float r = std::max(inflate, 0.0f);
-    return Inside(outline.data(), outline.size(), p) || NearBoundary(outline.data(), outline.size(), true, r * r, p);
+    return Inside(outline.data(), outline.size(), p) ||
+           NearBoundary(outline.data(), outline.size(), true, r * r, p);
 }
 
 void Circle(GridGraph& graph, Vec2 center, float radius, float inflate) {

@@ -1,7 +1,7 @@
 #pragma once
 // Marks the nodes that shapes cover as blocked, with every shape grown by `inflate` (the agent's radius): a
-// node is blocked when its centre lies inside the shape or closer than `inflate` to it. Work is done row by row
-// over the shape's bounds only, so the cost follows the shape's area in nodes, not the grid's.
+// node is blocked when its centre lies inside the shape or closer than `inflate` to it. Work is done row by
+// row over the shape's bounds only, so the cost follows the shape's area in nodes, not the grid's.
 #include <vector>
 
 #include "platform/pathfinding/GridGraph.h"

@@ -76,8 +76,10 @@ bool GridSearch::Connected(const GridGraph& graph, GridCoord a, GridCoord b) {
             const Run& lo = runs_[size_t(i)];
             const Run& hi = runs_[size_t(j)];
             if (lo.x1 >= hi.x0 && hi.x1 >= lo.x0) parent_[size_t(Root(i))] = Root(j);
-            if (lo.x1 < hi.x1) ++i;
-            else ++j;
+            if (lo.x1 < hi.x1)
+                ++i;
+            else
+                ++j;
         }
     }
     return runA >= 0 && runB >= 0 && Root(runA) == Root(runB);

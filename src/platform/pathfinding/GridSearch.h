@@ -1,6 +1,6 @@
 #pragma once
-// A* on the 8-connected grid. Steps cost 1 (straight) and sqrt 2 (diagonal) in node units, held as integers so
-// that equal paths compare exactly and ties break the same way on every run. A diagonal step needs both
+// A* on the 8-connected grid. Steps cost 1 (straight) and sqrt 2 (diagonal) in node units, held as integers
+// so that equal paths compare exactly and ties break the same way on every run. A diagonal step needs both
 // orthogonal neighbours walkable, so paths never cut a blocked corner. Buffers are kept between searches.
 #include <cstdint>
 #include <vector>
@@ -68,8 +68,8 @@ private:
     };
     int Root(int run);
     std::vector<Run> runs_;
-    std::vector<int> rowStart_;  // first run of each row, plus one past the last
-    std::vector<int> parent_;    // union-find over runs
+    std::vector<int> rowStart_;     // first run of each row, plus one past the last
+    std::vector<int> parent_;       // union-find over runs
     std::vector<GridCoord> nodes_;  // scratch for Plan
     std::vector<GridCoord> pulled_;
     uint32_t search_ = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Fields.h"
+#include "platform/pathfinding/GridRasterizer.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/pathfinding/GridRasterizer.h"
 
 namespace eng {
 
@@ -32,7 +32,7 @@ std::string PathFinder::Validate() const {
 void PathFinder::ResetGraph() {
     // Values set from code are not validated: keep them usable rather than fail.
     graph_.Reset(std::clamp(width, 1, kMaxNodesPerSide), std::clamp(height, 1, kMaxNodesPerSide),
-                       nodeSize > 0 ? nodeSize : 0.5f, gridCenter);
+                 nodeSize > 0 ? nodeSize : 0.5f, gridCenter);
 }
 
 void PathFinder::Rescan() {
@@ -46,10 +46,16 @@ void PathFinder::Rescan() {
         if (c.isTrigger) return;
         ++count;
         switch (c.GetShape()) {
-            case Collider2D::Shape::Circle: GridRaster::Circle(g, c.WorldCenter(), c.WorldRadius(), r); break;
+            case Collider2D::Shape::Circle:
+                GridRaster::Circle(g, c.WorldCenter(), c.WorldRadius(), r);
+                break;
             case Collider2D::Shape::Box:
-            case Collider2D::Shape::Polygon: GridRaster::Polygon(g, c.WorldPoints(), r); break;
-            case Collider2D::Shape::Edge: GridRaster::Chain(g, c.WorldPoints(), r); break;
+            case Collider2D::Shape::Polygon:
+                GridRaster::Polygon(g, c.WorldPoints(), r);
+                break;
+            case Collider2D::Shape::Edge:
+                GridRaster::Chain(g, c.WorldPoints(), r);
+                break;
         }
     });
     lastColliders_ = count;

@@ -23,12 +23,12 @@ public:
     // Keeps every path cost within the search's 32-bit integers.
     static constexpr int kMaxNodesPerSide = 512;
 
-    int width = 104;         // nodes along x, 1..512
-    int height = 104;        // nodes along y, 1..512
-    float nodeSize = 0.5f;   // world units per node
-    Vec2 gridCenter;         // world centre of the grid at the next Rescan
+    int width = 104;                            // nodes along x, 1..512
+    int height = 104;                           // nodes along y, 1..512
+    float nodeSize = 0.5f;                      // world units per node
+    Vec2 gridCenter;                            // world centre of the grid at the next Rescan
     LayerMask obstacleMask = LayerMask::All();  // layers whose solid colliders block; content names the walls
-    float agentRadius = 0.4f;  // obstacles grow by this much, so paths keep the agent clear of walls
+    float agentRadius = 0.4f;   // obstacles grow by this much, so paths keep the agent clear of walls
     float snapDistance = 1.5f;  // an end on a blocked node moves to the nearest walkable node this close
 
     void Fields(FieldVisitor& v) override;

@@ -58,6 +58,8 @@ void PathRequester::Update() {
     }
 }
 
-void PathRequester::OnDisable() { pending_.clear(); }
+void PathRequester::OnDisable() {
+    pending_.clear();
+}
 
 }  // namespace eng

@@ -3,8 +3,8 @@
 // a Rescan() just before it counts), and the result reaches `onComplete` in a later frame, from this
 // behaviour's Update, on the game thread; never inside RequestPath. Results come in request order.
 // A result is dropped, without a call, when its PathFinder, this requester or the given owner has been
-// destroyed (Destroy called) before delivery, or when this requester is disabled. Content type "PathRequester"; field "pathFinder" (empty: the
-// first PathFinder found by type).
+// destroyed (Destroy called) before delivery, or when this requester is disabled. Content type
+// "PathRequester"; field "pathFinder" (empty: the first PathFinder found by type).
 #include <cstdint>
 #include <functional>
 #include <vector>

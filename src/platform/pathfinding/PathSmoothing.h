@@ -7,12 +7,12 @@
 
 namespace eng {
 
-// True when the segment between the centres of `a` and `b` crosses walkable nodes only. Where it passes exactly
-// through a node corner, both nodes beside the corner must be walkable.
+// True when the segment between the centres of `a` and `b` crosses walkable nodes only. Where it passes
+// exactly through a node corner, both nodes beside the corner must be walkable.
 bool LineOfSight(const GridGraph& graph, GridCoord a, GridCoord b);
 
-// Keeps the first node of `path`, then walks on to the farthest node still in sight of the last kept one, until
-// the end. Only turning points of the path are tried, and every kept segment has line of sight.
+// Keeps the first node of `path`, then walks on to the farthest node still in sight of the last kept one,
+// until the end. Only turning points of the path are tried, and every kept segment has line of sight.
 void StringPull(const GridGraph& graph, const std::vector<GridCoord>& path, std::vector<GridCoord>& out);
 
 }  // namespace eng

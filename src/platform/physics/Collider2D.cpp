@@ -18,8 +18,10 @@ constexpr float kWeld = 0.5f * b2_linearSlop;
 // Beyond this Box2D's own arithmetic overflows; no game shape comes near it.
 constexpr float kMaxCoordinate = 1e7f;
 
-bool Reasonable(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoordinate &&
-                                 std::fabs(p.y) < kMaxCoordinate; }
+bool Reasonable(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoordinate &&
+           std::fabs(p.y) < kMaxCoordinate;
+}
 
 bool MakePolygon(const Vec2* pts, size_t count, b2PolygonShape& out) {
     b2Vec2 vs[b2_maxPolygonVertices];
@@ -66,7 +68,8 @@ std::vector<Vec2> Shifted(const std::vector<Vec2>& pts, Vec2 offset) {
 
 std::vector<Vec2> BoxCorners(Vec2 offset, Vec2 size) {
     Vec2 h = size * 0.5f;
-    return {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}};
+    return {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y},
+            offset + Vec2{-h.x, h.y}};
 }
 
 }  // namespace
@@ -117,9 +120,12 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
     }
 }
 
-// Collider2D ---------------------------------------------------------------------------------------------------
+// Collider2D
+// ---------------------------------------------------------------------------------------------------
 
-Collider2D::Collider2D() { impl_ = new Impl(this); }
+Collider2D::Collider2D() {
+    impl_ = new Impl(this);
+}
 
 Collider2D::Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {
     impl_ = new Impl(this);
@@ -135,7 +141,9 @@ void Collider2D::Fields(FieldVisitor& v) {
     v("offset", offset);
 }
 
-void Collider2D::Awake() { gameObject()->SetNotifyTransform(true); }
+void Collider2D::Awake() {
+    gameObject()->SetNotifyTransform(true);
+}
 
 void Collider2D::OnEnable() {
     gameObject()->SetNotifyTransform(true);
@@ -153,13 +161,17 @@ void Collider2D::OnDestroy() {
 
 bool Collider2D::Foldable(const Behaviour& source) const {
     const auto* s = dynamic_cast<const Collider2D*>(&source);
-    return s && s->GetShape() == GetShape() && isTrigger == s->isTrigger && offset == s->offset && SameShape(*s) &&
-           !impl()->world && !attachedRigidbody();
+    return s && s->GetShape() == GetShape() && isTrigger == s->isTrigger && offset == s->offset &&
+           SameShape(*s) && !impl()->world && !attachedRigidbody();
 }
 
-void Collider2D::SaveFolded(FoldWriter& w) const { w.Put(impl()->serial); }
+void Collider2D::SaveFolded(FoldWriter& w) const {
+    w.Put(impl()->serial);
+}
 
-void Collider2D::RestoreFolded(FoldReader& r) { impl()->serial = r.Get<uint64_t>(); }
+void Collider2D::RestoreFolded(FoldReader& r) {
+    impl()->serial = r.Get<uint64_t>();
+}
 
 void Collider2D::Refresh() {
     if (impl()->world) impl()->world->RebuildCollider(*impl());
@@ -172,19 +184,25 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return nullptr;
 }
 
-Vec2 Collider2D::WorldCenter() const { return Xf2::OfNode(*gameObject()).Apply(offset); }
+Vec2 Collider2D::WorldCenter() const {
+    return Xf2::OfNode(*gameObject()).Apply(offset);
+}
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
     switch (GetShape()) {
-        case Shape::Circle: return (p - WorldCenter()).SqrMagnitude() <= WorldRadius() * WorldRadius();
+        case Shape::Circle:
+            return (p - WorldCenter()).SqrMagnitude() <= WorldRadius() * WorldRadius();
         case Shape::Box:
-        case Shape::Polygon: return PointInPolygon(WorldPoints(), p);
-        case Shape::Edge: return false;
+        case Shape::Polygon:
+            return PointInPolygon(WorldPoints(), p);
+        case Shape::Edge:
+            return false;
     }
     return false;
 }
 
-// Shapes -------------------------------------------------------------------------------------------------------
+// Shapes
+// -------------------------------------------------------------------------------------------------------
 
 void BoxCollider2D::Fields(FieldVisitor& v) {
     Collider2D::Fields(v);
@@ -208,8 +226,12 @@ std::string CircleCollider2D::Validate() const {
     if (!(radius < kMaxCoordinate)) return "radius: must be below 10000000";
     return {};
 }
-Vec2 CircleCollider2D::WorldCenter() const { return Xf2::OfNode(*gameObject()).Apply(offset); }
-float CircleCollider2D::WorldRadius() const { return radius * Xf2::OfNode(*gameObject()).MaxScale(); }
+Vec2 CircleCollider2D::WorldCenter() const {
+    return Xf2::OfNode(*gameObject()).Apply(offset);
+}
+float CircleCollider2D::WorldRadius() const {
+    return radius * Xf2::OfNode(*gameObject()).MaxScale();
+}
 
 void PolygonCollider2D::Fields(FieldVisitor& v) {
     Collider2D::Fields(v);

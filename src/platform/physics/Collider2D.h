@@ -1,9 +1,9 @@
 #pragma once
-// Colliders: box, circle, polygon, edge. Trigger or solid, with an offset. A collider without a body on its own
-// object or an ancestor is static and follows its node. Content type names: "BoxCollider2D", "CircleCollider2D",
-// "PolygonCollider2D", "EdgeCollider2D"; fields "isTrigger", "offset" and the shape's own ("size", "radius",
-// "points"). Shapes are in the node's space: its world position, rotation and scale apply (a circle takes the
-// larger axis scale). Edges are two-sided and have no inside.
+// Colliders: box, circle, polygon, edge. Trigger or solid, with an offset. A collider without a body on its
+// own object or an ancestor is static and follows its node. Content type names: "BoxCollider2D",
+// "CircleCollider2D", "PolygonCollider2D", "EdgeCollider2D"; fields "isTrigger", "offset" and the shape's own
+// ("size", "radius", "points"). Shapes are in the node's space: its world position, rotation and scale apply
+// (a circle takes the larger axis scale). Edges are two-sided and have no inside.
 //
 // Callbacks (OnTriggerEnter2D, OnTriggerExit2D, OnCollisionEnter2D) are collected during a physics step and
 // dispatched after it to every enabled behaviour of the collider's object, and of its body's object when that
@@ -15,9 +15,9 @@
 // then, while the leaving collider still exists, to the behaviours of both sides that are still enabled and
 // not being destroyed. The leaving side's own behaviours are usually being switched off or destroyed with it,
 // so in practice the other side hears it: a pool area hears a monster leave when the monster is despawned or
-// its chunk goes inactive, and every enter a behaviour heard is matched by one exit. Unloading a scene ends its
-// contacts silently. An enter is never reported for a collider whose destruction is pending, and nothing about
-// a destroyed collider is reported afterwards.
+// its chunk goes inactive, and every enter a behaviour heard is matched by one exit. Unloading a scene ends
+// its contacts silently. An enter is never reported for a collider whose destruction is pending, and nothing
+// about a destroyed collider is reported afterwards.
 #include <string>
 #include <vector>
 
@@ -80,7 +80,9 @@ public:
     std::vector<Vec2> WorldPoints() const override;
 
 protected:
-    bool SameShape(const Collider2D& o) const override { return size == static_cast<const BoxCollider2D&>(o).size; }
+    bool SameShape(const Collider2D& o) const override {
+        return size == static_cast<const BoxCollider2D&>(o).size;
+    }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -127,9 +129,9 @@ protected:
     }
 };
 
-// A solid contact that began, passed to OnCollisionEnter2D of both objects' behaviours, each seen from its own
-// side: normals point from the other collider towards this one; relativeVelocity is this side's velocity minus
-// the other's when the contact began.
+// A solid contact that began, passed to OnCollisionEnter2D of both objects' behaviours, each seen from its
+// own side: normals point from the other collider towards this one; relativeVelocity is this side's velocity
+// minus the other's when the contact began.
 struct ContactPoint2D {
     Vec2 point;
     Vec2 normal;

@@ -11,9 +11,15 @@ namespace {
 constexpr float kTinyLength = 1e-6f;  // as the casts of Physics2D
 
 // The physics engine's rotation of a vector into a body's frame (its arithmetic, in its order).
-inline Vec2 MulT(float qs, float qc, Vec2 v) { return {qc * v.x + qs * v.y, -qs * v.x + qc * v.y}; }
-inline Vec2 Mul(float qs, float qc, Vec2 v) { return {qc * v.x - qs * v.y, qs * v.x + qc * v.y}; }
-inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline Vec2 MulT(float qs, float qc, Vec2 v) {
+    return {qc * v.x + qs * v.y, -qs * v.x + qc * v.y};
+}
+inline Vec2 Mul(float qs, float qc, Vec2 v) {
+    return {qc * v.x - qs * v.y, qs * v.x + qc * v.y};
+}
+inline float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 }  // namespace
 
 void ColliderSnapshot::Take(Vec2 min, Vec2 max, LayerMask mask) {

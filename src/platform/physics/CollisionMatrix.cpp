@@ -1,6 +1,5 @@
 #include <array>
 #include <cstdint>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/content/Content.h"
@@ -13,7 +12,9 @@ namespace {
 
 std::array<uint32_t, 32> g_ignored{};  // bit b of row a: layers a and b never touch
 
-bool InRange(int layer) { return layer >= 0 && layer < 32; }
+bool InRange(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
 }  // namespace
 
@@ -28,9 +29,13 @@ void SetIgnore(int a, int b, bool ignore) {
     }
 }
 
-bool Ignores(int a, int b) { return InRange(a) && InRange(b) && ((g_ignored[a] >> b) & 1u); }
+bool Ignores(int a, int b) {
+    return InRange(a) && InRange(b) && ((g_ignored[a] >> b) & 1u);
+}
 
-void Reset() { g_ignored.fill(0); }
+void Reset() {
+    g_ignored.fill(0);
+}
 
 void LoadFromContent() {
     Reset();
@@ -64,7 +69,8 @@ void LoadFromContent() {
         int a = layerOf(e[0].get<std::string>());
         int b = layerOf(e[1].get<std::string>());
         if (a < 0 || b < 0) {
-            Log::Error("layers.json: " + field + ": unknown layer \"" + e[a < 0 ? 0 : 1].get<std::string>() + "\"");
+            Log::Error("layers.json: " + field + ": unknown layer \"" + e[a < 0 ? 0 : 1].get<std::string>() +
+                       "\"");
             continue;
         }
         SetIgnore(a, b, true);

@@ -6,10 +6,14 @@
 namespace eng {
 namespace {
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Turn at b on the way a -> b -> c: positive for a left (convex, counter-clockwise) turn.
-float Turn(Vec2 a, Vec2 b, Vec2 c) { return Cross(b - a, c - b); }
+float Turn(Vec2 a, Vec2 b, Vec2 c) {
+    return Cross(b - a, c - b);
+}
 
 // Drops repeated and collinear corners; `tol` is an area tolerance.
 std::vector<Vec2> Clean(std::vector<Vec2> p, float tol) {

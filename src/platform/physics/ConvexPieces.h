@@ -1,7 +1,8 @@
 #pragma once
-// Splits a simple polygon (convex or not, either winding) into convex pieces of at most `maxVertices` corners,
-// as Box2D polygons need. Pure geometry: duplicate and collinear corners are dropped, the pieces wind
-// counter-clockwise and cover the polygon exactly. A self-crossing outline still gives pieces (best effort).
+// Splits a simple polygon (convex or not, either winding) into convex pieces of at most `maxVertices`
+// corners, as Box2D polygons need. Pure geometry: duplicate and collinear corners are dropped, the pieces
+// wind counter-clockwise and cover the polygon exactly. A self-crossing outline still gives pieces (best
+// effort).
 #include <vector>
 
 #include "platform/core/Math.h"

@@ -32,7 +32,8 @@ bool CircleOverlaps(const WorldShape& poly, b2Vec2 c, float r, float slop) {
     }
     float d = FLT_MAX;
     int edges = poly.count >= 3 ? poly.count : 1;
-    for (int i = 0; i < edges; ++i) d = std::min(d, SegmentDistance(c, poly.v[i], poly.v[(i + 1) % poly.count]));
+    for (int i = 0; i < edges; ++i)
+        d = std::min(d, SegmentDistance(c, poly.v[i], poly.v[(i + 1) % poly.count]));
     return d < r - slop;
 }
 
@@ -90,7 +91,9 @@ bool ChildShape(const b2Fixture& f, int child, WorldShape& out) {
             SetNormals(out);
             return true;
         }
-        default: (void)child; return false;
+        default:
+            (void)child;
+            return false;
     }
 }
 

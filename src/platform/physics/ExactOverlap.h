@@ -1,7 +1,7 @@
 #pragma once
 // Internal to src/platform/physics (Box2D types): exact overlap tests between world-space convex shapes, used
-// after the broad phase by the overlap queries. Box2D's own b2TestOverlap counts shapes within the polygon skin
-// (0.01) as overlapping; these tests ignore the skin and ask for a real overlap.
+// after the broad phase by the overlap queries. Box2D's own b2TestOverlap counts shapes within the polygon
+// skin (0.01) as overlapping; these tests ignore the skin and ask for a real overlap.
 #include <box2d/box2d.h>
 
 namespace eng {

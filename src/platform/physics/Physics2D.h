@@ -1,13 +1,13 @@
 #pragma once
-// 2D physics over Box2D: queries and the global settings. Layer sets filter by the hit collider's object layer.
-// Every query is exact after the broad phase and honours `queriesHitTriggers` unless it says otherwise.
-// Moving, turning or re-parenting a node moves its colliders before the next query or step.
+// 2D physics over Box2D: queries and the global settings. Layer sets filter by the hit collider's object
+// layer. Every query is exact after the broad phase and honours `queriesHitTriggers` unless it says
+// otherwise. Moving, turning or re-parenting a node moves its colliders before the next query or step.
 //
-// Exactness: overlap queries need the shapes to overlap by more than 0.001 units, so colliders that only touch
-// the query shape (tiles sharing an edge with the box) are not found; a point on a collider's outline is inside.
-// Edges have no inside. Casts report colliders that contain their start, at distance 0 with the normal against
-// the cast. Colliders whose destruction is pending, and disabled ones, are never found.
-// Order: all-hit casts by distance (ties by creation order), one hit per collider (its nearest); overlaps in
+// Exactness: overlap queries need the shapes to overlap by more than 0.001 units, so colliders that only
+// touch the query shape (tiles sharing an edge with the box) are not found; a point on a collider's outline
+// is inside. Edges have no inside. Casts report colliders that contain their start, at distance 0 with the
+// normal against the cast. Colliders whose destruction is pending, and disabled ones, are never found. Order:
+// all-hit casts by distance (ties by creation order), one hit per collider (its nearest); overlaps in
 // creation order of the colliders, and the single-result overlaps return the first of that order.
 #include <cstdint>
 #include <functional>
@@ -31,13 +31,15 @@ struct RaycastHit2D {
 };
 
 namespace Physics2D {
-// Queries hit trigger colliders while this is true (default true). Save, change and restore it around a query.
+// Queries hit trigger colliders while this is true (default true). Save, change and restore it around a
+// query.
 extern bool queriesHitTriggers;
 extern Vec2 gravity;  // (0, 0) in this game
 
 // First hit along a ray of `distance` (infinite when < 0) from `origin` in `direction` (normalised inside).
 // `fraction` is distance / `distance` (0 for an infinite ray). A zero direction finds nothing.
-RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = Layers::DefaultRaycastLayers());
+RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
+                     LayerMask mask = Layers::DefaultRaycastLayers());
 // Every hit along the ray, ordered by distance.
 std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                      LayerMask mask = Layers::DefaultRaycastLayers());
@@ -47,16 +49,18 @@ std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, LayerMask mask = Lay
 // Colliders overlapping a box centred at `point` of `size`, turned by `angleDeg`.
 std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, float angleDeg,
                                        LayerMask mask = Layers::DefaultRaycastLayers());
-Collider2D* OverlapBox(Vec2 point, Vec2 size, float angleDeg, LayerMask mask = Layers::DefaultRaycastLayers());
-std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, LayerMask mask = Layers::DefaultRaycastLayers());
+Collider2D* OverlapBox(Vec2 point, Vec2 size, float angleDeg,
+                       LayerMask mask = Layers::DefaultRaycastLayers());
+std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius,
+                                          LayerMask mask = Layers::DefaultRaycastLayers());
 Collider2D* OverlapCircle(Vec2 point, float radius, LayerMask mask = Layers::DefaultRaycastLayers());
 // Axis-aligned rectangle with opposite corners a and b.
 std::vector<Collider2D*> OverlapAreaAll(Vec2 a, Vec2 b, LayerMask mask = Layers::DefaultRaycastLayers());
 Collider2D* OverlapArea(Vec2 a, Vec2 b, LayerMask mask = Layers::DefaultRaycastLayers());
 std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask = Layers::DefaultRaycastLayers());
 Collider2D* OverlapPoint(Vec2 point, LayerMask mask = Layers::DefaultRaycastLayers());
-// Every enabled collider whose bounds touch the rectangle (tight bounds, no exact shape test), for rasterising
-// (path finding); in creation order, honouring `queriesHitTriggers`.
+// Every enabled collider whose bounds touch the rectangle (tight bounds, no exact shape test), for
+// rasterising (path finding); in creation order, honouring `queriesHitTriggers`.
 void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::function<void(Collider2D&)>& fn);
 // Applies pending transform changes to the physics world now (queries and steps do this themselves).
 void SyncTransforms();
@@ -72,8 +76,8 @@ uint64_t WatchArea(Vec2 min, Vec2 max, std::function<void()> fn);
 void CancelAreaWatch(uint64_t id);
 }  // namespace Physics2D
 
-// Two layers collide unless the matrix says otherwise (content: layers.json "ignoreCollisions"). Process-wide;
-// a change applies to contacts that begin afterwards.
+// Two layers collide unless the matrix says otherwise (content: layers.json "ignoreCollisions").
+// Process-wide; a change applies to contacts that begin afterwards.
 namespace CollisionMatrix {
 void SetIgnore(int layerA, int layerB, bool ignore);
 bool Ignores(int layerA, int layerB);

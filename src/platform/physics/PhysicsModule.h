@@ -1,7 +1,7 @@
 #pragma once
 // The physics engine module: one Box2D world per eng::World (gravity (0, 0)). Each fixed step it moves
-// colliders after their nodes, steps the simulation (8 velocity, 3 position iterations), writes the bodies back
-// to their nodes and then dispatches the trigger and collision callbacks collected during the step.
+// colliders after their nodes, steps the simulation (8 velocity, 3 position iterations), writes the bodies
+// back to their nodes and then dispatches the trigger and collision callbacks collected during the step.
 // Components find it with `World::Current()->GetModule<PhysicsModule>()`; made by `CreatePhysicsModule`.
 #include <cstddef>
 #include <memory>

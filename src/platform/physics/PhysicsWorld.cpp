@@ -19,20 +19,31 @@ PhysicsWorld* g_cached = nullptr;
 constexpr float kSameLinear = 1e-5f;
 constexpr float kSameTranslation = 1e-6f;
 
-float TranslationTolerance(Vec2 at) { return kSameTranslation * (1 + std::fabs(at.x) + std::fabs(at.y)); }
+float TranslationTolerance(Vec2 at) {
+    return kSameTranslation * (1 + std::fabs(at.x) + std::fabs(at.y));
+}
 
-bool Close(float x, float y, float tol) { return std::fabs(x - y) <= tol; }
+bool Close(float x, float y, float tol) {
+    return std::fabs(x - y) <= tol;
+}
 
-float AngleOf(const Xf2& m) { return math::Atan2(m.c, m.a); }
+float AngleOf(const Xf2& m) {
+    return math::Atan2(m.c, m.a);
+}
 
 // Behaviours being switched off or destroyed hear nothing more.
-bool Receives(const Behaviour* b) { return b && b->isActiveAndEnabled() && !b->IsDestroyPending(); }
+bool Receives(const Behaviour* b) {
+    return b && b->isActiveAndEnabled() && !b->IsDestroyPending();
+}
 
 }  // namespace
 
-// Xf2 ----------------------------------------------------------------------------------------------------------
+// Xf2
+// ----------------------------------------------------------------------------------------------------------
 
-float Xf2::MaxScale() const { return std::max(std::sqrt(a * a + c * c), std::sqrt(b * b + d * d)); }
+float Xf2::MaxScale() const {
+    return std::max(std::sqrt(a * a + c * c), std::sqrt(b * b + d * d));
+}
 
 bool Xf2::Near(const Xf2& o, float eps, float tolT) const {
     return Close(a, o.a, eps) && Close(b, o.b, eps) && Close(c, o.c, eps) && Close(d, o.d, eps) &&
@@ -47,11 +58,12 @@ Xf2 Xf2::OfNode(const SceneObject& o) {
 Xf2 Xf2::RelativeTo(const b2Transform& body, const Xf2& n) {
     float cs = body.q.c, sn = body.q.s;
     float dx = n.tx - body.p.x, dy = n.ty - body.p.y;
-    return {cs * n.a + sn * n.c, cs * n.b + sn * n.d, -sn * n.a + cs * n.c, -sn * n.b + cs * n.d,
-            cs * dx + sn * dy, -sn * dx + cs * dy};
+    return {cs * n.a + sn * n.c,  cs * n.b + sn * n.d, -sn * n.a + cs * n.c,
+            -sn * n.b + cs * n.d, cs * dx + sn * dy,   -sn * dx + cs * dy};
 }
 
-// World --------------------------------------------------------------------------------------------------------
+// World
+// --------------------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)), owner_(World::Current()) {
     world_.SetContactListener(this);
@@ -101,13 +113,15 @@ size_t PhysicsWorld::TouchingPairCount() const {
     return n;
 }
 
-// Colliders ----------------------------------------------------------------------------------------------------
+// Colliders
+// ----------------------------------------------------------------------------------------------------
 
 Rigidbody2D::Impl* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
     for (const SceneObject* o = c.gameObject(); o; o = o->Parent())
         for (auto& comp : o->Components())
             if (auto* rb = detail::ComponentAs<Rigidbody2D>(comp.get()))
-                if (!rb->impl()->dying && (!rb->impl()->world || rb->impl()->world == this)) return rb->impl();
+                if (!rb->impl()->dying && (!rb->impl()->world || rb->impl()->world == this))
+                    return rb->impl();
     return nullptr;
 }
 
@@ -117,8 +131,10 @@ void PhysicsWorld::EnableCollider(Collider2D::Impl& c) {
     colliders_.push_back(&c);
     NodeEntry& node = nodes_[c.owner->gameObject()];
     c.nextOnNode = nullptr;
-    if (node.last) node.last->nextOnNode = &c;
-    else node.first = &c;
+    if (node.last)
+        node.last->nextOnNode = &c;
+    else
+        node.first = &c;
     node.last = &c;
     Attach(c);
 }
@@ -132,8 +148,10 @@ void PhysicsWorld::Unregister(Collider2D::Impl& c) {
         NodeEntry& node = it->second;
         Collider2D::Impl* before = nullptr;
         for (Collider2D::Impl* x = node.first; x && x != &c; x = x->nextOnNode) before = x;
-        if (before) before->nextOnNode = c.nextOnNode;
-        else if (node.first == &c) node.first = c.nextOnNode;
+        if (before)
+            before->nextOnNode = c.nextOnNode;
+        else if (node.first == &c)
+            node.first = c.nextOnNode;
         if (node.last == &c) node.last = before;
         if (!node.first && !node.rb) nodes_.erase(it);
     }
@@ -223,7 +241,8 @@ void PhysicsWorld::Refile(const Rigidbody2D::Impl& r) {
 }
 
 b2Body* PhysicsWorld::TakeStaticBody() {
-    while (firstFree_ < statics_.size() && statics_[firstFree_].colliders >= kCollidersPerStaticBody) ++firstFree_;
+    while (firstFree_ < statics_.size() && statics_[firstFree_].colliders >= kCollidersPerStaticBody)
+        ++firstFree_;
     if (firstFree_ == statics_.size()) {
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -254,7 +273,8 @@ void PhysicsWorld::Rehome(Collider2D::Impl& c) {
     Attach(c);
 }
 
-// Bodies -------------------------------------------------------------------------------------------------------
+// Bodies
+// -------------------------------------------------------------------------------------------------------
 
 b2Body* PhysicsWorld::EnsureBody(Rigidbody2D::Impl& r) {
     if (r.body) return r.body;
@@ -348,7 +368,8 @@ void PhysicsWorld::DestroyBody(Rigidbody2D::Impl& r, bool notify) {
     r.world = nullptr;
 }
 
-// Transform sync -----------------------------------------------------------------------------------------------
+// Transform sync
+// -----------------------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
     if (!owner_) return;
@@ -394,7 +415,8 @@ void PhysicsWorld::SyncCollider(Collider2D::Impl& c) {
     if (!m.Near(c.built, kSameLinear, TranslationTolerance({node.tx, node.ty}))) RebuildCollider(c);
 }
 
-// Stepping -----------------------------------------------------------------------------------------------------
+// Stepping
+// -----------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
     SyncTransforms();
@@ -450,7 +472,8 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-// Contacts -----------------------------------------------------------------------------------------------------
+// Contacts
+// -----------------------------------------------------------------------------------------------------
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     auto* a = reinterpret_cast<Collider2D::Impl*>(fa->GetUserData().pointer);
@@ -579,10 +602,13 @@ void PhysicsWorld::FlushPairsOf(const Collider2D::Impl& c, bool notify) {
             keys.push_back(k);
         }
     // The map's order is its hash's, which differs between standard libraries: exits go out by serials.
-    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    std::sort(keys.begin(), keys.end(),
+              [](const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     for (const PairKey& k : keys) {
-        if (notify) Settle(k);
-        else Erase(k);
+        if (notify)
+            Settle(k);
+        else
+            Erase(k);
     }
 }
 
@@ -611,8 +637,10 @@ void PhysicsWorld::DeliverTrigger(bool enter, Collider2D* a, Collider2D* b, cons
             Collider2D* o = other.Get();
             if (!o) return;
             if (!Receives(x)) continue;
-            if (enter) x->OnTriggerEnter2D(o);
-            else x->OnTriggerExit2D(o);
+            if (enter)
+                x->OnTriggerEnter2D(o);
+            else
+                x->OnTriggerExit2D(o);
         }
     };
     send(toA, rb);
@@ -623,8 +651,8 @@ void PhysicsWorld::DeliverCollision(Collider2D* a, Collider2D* b, const Pair& p,
     Ref<Collider2D> ra(a), rb(b);
     auto toA = Receivers(*a);
     auto toB = Receivers(*b);
-    auto send = [&](std::vector<Ref<Behaviour>>& to, Ref<Collider2D>& self, Ref<Collider2D>& other, float sign,
-                    Vec2 relative) {
+    auto send = [&](std::vector<Ref<Behaviour>>& to, Ref<Collider2D>& self, Ref<Collider2D>& other,
+                    float sign, Vec2 relative) {
         for (auto& r : to) {
             if (!StillReported(k) || !self || !other) return;
             Behaviour* x = r.Get();

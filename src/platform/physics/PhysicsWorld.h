@@ -4,13 +4,13 @@
 //
 // Ownership: a collider that is enabled on an active object owns its fixtures (one per convex piece or edge
 // segment). When a Rigidbody2D sits on its object or an ancestor, they hang on that body, in body
-// space. Otherwise the collider is static: its fixtures go, in world space, on one of a pool of static bodies at
-// the origin (at most kCollidersPerStaticBody colliders each): Box2D walks every body several times per step,
-// and 20,000 static bodies would cost half a millisecond a step. Moving a static collider rebuilds its
+// space. Otherwise the collider is static: its fixtures go, in world space, on one of a pool of static bodies
+// at the origin (at most kCollidersPerStaticBody colliders each): Box2D walks every body several times per
+// step, and 20,000 static bodies would cost half a millisecond a step. Moving a static collider rebuilds its
 // fixtures. A disabled collider has nothing in Box2D. A Rigidbody2D owns its body; disabling it disables the
 // body (its colliders stay on it, out of the simulation). The queries do not walk Box2D's broad phase but a
-// grid that holds the same fixtures (QueryGrid.h), kept in step wherever fixtures are made, destroyed, enabled,
-// disabled or moved with their body.
+// grid that holds the same fixtures (QueryGrid.h), kept in step wherever fixtures are made, destroyed,
+// enabled, disabled or moved with their body.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/QueryGrid.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace eng {
 
@@ -45,34 +45,34 @@ struct Xf2 {
 struct Collider2D::Impl {
     explicit Impl(Collider2D* o);
     Collider2D* owner;
-    uint64_t serial;                    // creation order: the order of overlap results and of tie breaks
-    PhysicsWorld* world = nullptr;      // set while enabled in a world with physics
-    Rigidbody2D::Impl* rb = nullptr;    // the attached body, null for a static collider
-    b2Body* body = nullptr;             // a static pool body or the attached body
+    uint64_t serial;                  // creation order: the order of overlap results and of tie breaks
+    PhysicsWorld* world = nullptr;    // set while enabled in a world with physics
+    Rigidbody2D::Impl* rb = nullptr;  // the attached body, null for a static collider
+    b2Body* body = nullptr;           // a static pool body or the attached body
     std::vector<b2Fixture*> fixtures;
-    uint32_t filed = 0;                 // its fixtures in the world's grid while Box2D's broad phase has them
-    size_t index = 0;                   // in the world's list of enabled colliders
-    Impl* nextOnNode = nullptr;         // the next enabled collider on the same node
-    Xf2 built;                          // collider space -> body space when the fixtures were made
-    int pairs = 0;                      // touching pairs this collider is part of
-    uint64_t stamp = 0;                 // marks a collider already taken by the running query
-    int hitIndex = -1;                  // its entry in the running all-hits query
+    uint32_t filed = 0;          // its fixtures in the world's grid while Box2D's broad phase has them
+    size_t index = 0;            // in the world's list of enabled colliders
+    Impl* nextOnNode = nullptr;  // the next enabled collider on the same node
+    Xf2 built;                   // collider space -> body space when the fixtures were made
+    int pairs = 0;               // touching pairs this collider is part of
+    uint64_t stamp = 0;          // marks a collider already taken by the running query
+    int hitIndex = -1;           // its entry in the running all-hits query
 };
 
 struct Rigidbody2D::Impl {
     explicit Impl(Rigidbody2D* o) : owner(o) {}
     Rigidbody2D* owner;
-    PhysicsWorld* world = nullptr;      // set once the body exists
+    PhysicsWorld* world = nullptr;  // set once the body exists
     b2Body* body = nullptr;
-    bool enabled = false;               // OnEnable ran and OnDisable has not
-    bool dying = false;                 // being destroyed: colliders look past it
-    uint32_t syncedVersion = 0;         // node transform version the body last matched
+    bool enabled = false;        // OnEnable ran and OnDisable has not
+    bool dying = false;          // being destroyed: colliders look past it
+    uint32_t syncedVersion = 0;  // node transform version the body last matched
     b2Vec2 lastPos{0, 0};
     float lastAngle = 0;
     bool hasMove = false;
     b2Vec2 moveTarget{0, 0};
     b2Vec2 pendingForce{0, 0};
-    Vec2 velocity;                      // kept while there is no body
+    Vec2 velocity;  // kept while there is no body
     std::vector<Collider2D::Impl*> attached;
 };
 
@@ -190,7 +190,8 @@ private:
     bool inStep_ = false;
     uint32_t epoch_ = 0;
     uint64_t stamp_ = 0;
-    std::unordered_set<const Scene*> unloading_;  // scenes being torn down this frame: their contacts end silently
+    std::unordered_set<const Scene*>
+        unloading_;  // scenes being torn down this frame: their contacts end silently
     std::unordered_map<const SceneObject*, NodeEntry> nodes_;
     std::vector<Collider2D::Impl*> colliders_;        // enabled colliders (Impl::index)
     std::vector<Rigidbody2D::Impl*> bodies_;          // enabled bodies, in order of enabling
@@ -210,12 +211,14 @@ private:
 
 inline b2BodyType ToB2(Rigidbody2D::BodyType t) {
     switch (t) {
-        case Rigidbody2D::BodyType::Dynamic: return b2_dynamicBody;
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
+        case Rigidbody2D::BodyType::Dynamic:
+            return b2_dynamicBody;
+        case Rigidbody2D::BodyType::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
-
 
 }  // namespace eng

@@ -84,7 +84,8 @@ WorldShape RotatedBox(Vec2 point, Vec2 size, float angleDeg) {
     return BoxShape({point.x, point.y}, {0.5f * std::fabs(size.x), 0.5f * std::fabs(size.y)}, q);
 }
 
-// Casts ---------------------------------------------------------------------------------------------------------
+// Casts
+// ---------------------------------------------------------------------------------------------------------
 
 struct Hit {
     Collider2D::Impl* c;
@@ -154,7 +155,8 @@ struct Cast {
                 }
                 b2RayCastOutput out;
                 if (!f->RayCast(&out, in, proxy.childIndex)) return -1;
-                cast->Record(c, start + out.fraction * length, in.p1 + out.fraction * (in.p2 - in.p1), out.normal);
+                cast->Record(c, start + out.fraction * length, in.p1 + out.fraction * (in.p2 - in.p1),
+                             out.normal);
                 return cast->all ? -1.0f : out.fraction;  // the closest cast clips the ray at each hit
             }
         } cb{this, start, length, startInside, &w.BroadPhase()};

@@ -27,8 +27,8 @@ inline PhysicsWorld* ReadyWorld() {
     return w;
 }
 
-// Every proxy whose bounds may touch `box`, from the grid, or from Box2D's tree (fattened bounds) when the box
-// is too large for the grid.
+// Every proxy whose bounds may touch `box`, from the grid, or from Box2D's tree (fattened bounds) when the
+// box is too large for the grid.
 template <class F>
 void QueryProxies(PhysicsWorld& w, const b2AABB& box, F& fn) {
     if (w.Grid().Query(box, fn)) return;

@@ -6,9 +6,12 @@ namespace eng {
 bool QueryGrid::Small(const b2AABB& box) {
     // Less than 15 edges wide and high spans at most 16 cells each way.
     constexpr float kSure = 15 * kCell;
-    if (box.upperBound.x - box.lowerBound.x < kSure && box.upperBound.y - box.lowerBound.y < kSure) return true;
-    const float nx = std::floor(box.upperBound.x / kCell + 0.5f) - std::floor(box.lowerBound.x / kCell + 0.5f) + 1;
-    const float ny = std::floor(box.upperBound.y / kCell + 0.5f) - std::floor(box.lowerBound.y / kCell + 0.5f) + 1;
+    if (box.upperBound.x - box.lowerBound.x < kSure && box.upperBound.y - box.lowerBound.y < kSure)
+        return true;
+    const float nx =
+        std::floor(box.upperBound.x / kCell + 0.5f) - std::floor(box.lowerBound.x / kCell + 0.5f) + 1;
+    const float ny =
+        std::floor(box.upperBound.y / kCell + 0.5f) - std::floor(box.lowerBound.y / kCell + 0.5f) + 1;
     return nx * ny <= float(kMaxCells);  // in floats: a huge box must not overflow the count
 }
 
@@ -33,7 +36,9 @@ QueryGrid::Cell& QueryGrid::FindOrAdd(int x, int y) {
     return cells_.back();
 }
 
-void QueryGrid::SetBounds(Item& it) { it.proxy.aabb = it.proxy.fixture->GetAABB(it.proxy.childIndex); }
+void QueryGrid::SetBounds(Item& it) {
+    it.proxy.aabb = it.proxy.fixture->GetAABB(it.proxy.childIndex);
+}
 
 void QueryGrid::AddToCells(uint32_t id, uint64_t now) {
     Item& it = items_[id];
@@ -139,7 +144,8 @@ void QueryGrid::Update(uint32_t chain) {
     for (uint32_t id = chain; id; id = items_[id - 1].next) {
         Item& it = items_[id - 1];
         const b2AABB& now = it.proxy.fixture->GetAABB(it.proxy.childIndex);
-        if (now.lowerBound == it.proxy.aabb.lowerBound && now.upperBound == it.proxy.aabb.upperBound) continue;
+        if (now.lowerBound == it.proxy.aabb.lowerBound && now.upperBound == it.proxy.aabb.upperBound)
+            continue;
         RemoveFromCells(id - 1);
         SetBounds(it);
         AddToCells(id - 1, ++clock_);

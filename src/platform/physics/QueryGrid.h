@@ -1,10 +1,10 @@
 #pragma once
 // Internal to src/platform/physics: the fixtures of Box2D's broad phase filed again in square cells, for the
-// queries. Box2D's tree wears as the maze streams in and out (after a few thousand tiles came and went it casts
-// rays at half the speed of a fresh tree holding the same fixtures); a grid costs the same however many came
-// before. Each cell also keeps the time a fixture was last filed or moved in it, so that a caller can tell that
-// nothing came into a region since it last looked. Fixtures too large for kMaxCells cells are kept aside and
-// looked at by every query.
+// queries. Box2D's tree wears as the maze streams in and out (after a few thousand tiles came and went it
+// casts rays at half the speed of a fresh tree holding the same fixtures); a grid costs the same however many
+// came before. Each cell also keeps the time a fixture was last filed or moved in it, so that a caller can
+// tell that nothing came into a region since it last looked. Fixtures too large for kMaxCells cells are kept
+// aside and looked at by every query.
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -28,18 +28,19 @@ public:
     // Reads the children's bounds again (their body moved).
     void Update(uint32_t chain);
 
-    // Calls fn(proxy) once for each filed child whose bounds may touch `box`. False (and no calls) when the box
-    // spans more than kMaxCells cells.
+    // Calls fn(proxy) once for each filed child whose bounds may touch `box`. False (and no calls) when the
+    // box spans more than kMaxCells cells.
     template <class F>
     bool Query(const b2AABB& box, F&& fn);
     // Calls cb.RayCastCallback(input, proxy) for each filed child the segment may cross, in about the order
     // they lie along it, as b2DynamicTree::RayCast does: a return value of 0 ends the cast, a positive one
-    // clips it, a negative one goes on. False (and no calls) when the segment spans more than kMaxCells cells.
+    // clips it, a negative one goes on. False (and no calls) when the segment spans more than kMaxCells
+    // cells.
     template <class C>
     bool RayCast(C& cb, const b2RayCastInput& input);
 
-    // The last time a fixture was filed or moved in a cell that `box` touches (a clock that only grows; 0 when
-    // none ever was), or a new time for a box of more than kMaxCells cells.
+    // The last time a fixture was filed or moved in a cell that `box` touches (a clock that only grows; 0
+    // when none ever was), or a new time for a box of more than kMaxCells cells.
     uint64_t LastChange(const b2AABB& box);
     // Whether `box` spans at most kMaxCells cells.
     static bool Small(const b2AABB& box);
@@ -55,7 +56,7 @@ private:
         uint64_t seen = 0;       // the query that last visited it
         uint32_t next = 0;       // the next entry of its chain (id + 1; 0: none)
         bool live = false;
-        bool large = false;      // in large_, not in cells
+        bool large = false;  // in large_, not in cells
     };
     // Shapes are filed a little larger than their bounds: a cast or query along a cell edge or through a cell
     // corner then meets every shape that touches it in the cell it visits.
@@ -97,7 +98,8 @@ private:
     void AddToCells(uint32_t id, uint64_t now);
     void RemoveFromCells(uint32_t id);
     static uint64_t Key(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
-    // Open addressing on the packed cell coordinates (cells are never removed): a cast asks for several cells.
+    // Open addressing on the packed cell coordinates (cells are never removed): a cast asks for several
+    // cells.
     const Cell* Find(int x, int y) const {
         if (slots_.empty()) return nullptr;
         const uint64_t key = Key(x, y);
@@ -186,7 +188,8 @@ bool QueryGrid::RayCast(C& cb, const b2RayCastInput& input) {
     // Fractions of d at which the walk crosses the next vertical and horizontal cell boundaries.
     float tx = stepX ? (boundary(cx, stepX) - p1.x) / d.x : INFINITY;
     float ty = stepY ? (boundary(cy, stepY) - p1.y) / d.y : INFINITY;
-    const float dtx = stepX ? kCell / std::fabs(d.x) : INFINITY, dty = stepY ? kCell / std::fabs(d.y) : INFINITY;
+    const float dtx = stepX ? kCell / std::fabs(d.x) : INFINITY,
+                dty = stepY ? kCell / std::fabs(d.y) : INFINITY;
     // A hit found in one cell may lie a little way into the next (shapes are filed with a margin).
     const float margin = length > 0 ? 0.05f / length : 0;
     b2AABB segment;

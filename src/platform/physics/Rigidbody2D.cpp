@@ -4,7 +4,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
-Rigidbody2D::Rigidbody2D() { impl_ = new Impl(this); }
+Rigidbody2D::Rigidbody2D() {
+    impl_ = new Impl(this);
+}
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Behaviour(o),
@@ -31,12 +33,15 @@ void Rigidbody2D::Fields(FieldVisitor& v) {
 
 std::string Rigidbody2D::Validate() const {
     if (!(mass > 0)) return "mass: must be greater than 0";
-    if (mass < 1e-6f) return "mass: must be at least 0.000001";  // a tinier one has no finite inverse in Box2D
+    if (mass < 1e-6f)
+        return "mass: must be at least 0.000001";  // a tinier one has no finite inverse in Box2D
     if (!(linearDrag >= 0)) return "linearDrag: must not be negative";
     return {};
 }
 
-void Rigidbody2D::Awake() { gameObject()->SetNotifyTransform(true); }
+void Rigidbody2D::Awake() {
+    gameObject()->SetNotifyTransform(true);
+}
 
 void Rigidbody2D::OnEnable() {
     gameObject()->SetNotifyTransform(true);
@@ -52,7 +57,8 @@ void Rigidbody2D::OnDestroy() {
 }
 
 Vec2 Rigidbody2D::position() const {
-    if (impl()->world) impl()->world->SyncTransforms();  // a node moved since the last step teleports the body
+    if (impl()->world)
+        impl()->world->SyncTransforms();  // a node moved since the last step teleports the body
     if (b2Body* b = impl()->body) return {b->GetPosition().x, b->GetPosition().y};
     return gameObject() ? gameObject()->position().xy() : Vec2{};
 }

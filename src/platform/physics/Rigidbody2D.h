@@ -30,9 +30,9 @@ public:
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
     // Moves the body to `p` during the next step; solid colliders stop it on the way. The velocity needed for
-    // that one step is set (allowing for the drag) and the previous velocity is restored after it; forces added
-    // for that step are dropped. The last call before a step wins. A step moves a body at most 2 units (Box2D's
-    // limit); set the node's position to teleport.
+    // that one step is set (allowing for the drag) and the previous velocity is restored after it; forces
+    // added for that step are dropped. The last call before a step wins. A step moves a body at most 2 units
+    // (Box2D's limit); set the node's position to teleport.
     void MovePosition(Vec2 p);
     // A continuous force (newtons) applied over the next step: velocity += force / mass * dt, then the drag
     // damps it: v = (v + dt * F / m) / (1 + dt * linearDrag). Forces added before one step add up.

@@ -1,8 +1,8 @@
 #pragma once
 // A soft radial light: lifts the darkness around its object, fully within `innerRadius`, fading to nothing at
 // `radius` (world units), by `intensity` (0..1). It also lays a faint additive glow of its colour over the
-// world (`glow`). `flicker` (0..1) makes the intensity waver smoothly; at 1 it can drop to nothing. With reduced
-// flashes (Comfort) it wavers a quarter as deep.
+// world (`glow`). `flicker` (0..1) makes the intensity waver smoothly; at 1 it can drop to nothing. With
+// reduced flashes (Comfort) it wavers a quarter as deep.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 

@@ -38,7 +38,8 @@ public:
     virtual void DrawSprite(const Sprite* s, const Rect& r, Color tint = {}, float angleDeg = 0) = 0;
     // Nine-slice: corners of `borderPx` source pixels are drawn `cornerScale` times as large (a whole number
     // keeps pixel art crisp; at most half the rect), edges stretch along one axis, the middle in both.
-    virtual void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) = 0;
+    virtual void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint,
+                             float cornerScale) = 0;
     void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint = {}) {
         DrawSprite9(s, r, borderPx, tint, 1.0f);
     }

@@ -2,7 +2,8 @@
 // A full-screen post effect whose strength is `weight` (0..1): a vignette, a colour tint (the tint's alpha is
 // its strength), film grain and a chromatic split with a red pulse. Every part scales with the weight; at
 // weight 0 the volume costs nothing. Several enabled volumes add up, each clamped to 1. The player's comfort
-// options (Comfort) turn the pulse down with reduced flashes, and the grain, tint and split with reduced grain.
+// options (Comfort) turn the pulse down with reduced flashes, and the grain, tint and split with reduced
+// grain.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fields.h"
 

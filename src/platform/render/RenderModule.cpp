@@ -131,7 +131,8 @@ struct RenderModule::Impl {
         if (!sr->sprite) return true;
         const Affine& m = sr->gameObject()->LocalToWorld();
         Vec2 size = sr->DrawSize();
-        float scale = std::max({std::abs(m.m[0][0]), std::abs(m.m[1][0]), std::abs(m.m[0][1]), std::abs(m.m[1][1])});
+        float scale =
+            std::max({std::abs(m.m[0][0]), std::abs(m.m[1][0]), std::abs(m.m[0][1]), std::abs(m.m[1][1])});
         return !v.Visible(m.t.x, m.t.y, (size.x + size.y) * scale);
     }
     void DrawRenderer(Renderer2D* r, const View& v);
@@ -255,7 +256,9 @@ int RenderModule::FrameWidth() const {
 int RenderModule::FrameHeight() const {
     return impl_->pixelH;
 }
-int RenderModule::FailedScreenshots() const { return impl_->failedShots; }
+int RenderModule::FailedScreenshots() const {
+    return impl_->failedShots;
+}
 void RenderModule::RequestScreenshot(const std::string& path) {
     impl_->requestedShots.push_back(path);
 }
@@ -275,8 +278,8 @@ void RenderModule::Impl::Frame() {
     shots.swap(requestedShots);
     for (auto& s : config.screenshots)
         if (s.frame == frames) shots.push_back(s.path);
-    // Offscreen runs show nothing: only the frames that are kept or written are drawn, so that screenshot runs
-    // go as fast as headless ones.
+    // Offscreen runs show nothing: only the frames that are kept or written are drawn, so that screenshot
+    // runs go as fast as headless ones.
     if (backend && config.video == EngineConfig::Video::Offscreen && shots.empty() && !keepPixels) return;
     if (!backend) {
         if (!shots.empty() && !warnedShots) {
@@ -292,9 +295,9 @@ void RenderModule::Impl::Frame() {
     PostDraw post = GatherPost();
     // A small camera roll (the shake) turns the finished frame in one piece, so sprites stay axis-aligned and
     // seamless. A window on the software renderer leaves it out: turning a whole frame costs it about 20 ms,
-    // and turning each sprite opens seams between tiles. Offscreen draws only the frames it keeps or writes, so
-    // it can afford the turn and shows what a window on a graphics card shows. Larger rolls (a camera turned
-    // on purpose) turn every sprite.
+    // and turning each sprite opens seams between tiles. Offscreen draws only the frames it keeps or writes,
+    // so it can afford the turn and shows what a window on a graphics card shows. Larger rolls (a camera
+    // turned on purpose) turn every sprite.
     float roll = cam ? cam->gameObject()->eulerAngles().z : 0.0f;
     if (roll > 180) roll -= 360;
     const bool smallRoll = std::abs(roll) <= kFrameRollLimit;
@@ -363,7 +366,8 @@ void RenderModule::Impl::Frame() {
     }
     const auto read = std::chrono::steady_clock::now();
     backend->Present();
-    frameMs = std::chrono::duration<double, std::milli>((drawn - started) + (std::chrono::steady_clock::now() - read))
+    frameMs = std::chrono::duration<double, std::milli>((drawn - started) +
+                                                        (std::chrono::steady_clock::now() - read))
                   .count();
 }
 

@@ -90,8 +90,9 @@ bool Sprite::ReadPngSize(const std::string& fullPath, int& w, int& h, std::strin
     const uint32_t uw = BigEndian(b.data() + 16), uh = BigEndian(b.data() + 20);
     if (uw == 0 || uh == 0) return error = "impossible image size", false;
     if (uw > uint32_t(kMaxImageSide) || uh > uint32_t(kMaxImageSide))
-        return error = "an image of " + std::to_string(uw) + "x" + std::to_string(uh) + " pixels is larger than the limit of " +
-                       std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide),
+        return error = "an image of " + std::to_string(uw) + "x" + std::to_string(uh) +
+                       " pixels is larger than the limit of " + std::to_string(kMaxImageSide) + "x" +
+                       std::to_string(kMaxImageSide),
                false;
     // The chunks must be whole and match their checksums (the decoder trusts them), with image data and an
     // end: a damaged body would otherwise load as an invisible sprite and fail only when first drawn.
@@ -116,7 +117,8 @@ bool Sprite::ReadPngSize(const std::string& fullPath, int& w, int& h, std::strin
     // Whole chunks can still hold a broken stream: it must inflate to exactly the rows the header promises.
     const unsigned depth = b[24], colour = b[25], interlace = b[28];
     static const unsigned kChannels[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type; 1 and 5 are no type
-    if (colour > 6 || kChannels[colour] == 0 || (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16))
+    if (colour > 6 || kChannels[colour] == 0 ||
+        (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16))
         return error = "corrupt PNG: impossible colour type or bit depth", false;
     const uint64_t rowBytes = (uint64_t(uw) * kChannels[colour] * depth + 7) / 8;
     uint64_t expected = uint64_t(uh) * (1 + rowBytes);

@@ -26,9 +26,7 @@ public:
     // none), so that changing it touches no other renderer.
     Material* material();
     // The material drawn with: the instance if one was made, else the shared one (may be null).
-    const Material* activeMaterial() const {
-        return instance_ ? instance_.get() : sharedMaterial;
-    }
+    const Material* activeMaterial() const { return instance_ ? instance_.get() : sharedMaterial; }
     // The size drawn in world units before the transform's scale.
     Vec2 DrawSize() const;
 

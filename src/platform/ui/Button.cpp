@@ -7,7 +7,9 @@ void Button::Fields(FieldVisitor& v) {
     v("onClick", onClick.bindings);
 }
 
-std::string Button::Validate() const { return ui_detail::Check(onClick.bindings, "onClick"); }
+std::string Button::Validate() const {
+    return ui_detail::Check(onClick.bindings, "onClick");
+}
 
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;

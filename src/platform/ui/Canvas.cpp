@@ -113,11 +113,14 @@ UiElement* Canvas::TopmostInThis(Vec2 pos) const {
     return hit;
 }
 
-bool Canvas::BlocksPointer(Vec2 pos) const { return isActiveAndEnabled() && TopmostInThis(pos) != nullptr; }
+bool Canvas::BlocksPointer(Vec2 pos) const {
+    return isActiveAndEnabled() && TopmostInThis(pos) != nullptr;
+}
 
 std::vector<Canvas*> Canvas::Enabled() {
     std::vector<Canvas*> r = Registry();
-    std::stable_sort(r.begin(), r.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(r.begin(), r.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return r;
 }
 

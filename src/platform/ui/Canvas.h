@@ -1,6 +1,6 @@
 #pragma once
-// A screen-space canvas: the root of a tree of UI elements, drawn over the world. Layout works in canvas units
-// (reference pixels); `scaleMode` says how many screen pixels a unit is:
+// A screen-space canvas: the root of a tree of UI elements, drawn over the world. Layout works in canvas
+// units (reference pixels); `scaleMode` says how many screen pixels a unit is:
 // - ShorterSide (the default): the screen's shorter side is as many units as the reference's shorter side, so
 //   a phone turned to portrait keeps the sizes of its landscape layout, and the longer side has the rest.
 // - MatchWidthOrHeight: between the width's scale (match 0) and the height's (match 1), blended in log space

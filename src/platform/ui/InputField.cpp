@@ -62,8 +62,12 @@ std::string InputField::Validate() const {
     return e.empty() ? s : s.empty() ? e : e + "; " + s;
 }
 
-InputField* InputField::Focused() { return g_focused.Get(); }
-bool InputField::isFocused() const { return g_focused.Get() == this; }
+InputField* InputField::Focused() {
+    return g_focused.Get();
+}
+bool InputField::isFocused() const {
+    return g_focused.Get() == this;
+}
 
 void InputField::Select() {
     if (!isActiveAndEnabled() || !interactable) return;
@@ -88,8 +92,12 @@ void InputField::OnDisable() {
     pendingSelect_ = false;
 }
 
-void InputField::OnPointerDown(Vec2) { Select(); }
-void InputField::OnPressElsewhere() { DeactivateInputField(); }
+void InputField::OnPointerDown(Vec2) {
+    Select();
+}
+void InputField::OnPressElsewhere() {
+    DeactivateInputField();
+}
 
 std::string InputField::Filter(const std::string& t) const {
     std::string out;
@@ -102,9 +110,13 @@ std::string InputField::Filter(const std::string& t) const {
     return out;
 }
 
-void InputField::SetTextWithoutNotify(const std::string& t) { text = Filter(t); }
+void InputField::SetTextWithoutNotify(const std::string& t) {
+    text = Filter(t);
+}
 
-void InputField::SetText(const std::string& t) { Change(Filter(t)); }
+void InputField::SetText(const std::string& t) {
+    Change(Filter(t));
+}
 
 void InputField::Change(std::string t) {
     if (t == text) return;
@@ -122,7 +134,8 @@ void InputField::Update() {
     g_typedFrame = input_detail::FrameSerial();
     if (erase) {
         std::string t = text;
-        if (selectAll_) t.clear();
+        if (selectAll_)
+            t.clear();
         else if (!t.empty()) {
             // Drop the last UTF-8 character.
             size_t n = t.size() - 1;
@@ -155,9 +168,12 @@ void InputField::DrawUi(UiPainter& p) {
     Rect r = p.ToOverlay(ScreenRect());
     if (r.w <= 0 || r.h <= 0) return;
     Color t = StateTint();
-    Color bg{backgroundColor.r * t.r, backgroundColor.g * t.g, backgroundColor.b * t.b, backgroundColor.a * t.a};
-    if (background) p.ctx.DrawSprite9(background, r, 6, {t.r, t.g, t.b, t.a}, p.ArtScale());
-    else p.ctx.DrawSprite9(UiShapes::RoundedBox(), r, std::min(UiShapes::kBoxBorder, r.h / 3), bg);
+    Color bg{backgroundColor.r * t.r, backgroundColor.g * t.g, backgroundColor.b * t.b,
+             backgroundColor.a * t.a};
+    if (background)
+        p.ctx.DrawSprite9(background, r, 6, {t.r, t.g, t.b, t.a}, p.ArtScale());
+    else
+        p.ctx.DrawSprite9(UiShapes::RoundedBox(), r, std::min(UiShapes::kBoxBorder, r.h / 3), bg);
     if (isFocused()) {
         float b = std::max(2.0f, 3 * p.scale);
         p.ctx.FillRect({r.x + r.w * 0.15f, r.y + r.h - b * 2.5f, r.w * 0.7f, b}, focusColor);
@@ -167,7 +183,8 @@ void InputField::DrawUi(UiPainter& p) {
     // The placeholder makes way for the caret while the field is focused.
     const std::string& shown = empty ? (isFocused() ? text : placeholder) : text;
     if (!shown.empty())
-        p.ctx.DrawText(shown, r, px, empty ? placeholderColor : textColor, TextAlignH::Center, TextAlignV::Middle);
+        p.ctx.DrawText(shown, r, px, empty ? placeholderColor : textColor, TextAlignH::Center,
+                       TextAlignV::Middle);
     // Caret: a blinking bar after the text while focused and not full.
     bool full = characterLimit > 0 && text.size() >= size_t(characterLimit) && !selectAll_;
     if (isFocused() && !full && std::fmod(Time().unscaledTime, 1.0) < 0.55) {

@@ -53,13 +53,15 @@ void LoadErrorNotice::DrawOverlay(OverlayContext& ctx) {
     const float bandW = std::max(w * 0.5f, w - h * 0.16f);
     const float textW = bandW - 2 * pad;
     float textH = 0;
-    for (size_t i = 0; i < lines_.size(); ++i) textH += ctx.MeasureText(lines_[i], i ? px : px * 1.2f, textW).y;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        textH += ctx.MeasureText(lines_[i], i ? px : px * 1.2f, textW).y;
     ctx.FillRect({0, 0, bandW, textH + 2 * pad + px * 0.3f * float(lines_.size())}, kBand);
     float y = pad;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const float size = i ? px : px * 1.2f;
         const float lineH = ctx.MeasureText(lines_[i], size, textW).y;
-        ctx.DrawText(lines_[i], {pad, y, textW, lineH}, size, i ? kText : kTitle, TextAlignH::Left, TextAlignV::Top, true);
+        ctx.DrawText(lines_[i], {pad, y, textW, lineH}, size, i ? kText : kTitle, TextAlignH::Left,
+                     TextAlignV::Top, true);
         y += lineH + px * 0.3f;
     }
 }

@@ -4,8 +4,8 @@
 //   {"target": "#menu", "type": "SceneSwitcherMenu", "method": "LoadScenePlusIndex", "argument": -1}
 //   {"target": "#loader", "type": "SceneLoader", "method": "LoadScene", "argumentText": "Yellow Halls"}
 // The method runs on the target object's behaviour of that type (registered with
-// TypeRegistry::RegisterMethod). A fixed `argument` (number) or `argumentText` is passed when given; otherwise
-// the event's own value is (a slider's number, an input field's text), or nothing for a click.
+// TypeRegistry::RegisterMethod). A fixed `argument` (number) or `argumentText` is passed when given;
+// otherwise the event's own value is (a slider's number, an input field's text), or nothing for a click.
 #include <cmath>
 #include <limits>
 #include <string>

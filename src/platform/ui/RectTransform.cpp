@@ -37,9 +37,15 @@ void RectTransform::Fields(FieldVisitor& v) {
     v("safeArea", safeArea);
 }
 
-Rect RectTransform::CanvasRect() const { return UiLayout::CanvasRectOf(gameObject()); }
-Rect RectTransform::ScreenRect() const { return UiLayout::ScreenRectOf(gameObject()); }
-Canvas* RectTransform::GetCanvas() const { return UiLayout::CanvasOf(gameObject()); }
+Rect RectTransform::CanvasRect() const {
+    return UiLayout::CanvasRectOf(gameObject());
+}
+Rect RectTransform::ScreenRect() const {
+    return UiLayout::ScreenRectOf(gameObject());
+}
+Canvas* RectTransform::GetCanvas() const {
+    return UiLayout::CanvasOf(gameObject());
+}
 
 namespace UiLayout {
 

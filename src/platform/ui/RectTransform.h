@@ -1,8 +1,8 @@
 #pragma once
-// Where a UI element sits: a rect inside its parent's rect. The anchors are fractions of the parent rect (equal
-// anchors: a point, different: a stretch), `anchoredPosition` moves the pivot from the anchor point, and
-// `sizeDelta` is the size beyond the anchors' span (the plain size when the anchors meet). Canvas units are
-// reference pixels (see Canvas). Objects without a RectTransform fill their parent's rect.
+// Where a UI element sits: a rect inside its parent's rect. The anchors are fractions of the parent rect
+// (equal anchors: a point, different: a stretch), `anchoredPosition` moves the pivot from the anchor point,
+// and `sizeDelta` is the size beyond the anchors' span (the plain size when the anchors meet). Canvas units
+// are reference pixels (see Canvas). Objects without a RectTransform fill their parent's rect.
 //
 // Holding on every screen shape:
 // - `maxSize` caps the width and height (0: no cap) around the pivot, so a stretched panel fills a narrow

@@ -21,7 +21,8 @@ void RegisterUiTypes() {
     r.Register<Button>("Button");
     r.Register<InputField>("InputField");
     r.Register<Slider>("Slider");
-    // Controls' own operations, for bindings between controls (a button that selects a field, clears a slider).
+    // Controls' own operations, for bindings between controls (a button that selects a field, clears a
+    // slider).
     r.RegisterMethod<InputField>("Select", [](InputField& f, const MethodArg&) { f.Select(); });
     r.RegisterMethod<InputField>("ActivateInputField", [](InputField& f, const MethodArg&) { f.Select(); });
     r.RegisterMethod<InputField>("SetText", [](InputField& f, const MethodArg& a) { f.SetText(a.text); });

@@ -30,7 +30,9 @@ const Sprite* Selectable::StateSprite(const Sprite* normal) const {
     return IsPressed() && interactable && pressedSprite ? pressedSprite : normal;
 }
 
-Rect Selectable::ScreenRect() const { return UiLayout::ScreenRectOf(gameObject()); }
+Rect Selectable::ScreenRect() const {
+    return UiLayout::ScreenRectOf(gameObject());
+}
 
 Color Selectable::StateTint() const {
     if (!interactable) return disabledColor;
@@ -63,7 +65,8 @@ void Selectable::Update() {
             } else if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled) {
                 pressed_.reset();
                 // A cancelled contact (focus lost) clicks nothing.
-                OnPointerUp(p.position, p.phase == TouchPhase::Ended && interactable && rect.Contains(p.position));
+                OnPointerUp(p.position,
+                            p.phase == TouchPhase::Ended && interactable && rect.Contains(p.position));
             }
         }
         if (!isActiveAndEnabled()) return;  // a handler may have hidden the control

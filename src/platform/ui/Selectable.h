@@ -1,8 +1,8 @@
 #pragma once
-// Base of the controls that take pointer presses (Button, InputField, Slider): press tracking, the colour tint
-// of the control's state, and `interactable`. A press belongs to the control when it begins on its rect and
-// the control is the topmost pointer target there; a control that is not interactable still takes presses (so
-// they reach nothing below it) but ignores them.
+// Base of the controls that take pointer presses (Button, InputField, Slider): press tracking, the colour
+// tint of the control's state, and `interactable`. A press belongs to the control when it begins on its rect
+// and the control is the topmost pointer target there; a control that is not interactable still takes presses
+// (so they reach nothing below it) but ignores them.
 #include <optional>
 
 #include "platform/core/Behaviour.h"

@@ -27,7 +27,9 @@ std::string Slider::Validate() const {
     return ui_detail::Check(onValueChanged.bindings, "onValueChanged");
 }
 
-void Slider::Awake() { value = Clean(value); }
+void Slider::Awake() {
+    value = Clean(value);
+}
 
 float Slider::Clean(float v) const {
     if (std::isnan(v)) v = minValue;
@@ -39,7 +41,9 @@ float Slider::normalizedValue() const {
     return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = Clean(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value = Clean(v);
+}
 
 void Slider::SetValue(float v) {
     float c = Clean(v);
@@ -55,7 +59,9 @@ void Slider::Travel(const Rect& r, float& x0, float& x1) const {
     if (x1 < x0) x0 = x1 = r.x + r.w / 2;
 }
 
-void Slider::OnPointerDown(Vec2 pos) { OnPointerDrag(pos); }
+void Slider::OnPointerDown(Vec2 pos) {
+    OnPointerDrag(pos);
+}
 
 void Slider::OnPointerDrag(Vec2 pos) {
     float x0, x1;
@@ -76,8 +82,10 @@ void Slider::DrawUi(UiPainter& p) {
     Rect track{r.x + r.h / 4, r.y + (r.h - th) / 2, r.w - r.h / 2, th};
     Rect fill{track.x, track.y, std::max(0.0f, kx - track.x), th};
     float border = std::min(UiShapes::kBoxBorder, th / 2);
-    if (trackSprite) p.ctx.DrawSprite9(trackSprite, track, th / 2, tint({1, 1, 1, 1}));
-    else p.ctx.DrawSprite9(UiShapes::RoundedBox(), track, border, tint(trackColor));
+    if (trackSprite)
+        p.ctx.DrawSprite9(trackSprite, track, th / 2, tint({1, 1, 1, 1}));
+    else
+        p.ctx.DrawSprite9(UiShapes::RoundedBox(), track, border, tint(trackColor));
     if (fill.w > 0) p.ctx.DrawSprite9(UiShapes::RoundedBox(), fill, border, tint(fillColor));
     float kr = r.h * 0.42f;
     Rect knob{kx - kr, r.y + r.h / 2 - kr, 2 * kr, 2 * kr};

@@ -21,18 +21,24 @@ Text::Text(const Text& o)
       bestFit(o.bestFit),
       minFontSize(o.minFontSize) {}
 
-Text::~Text() { Overlays::Remove(this); }
+Text::~Text() {
+    Overlays::Remove(this);
+}
 
-void Text::OnEnable() { Overlays::Add(this); }
-void Text::OnDisable() { Overlays::Remove(this); }
+void Text::OnEnable() {
+    Overlays::Add(this);
+}
+void Text::OnDisable() {
+    Overlays::Remove(this);
+}
 
 void Text::Fields(FieldVisitor& v) {
     v("text", text);
     v("fontSize", fontSize);
     v("color", color);
     v.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-            "LowerCenter", "LowerRight"});
+           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+            "LowerLeft", "LowerCenter", "LowerRight"});
     v("wrap", wrap);
     v("shadow", shadow);
     v("bestFit", bestFit);
@@ -45,7 +51,9 @@ std::string Text::Validate() const {
     return {};
 }
 
-void Text::DrawUi(UiPainter& p) { Draw(p.ctx, p.ToOverlay(UiLayout::ScreenRectOf(gameObject())), p.scale); }
+void Text::DrawUi(UiPainter& p) {
+    Draw(p.ctx, p.ToOverlay(UiLayout::ScreenRectOf(gameObject())), p.scale);
+}
 
 bool Text::FitsAt(Vec2 box, float px) const {
     constexpr float kSlack = 0.5f;  // rounding of the rect's edges
@@ -56,7 +64,8 @@ bool Text::FitsAt(Vec2 box, float px) const {
     size_t i = 0;
     while (i < text.size()) {
         const size_t end = text.find_first_of(" \n", i);
-        const std::string_view word = std::string_view(text).substr(i, end == std::string::npos ? end : end - i);
+        const std::string_view word =
+            std::string_view(text).substr(i, end == std::string::npos ? end : end - i);
         if (!word.empty() && Overlays::MeasureText(word, px).x > box.x + kSlack) return false;
         if (end == std::string::npos) break;
         i = end + 1;
@@ -79,15 +88,19 @@ float Text::FittedPixelHeight(Vec2 box, float scale) const {
         px = lowest;
         while (lo <= hi) {
             const float mid = std::floor((lo + hi) * 0.5f);
-            if (FitsAt(box, mid)) px = mid, lo = mid + 1;
-            else hi = mid - 1;
+            if (FitsAt(box, mid))
+                px = mid, lo = mid + 1;
+            else
+                hi = mid - 1;
         }
     }
     c = {text, box, scale, fontSize, minFontSize, wrap, px};
     return px;
 }
 
-float Text::WorldLabelScale(int w, int h) { return float(std::min(w, h)) / 720.0f; }
+float Text::WorldLabelScale(int w, int h) {
+    return float(std::min(w, h)) / 720.0f;
+}
 
 void Text::DrawOverlay(OverlayContext& ctx) {
     if (!isActiveAndEnabled() || UiLayout::CanvasOf(gameObject())) return;  // a canvas draws it

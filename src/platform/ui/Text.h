@@ -18,7 +18,15 @@ namespace eng {
 class Text : public Behaviour, public UiElement, public OverlayDrawer {
 public:
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
     };
     std::string text;
     float fontSize = 32;

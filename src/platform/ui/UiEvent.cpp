@@ -5,7 +5,8 @@
 
 namespace eng::ui_detail {
 
-void Call(MethodBinding& b, const MethodArg& eventValue, const Object* owner, const char* eventName, size_t index) {
+void Call(MethodBinding& b, const MethodArg& eventValue, const Object* owner, const char* eventName,
+          size_t index) {
     MethodBinding::Resolved r = b.Resolve();
     if (!r.method) {
         if (!b.reported) {

@@ -13,10 +13,13 @@ namespace eng {
 
 namespace ui_detail {
 // Runs one binding; `eventName` and the owner name the binding in an error.
-void Call(MethodBinding& b, const MethodArg& eventValue, const Object* owner, const char* eventName, size_t index);
+void Call(MethodBinding& b, const MethodArg& eventValue, const Object* owner, const char* eventName,
+          size_t index);
 // The error of every binding that does not resolve, as "name[i]: ...", or empty.
 std::string Check(const std::vector<MethodBinding>& bindings, const char* eventName);
-inline MethodArg ToArg() { return {}; }
+inline MethodArg ToArg() {
+    return {};
+}
 inline MethodArg ToArg(float v) {
     std::ostringstream s;
     s << v;

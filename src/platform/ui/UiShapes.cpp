@@ -32,16 +32,14 @@ const Sprite* Make(int size, const char* name, F&& distance) {
 }  // namespace
 
 const Sprite* Disc() {
-    static auto s = Make(96, "ui-shape:disc", [](float x, float y) {
-        return std::hypot(x - 48, y - 48) - 47;
-    });
+    static auto s =
+        Make(96, "ui-shape:disc", [](float x, float y) { return std::hypot(x - 48, y - 48) - 47; });
     return s;
 }
 
 const Sprite* Ring() {
-    static auto s = Make(96, "ui-shape:ring", [](float x, float y) {
-        return std::fabs(std::hypot(x - 48, y - 48) - 44) - 3;
-    });
+    static auto s = Make(96, "ui-shape:ring",
+                         [](float x, float y) { return std::fabs(std::hypot(x - 48, y - 48) - 44) - 3; });
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Plain shapes made in code, for controls drawn without art: a soft disc and a rounded box (white, tint them).
+// Plain shapes made in code, for controls drawn without art: a soft disc and a rounded box (white, tint
+// them).
 namespace eng {
 class Sprite;
 namespace UiShapes {

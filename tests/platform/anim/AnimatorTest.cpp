@@ -1,7 +1,6 @@
 #include <functional>
 #include <map>
 
-#include "support/UiFixture.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -9,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/UiFixture.h"
 
 using namespace eng;
 
@@ -43,7 +43,8 @@ protected:
         return a;
     }
     static Sprite* NewSprite(const char* name) {
-        return static_cast<Sprite*>(Content::Get().Adopt(Sprite::FromPixels(1, 1, {255, 255, 255, 255}, name)));
+        return static_cast<Sprite*>(
+            Content::Get().Adopt(Sprite::FromPixels(1, 1, {255, 255, 255, 255}, name)));
     }
 };
 
@@ -116,23 +117,25 @@ TEST_F(PlatformAnimator, ConditionsByKindAndMode) {
     auto i = [](int v) { return [v](Animator& a) { a.SetInteger("P", v); }; };
     auto b = [](bool v) { return [v](Animator& a) { a.SetBool("P", v); }; };
     const Case cases[] = {
-        {"float", "greater", 0.5f, f(0.6f), true},   {"float", "greater", 0.5f, f(0.5f), false},
-        {"float", "less", 0.5f, f(0.4f), true},      {"float", "less", 0.5f, f(0.5f), false},
-        {"int", "equals", 2, i(2), true},            {"int", "equals", 2, i(3), false},
-        {"int", "notEqual", 2, i(3), true},          {"int", "notEqual", 2, i(2), false},
-        {"int", "greater", 2, i(3), true},           {"int", "less", 2, i(2), false},
-        {"bool", "if", 0, b(true), true},            {"bool", "if", 0, b(false), false},
-        {"bool", "ifNot", 0, b(false), true},        {"bool", "ifNot", 0, b(true), false},
+        {"float", "greater", 0.5f, f(0.6f), true}, {"float", "greater", 0.5f, f(0.5f), false},
+        {"float", "less", 0.5f, f(0.4f), true},    {"float", "less", 0.5f, f(0.5f), false},
+        {"int", "equals", 2, i(2), true},          {"int", "equals", 2, i(3), false},
+        {"int", "notEqual", 2, i(3), true},        {"int", "notEqual", 2, i(2), false},
+        {"int", "greater", 2, i(3), true},         {"int", "less", 2, i(2), false},
+        {"bool", "if", 0, b(true), true},          {"bool", "if", 0, b(false), false},
+        {"bool", "ifNot", 0, b(false), true},      {"bool", "ifNot", 0, b(true), false},
     };
     for (const Case& c : cases) {
-        std::string json = std::string(R"({"type": "AnimatorController", "parameters": [{"name": "P", "kind": ")") +
-                           c.kind + R"("}], "states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A",
-                           "to": "B", "conditions": [{"parameter": "P", "mode": ")" + c.mode + R"(", "threshold": )" +
-                           std::to_string(c.threshold) + "}]}]}";
+        std::string json =
+            std::string(R"({"type": "AnimatorController", "parameters": [{"name": "P", "kind": ")") + c.kind +
+            R"("}], "states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A",
+                           "to": "B", "conditions": [{"parameter": "P", "mode": ")" +
+            c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + "}]}]}";
         Animator* a = Make(Parse<AnimatorController>(json));
         c.set(*a);
         Step();
-        EXPECT_EQ(a->CurrentStateName(), c.moves ? "B" : "A") << c.kind << " " << c.mode << " " << c.threshold;
+        EXPECT_EQ(a->CurrentStateName(), c.moves ? "B" : "A")
+            << c.kind << " " << c.mode << " " << c.threshold;
     }
 }
 
@@ -211,7 +214,8 @@ TEST_F(PlatformAnimator, BlendPicksTheNearestPoseAndKeepsTime) {
             tr.keys.push_back(key);
         }
         clip->tracks.push_back(tr);
-        walk.blend.motions.push_back({at[i], static_cast<AnimationClip*>(Content::Get().Adopt(std::move(clip)))});
+        walk.blend.motions.push_back(
+            {at[i], static_cast<AnimationClip*>(Content::Get().Adopt(std::move(clip)))});
     }
     c->states.push_back(walk);
     ASSERT_EQ(c->Validate(), "");
@@ -227,7 +231,9 @@ TEST_F(PlatformAnimator, BlendPicksTheNearestPoseAndKeepsTime) {
         Vec2 in;
         const char* pose;
     };
-    const Case cases[] = {{{0.9f, 0.2f}, "right"}, {{-0.3f, -0.8f}, "down"}, {{-0.7f, 0.6f}, "left"},
+    const Case cases[] = {{{0.9f, 0.2f}, "right"},
+                          {{-0.3f, -0.8f}, "down"},
+                          {{-0.7f, 0.6f}, "left"},
                           {{0.6f, 0.6f}, "up"},  // a tie: the first listed
                           {{0, 0.05f}, "up"}};
     for (const Case& k : cases) {
@@ -300,7 +306,8 @@ TEST_F(PlatformAnimator, StateLeftAtItsEndShowsItsLastKey) {
     SceneObject* root = world.CreateObject("Transition");
     auto* fade = world.CreateObject("Fade", root)->AddComponent<Image>();
     Animator* a = Make(ctrl, root);
-    for (int f = 0; f < 64 && a->CurrentStateName() != "Clear"; ++f) world.Frame(1.0f / 30.0f);  // not a divisor
+    for (int f = 0; f < 64 && a->CurrentStateName() != "Clear"; ++f)
+        world.Frame(1.0f / 30.0f);  // not a divisor
     EXPECT_EQ(a->CurrentStateName(), "Clear");
     EXPECT_NEAR(fade->color.a, 0.0f, 1e-5f);
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/app/PersistentStorage.h"
 #include "platform/app/SettingsStore.h"
 #include "platform/core/Log.h"
+#include "support/TempFolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -14,7 +14,9 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     fs::path File() const { return dir / "settings.json"; }
-    void Write(const std::string& text, const fs::path& path) const { platformtest::TempFolder::Write(path, text); }
+    void Write(const std::string& text, const fs::path& path) const {
+        platformtest::TempFolder::Write(path, text);
+    }
     std::string Read(const fs::path& path) const { return platformtest::TempFolder::Read(path); }
     SettingsStore Store() const { return SettingsStore(dir.String()); }
     static bool HasStart(const LogCapture& log, const std::string& start) {
@@ -70,7 +72,8 @@ TEST_F(PlatformSettingsStore, ABrokenFileGivesTheDefaultsAndAWarningNamingIt) {
     };
     const std::string path = File().string();
     const Case cases[] = {
-        {"empty", "", "Settings: " + path + " is not valid JSON (empty, truncated or malformed); using the defaults"},
+        {"empty", "",
+         "Settings: " + path + " is not valid JSON (empty, truncated or malformed); using the defaults"},
         {"truncated", "{\"volume\": -6.5, \"red", "Settings: " + path + " is not valid JSON"},
         {"malformed", "volume = -6.5\n", "Settings: " + path + " is not valid JSON"},
         {"binary", std::string("\x00\xff\x13{", 4), "Settings: " + path + " is not valid JSON"},

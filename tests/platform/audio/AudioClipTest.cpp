@@ -79,7 +79,8 @@ double ToneRms(const std::vector<float>& mono, size_t from, size_t to) {
 
 std::vector<double> Sine(double hz, int rate, double seconds, double amplitude) {
     std::vector<double> s(size_t(std::lround(seconds * rate)));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate);
     return s;
 }
 }  // namespace
@@ -92,10 +93,14 @@ TEST(AudioClipWav, DecodesEverySampleFormat) {
         double tolerance;
     };
     const Case cases[] = {
-        {"16-bit PCM mono", 1, 16, 1, false, 1.0 / 32768}, {"16-bit PCM stereo", 1, 16, 2, false, 1.0 / 32768},
-        {"8-bit PCM", 1, 8, 1, false, 1.0 / 128},          {"24-bit PCM", 1, 24, 2, false, 1e-6},
-        {"32-bit PCM", 1, 32, 1, false, 1e-7},             {"32-bit float stereo", 3, 32, 2, false, 1e-7},
-        {"64-bit float", 3, 64, 1, false, 1e-7},           {"extensible float", 3, 32, 2, true, 1e-7},
+        {"16-bit PCM mono", 1, 16, 1, false, 1.0 / 32768},
+        {"16-bit PCM stereo", 1, 16, 2, false, 1.0 / 32768},
+        {"8-bit PCM", 1, 8, 1, false, 1.0 / 128},
+        {"24-bit PCM", 1, 24, 2, false, 1e-6},
+        {"32-bit PCM", 1, 32, 1, false, 1e-7},
+        {"32-bit float stereo", 3, 32, 2, false, 1e-7},
+        {"64-bit float", 3, 64, 1, false, 1e-7},
+        {"extensible float", 3, 32, 2, true, 1e-7},
         {"extensible 16-bit PCM", 1, 16, 1, true, 1.0 / 32768},
     };
     const std::vector<double> values = {0.0, 0.5, -0.5, 0.25, -1.0, 0.75};
@@ -103,7 +108,8 @@ TEST(AudioClipWav, DecodesEverySampleFormat) {
         SCOPED_TRACE(c.what);
         WavData wav;
         std::string error;
-        ASSERT_TRUE(DecodeWav(Wav(c.format, c.bits, c.channels, 22050, values, c.extensible), wav, error)) << error;
+        ASSERT_TRUE(DecodeWav(Wav(c.format, c.bits, c.channels, 22050, values, c.extensible), wav, error))
+            << error;
         EXPECT_EQ(wav.channels, c.channels);
         EXPECT_EQ(wav.sampleRate, 22050);
         ASSERT_EQ(wav.samples.size(), values.size());
@@ -146,8 +152,8 @@ TEST(AudioClipResample, KeepsPitchAndLengthAndDropsWhatTheNewRateCannotHold) {
         double hz;
         bool kept;
     };
-    const Case cases[] = {{22050, 1000, true}, {48000, 1000, true}, {48000, 16000, true},
-                          {48000, 23000, false}, {8000, 440, true},  {96000, 30000, false}};
+    const Case cases[] = {{22050, 1000, true},   {48000, 1000, true}, {48000, 16000, true},
+                          {48000, 23000, false}, {8000, 440, true},   {96000, 30000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz at " + std::to_string(c.rate) + " Hz");
         auto in = Sine(c.hz, c.rate, 1.0, 0.5);
@@ -164,7 +170,8 @@ TEST(AudioClipResample, KeepsPitchAndLengthAndDropsWhatTheNewRateCannotHold) {
         // Compare with the ideal tone at the new rate.
         double err = 0;
         for (size_t i = 1000; i < out.size() - 1000; ++i)
-            err = std::max(err, std::abs(out[i] - 0.5 * std::sin(2 * std::numbers::pi * c.hz * double(i) / kAudioSampleRate)));
+            err = std::max(err, std::abs(out[i] - 0.5 * std::sin(2 * std::numbers::pi * c.hz * double(i) /
+                                                                 kAudioSampleRate)));
         EXPECT_LT(err, 0.01);
     }
 }
@@ -191,7 +198,8 @@ TEST(AudioClipContent, LoadsWavFilesAndNamesTheBrokenOnes) {
     EXPECT_EQ(hum->name, "hum");
     EXPECT_NEAR(hum->data()->samples[2 * 10000 + 1], 0.25f, 1e-4f);
     EXPECT_EQ(content.Load<AudioClip>("sound/broken.wav", "scene.json: clip"), nullptr);
-    EXPECT_TRUE(log.Has("scene.json: clip: asset 'sound/broken.wav' could not be read: not a RIFF/WAVE file"));
+    EXPECT_TRUE(
+        log.Has("scene.json: clip: asset 'sound/broken.wav' could not be read: not a RIFF/WAVE file"));
     EXPECT_EQ(content.Load<AudioClip>("sound/none.wav"), nullptr);
     EXPECT_TRUE(log.Has("missing asset 'sound/none.wav'"));
     content.SetRoots(roots);

@@ -20,8 +20,10 @@ public:
         setenv(name, value, 1);
     }
     ~EnvVar() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -77,6 +79,7 @@ TEST(AudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
         EXPECT_FALSE(src->isPlaying());
     }
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_EQ(log.entries[0].text.rfind("Audio: no audio device could be opened (", 0), 0u) << log.entries[0].text;
+    EXPECT_EQ(log.entries[0].text.rfind("Audio: no audio device could be opened (", 0), 0u)
+        << log.entries[0].text;
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

@@ -1,5 +1,5 @@
-#include "support/AudioFixture.h"
 #include "platform/core/Log.h"
+#include "support/AudioFixture.h"
 
 using namespace eng;
 using audiotest::AudioTest;
@@ -47,8 +47,9 @@ TEST_F(AudioMixerGain, DecibelsScaleTheRenderedOutput) {
         float masterDb, fadeDb, gain;
     };
     const Case cases[] = {
-        {0, 0, 1.0f},       {-6.0206f, 0, 0.5f}, {-20, 0, 0.1f}, {6.0206f, 0, 2.0f},
-        {-6.0206f, -6.0206f, 0.25f}, {-80, 0, 0.0f}, {0, -80, 0.0f}, {0, -99999, 0.0f},
+        {0, 0, 1.0f},       {-6.0206f, 0, 0.5f},         {-20, 0, 0.1f},
+        {6.0206f, 0, 2.0f}, {-6.0206f, -6.0206f, 0.25f}, {-80, 0, 0.0f},
+        {0, -80, 0.0f},     {0, -99999, 0.0f},
     };
     auto* src = Source(Level(0.25f, 10.0f), AudioGroup::Master, true);
     Step();
@@ -84,7 +85,7 @@ TEST_F(AudioMixerLowpass, AttenuatesHighTonesOfItsOwnGroupOnly) {
         {AudioGroup::Entities, "Entities Lowpass Cutoff Frequency", 10000, 1125, true},
         {AudioGroup::Entities, "Entities Lowpass Cutoff Frequency", 200, 1125, false},
         {AudioGroup::Ambience, "Ambience Lowpass Cutoff Frequency", 10000, 22000, false},  // open
-        {AudioGroup::Ambience, "SFX Lowpass Cutoff Frequency", 10000, 1125, false},       // another group's
+        {AudioGroup::Ambience, "SFX Lowpass Cutoff Frequency", 10000, 1125, false},        // another group's
         {AudioGroup::Master, "SFX Lowpass Cutoff Frequency", 10000, 1125, false},
     };
     for (const Case& c : cases) {

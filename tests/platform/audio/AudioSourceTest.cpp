@@ -1,5 +1,5 @@
-#include "support/AudioFixture.h"
 #include "platform/core/Log.h"
+#include "support/AudioFixture.h"
 
 using namespace eng;
 using audiotest::AudioTest;

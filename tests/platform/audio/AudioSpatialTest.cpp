@@ -1,10 +1,10 @@
-#include "support/AudioFixture.h"
+#include <functional>
+
 #include "audio/AudioManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Spatial.h"
 #include "platform/camera/Camera.h"
-
-#include <functional>
+#include "support/AudioFixture.h"
 
 using namespace eng;
 using audiotest::AudioTest;
@@ -100,7 +100,7 @@ TEST_F(AudioSpatialPan, TheNearerEarIsLouderAndTheMiddleIsUnity) {
         bool leftLouder, rightLouder;
     };
     const Case cases[] = {
-        {{-10, 0}, true, false}, {{10, 0}, false, true}, {{-6, 6}, true, false},
+        {{-10, 0}, true, false}, {{10, 0}, false, true},  {{-6, 6}, true, false},
         {{6, -6}, false, true},  {{0, 10}, false, false}, {{0, -10}, false, false},
     };
     for (const Case& c : cases) {
@@ -122,7 +122,8 @@ TEST_F(AudioSpatialPan, TheNearerEarIsLouderAndTheMiddleIsUnity) {
         src->Stop();
         Render(0.05f);
     }
-    // Hard to one side, the far ear still hears a little; within the near distance the pan eases to the middle.
+    // Hard to one side, the far ear still hears a little; within the near distance the pan eases to the
+    // middle.
     auto* side = Placed({-20, 0});
     side->Play();
     Channels h = Heard();
@@ -235,11 +236,27 @@ TEST_F(AudioSpatialRange, PlacedCatalogueSoundsAreHeardFromTheirPointAndOnTheLis
         double left;
     };
     const Case cases[] = {
-        {"placed, 8 away", [&] { am->PlayOneShot("Splash", Vec2{0, 8}); }, 0.25},
-        {"placed, 4 away, restarted", [&] { am->Play("Splash", Vec2{0, 4}); }, 0.5},
-        {"placed, beyond far", [&] { am->Play("Splash", Vec2{0, 20}); }, 0},
+        {"placed, 8 away",
+         [&] {
+             am->PlayOneShot("Splash", Vec2{0, 8});
+         },
+         0.25},
+        {"placed, 4 away, restarted",
+         [&] {
+             am->Play("Splash", Vec2{0, 4});
+         },
+         0.5},
+        {"placed, beyond far",
+         [&] {
+             am->Play("Splash", Vec2{0, 20});
+         },
+         0},
         {"placed, no point", [&] { am->PlayOneShot("Splash"); }, 1},
-        {"unplaced, at a point", [&] { am->Play("Click", Vec2{0, 8}); }, 1},
+        {"unplaced, at a point",
+         [&] {
+             am->Play("Click", Vec2{0, 8});
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

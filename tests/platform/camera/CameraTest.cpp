@@ -101,7 +101,10 @@ TEST_F(PlatformCamera, TheViewFollowsTheScreensShape) {
         {"shorter side, 16:9", Camera::Fit::ShorterSide, 1280, 720, {k * 16 / 9, k}},
         {"shorter side, 9:16: the same area turned", Camera::Fit::ShorterSide, 720, 1280, {k, k * 16 / 9}},
         {"shorter side, a 19.5:9 phone", Camera::Fit::ShorterSide, 390, 844, {k, k * 844 / 390}},
-        {"shorter side, past maxAspect the area stops growing", Camera::Fit::ShorterSide, 3000, 600,
+        {"shorter side, past maxAspect the area stops growing",
+         Camera::Fit::ShorterSide,
+         3000,
+         600,
          {k * std::sqrt(2.4f / 5) * 5, k * std::sqrt(2.4f / 5)}},
         {"area, 16:9 is the reference", Camera::Fit::Area, 1280, 720, {k * 16 / 9, k}},
         {"area, square", Camera::Fit::Area, 800, 800, {k * std::sqrt(16.0f / 9), k * std::sqrt(16.0f / 9)}},
@@ -125,10 +128,9 @@ TEST(PlatformWindow, FirstWindowSuitsTheDisplay) {
         int usableW, usableH, w, h;
     } cases[] = {
         {1920, 1050, 1584, 891},  // 85% of the height sets it
-        {1366, 738, 1104, 621},
-        {2560, 1400, 2112, 1188},
+        {1366, 738, 1104, 621},  {2560, 1400, 2112, 1188},
         {1080, 1860, 882, 1568},  // a portrait display: a portrait window
-        {700, 500, 640, 360},  // never below 640 x 360
+        {700, 500, 640, 360},     // never below 640 x 360
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;

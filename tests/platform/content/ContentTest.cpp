@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/CoreFixture.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/Log.h"
+#include "support/CoreFixture.h"
 
 using namespace eng;
 
@@ -149,26 +149,35 @@ TEST_F(PlatformContent, RefusesMalformedFilesWithClearMessages) {
          "bad.json: objects[0](?).components[0]: unknown type 'Nope'"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"sped\": 1}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).sped: unknown field"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"speed\": \"fast\"}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"speed\": "
+         "\"fast\"}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).speed: expected a number"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"count\": 1.5}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).count: expected a whole number"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"range\": [2, 1]}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"range\": [2, "
+         "1]}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).range: max is below min"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"self\": \"#ghost\"}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"self\": "
+         "\"#ghost\"}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).self: no object with id 'ghost' in this file"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"wall\": \"no/such\"}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"wall\": "
+         "\"no/such\"}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).wall: missing template 'no/such'"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"mode\": \"Warp\"}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"mode\": "
+         "\"Warp\"}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).mode: expected one of: Slow, Fast"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"mask\": [\"Sky\"]}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"mask\": "
+         "[\"Sky\"]}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).mask: unknown layer \"Sky\""},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"next\": \"Nowhere\"}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"next\": "
+         "\"Nowhere\"}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).next: unknown scene 'Nowhere'"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"speed\": -1}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder): speed: must not be negative"},
-        {"{\"objects\": [{\"name\": \"A\", \"layer\": \"Sky\"}]}", "bad.json: objects[0](A).layer: unknown layer"},
-        {"{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}", "bad.json: objects[0](A).colour: unknown object key"},
+        {"{\"objects\": [{\"name\": \"A\", \"layer\": \"Sky\"}]}",
+         "bad.json: objects[0](A).layer: unknown layer"},
+        {"{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}",
+         "bad.json: objects[0](A).colour: unknown object key"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestHolder\", \"entries\": "
          "[{\"weigth\": 1}]}]}]}",
          "bad.json: objects[0](A).components[0](TestHolder).entries[0].weigth: unknown field"},
@@ -188,8 +197,9 @@ TEST_F(PlatformContent, RefusesMalformedFilesWithClearMessages) {
 TEST_F(PlatformContent, MissingSceneIsRefusedAndTheGameGoesOn) {
     LogCapture logs;
     EXPECT_EQ(world.Scenes().LoadSceneNow("scenes/does_not_exist"), nullptr);
-    EXPECT_TRUE(logs.Has("scenes/does_not_exist.json: scene file not found, and no scene of the build list is named "
-                         "'does_not_exist'"))
+    EXPECT_TRUE(
+        logs.Has("scenes/does_not_exist.json: scene file not found, and no scene of the build list is named "
+                 "'does_not_exist'"))
         << logs.Problems();
     // A refused single load leaves the running scene in place.
     world.Scenes().LoadSceneNow("First");

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "support/CoreFixture.h"
 #include "platform/content/Content.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
+#include "support/CoreFixture.h"
 
 using namespace eng;
 using namespace coretest;
@@ -311,7 +311,9 @@ public:
     int step = 1;     // field
     int counted = 0;  // not a field; each copy counts on from its original
     void Fields(FieldVisitor& v) override { v("step", step); }
-    void OnCloned(const Behaviour& source) override { counted = static_cast<const Serial&>(source).counted + step; }
+    void OnCloned(const Behaviour& source) override {
+        counted = static_cast<const Serial&>(source).counted + step;
+    }
 };
 
 // Declares its list through a temporary, as names, and rebuilds the member from them (as the scene loader's
@@ -367,8 +369,9 @@ TEST_F(PlatformClone, TypesWithSpecialNeedsStillClone) {
     const Moody* mc = oddCopy->GetComponent<Moody>();
     EXPECT_EQ(mc->a, 1);
     EXPECT_EQ(mc->b, 0);
-    EXPECT_EQ(log.Count(LogLevel::Error,
-                        "Cloning Odd: the copy declares other fields than its original (at the end of its fields)"),
-              1)
+    EXPECT_EQ(
+        log.Count(LogLevel::Error,
+                  "Cloning Odd: the copy declares other fields than its original (at the end of its fields)"),
+        1)
         << log.Problems();
 }

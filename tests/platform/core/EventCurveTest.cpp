@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/CoreFixture.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"
 #include "platform/core/Types.h"
+#include "support/CoreFixture.h"
 
 using namespace eng;
 
@@ -16,7 +16,7 @@ TEST(PlatformEvent, ListenersRunInOrderAndMayChangeTheListDuringADispatch) {
     Event<int>::Id second = 0;
     ev.Subscribe([&](int v) {
         calls.push_back("a" + std::to_string(v));
-        ev.Unsubscribe(second);                                    // removed: does not run in this dispatch
+        ev.Unsubscribe(second);  // removed: does not run in this dispatch
         ev.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });  // runs from the next one
     });
     second = ev.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });

@@ -1,11 +1,11 @@
-// Folding: the foldable children of an inactive object are freed and made again as they were, in their places,
-// with their names, transforms, schedules and watchers; nothing hears of it; the rest stays.
+// Folding: the foldable children of an inactive object are freed and made again as they were, in their
+// places, with their names, transforms, schedules and watchers; nothing hears of it; the rest stays.
 #include <memory>
 
-#include "support/CoreFixture.h"
 #include "platform/core/Fold.h"
 #include "platform/core/TransformWatcher.h"
 #include "platform/core/TypeInfo.h"
+#include "support/CoreFixture.h"
 
 using namespace eng;
 using namespace coretest;
@@ -17,14 +17,15 @@ class Ticker : public Behaviour {
 public:
     int step = 1;  // editor field
     int* ticks = nullptr;
-    int kept = 0;  // run-time state, kept through folding
+    int kept = 0;        // run-time state, kept through folding
     bool sleep = false;  // editor field
     void Fields(FieldVisitor& v) override {
         v("step", step);
         v("sleep", sleep);
     }
     void Start() override {
-        InvokeRepeating("Tick", [this] { *ticks += step; }, 0.5f, 1.0f);
+        InvokeRepeating(
+            "Tick", [this] { *ticks += step; }, 0.5f, 1.0f);
         if (sleep) SuspendInvoke("Tick");
     }
     bool Foldable(const Behaviour& source) const override {
@@ -38,7 +39,8 @@ public:
     void RestoreFolded(FoldReader& r) override {
         kept = r.Get<int>();
         ticks = r.Get<int*>();
-        RestoreInvoke("Tick", [this] { *ticks += step; }, r);
+        RestoreInvoke(
+            "Tick", [this] { *ticks += step; }, r);
     }
 };
 
@@ -89,14 +91,15 @@ TEST_F(PlatformFold, ChildrenComeBackAsTheyWere) {
     left->GetComponent<Ticker>()->kept = 7;
     Watcher w;
     left->AddTransformWatcher(&w, tile);
-    Step(24);  // 0.75 s: Left has ticked once, Right sleeps
+    Step(24);                 // 0.75 s: Left has ticked once, Right sleeps
     EXPECT_EQ(ticks, 1 + 1);  // Left and Parent
     const Vec3 leftAt = left->position();
 
     chunk->SetActive(false);
     Ref<SceneObject> before = left;
     FoldedChildren folded;
-    ASSERT_EQ(world.FoldChildren(tile, folded), 2);  // Left and Right: the point is bare, Odd is plain, Parent has a child
+    ASSERT_EQ(world.FoldChildren(tile, folded),
+              2);  // Left and Right: the point is bare, Odd is plain, Parent has a child
     EXPECT_EQ(tile->ChildCount(), 3u);
     EXPECT_EQ(w.gone, 0);  // nobody hears of it
     EXPECT_EQ(world.FoldChildren(tile, folded), 0) << "one fold at a time";

@@ -51,8 +51,8 @@ TEST_F(PlatformLifecycle, FrameCallsReachEveryTypeThatHasThem) {
     auto* o = world.CreateObject("O");
     auto* plain = o->AddComponent<OnlyUpdate>();
     auto* derived = o->AddComponent<AlsoLate>();
-    auto* filed =
-        static_cast<AlsoLate*>(o->AttachComponent(std::make_unique<AlsoLate>(), TypeRegistry::Of<OnlyUpdate>()));
+    auto* filed = static_cast<AlsoLate*>(
+        o->AttachComponent(std::make_unique<AlsoLate>(), TypeRegistry::Of<OnlyUpdate>()));
     Step(3);
     EXPECT_EQ(plain->updates, 3);
     EXPECT_EQ(derived->updates, 3);
@@ -92,8 +92,9 @@ TEST_F(PlatformLifecycle, ObjectsMadeAndDestroyedMidFrame) {
     };
     Step();
     // B wakes at once but starts only next frame; C never starts and is destroyed at the end of the frame.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Update", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable",
-                                                   "A.LateUpdate", "C.OnDisable", "C.OnDestroy"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"A.Update", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable",
+                                        "A.LateUpdate", "C.OnDisable", "C.OnDestroy"}));
     Journal().clear();
     Step();
     EXPECT_EQ(Without("A."), (std::vector<std::string>{"B.Start", "B.Update", "B.LateUpdate"}));

@@ -23,8 +23,10 @@ TEST(PortableMath, AgreesWithTheCLibraryAcrossTheRange) {
         // Absolute error for sine and cosine near their zeros, relative elsewhere.
         worst[0] = std::max(worst[0], std::fabs(eng::math::Sin(x) - std::sin(x)) / 2.3e-16);
         worst[1] = std::max(worst[1], std::fabs(eng::math::Cos(x) - std::cos(x)) / 2.3e-16);
-        worst[2] = std::max(worst[2], Ulps(eng::math::Atan2(x, 0.37 - x * 0.5), std::atan2(x, 0.37 - x * 0.5)));
-        if (std::fabs(x) < 700) worst[3] = std::max(worst[3], Ulps(eng::math::Exp(x * 0.005), std::exp(x * 0.005)));
+        worst[2] =
+            std::max(worst[2], Ulps(eng::math::Atan2(x, 0.37 - x * 0.5), std::atan2(x, 0.37 - x * 0.5)));
+        if (std::fabs(x) < 700)
+            worst[3] = std::max(worst[3], Ulps(eng::math::Exp(x * 0.005), std::exp(x * 0.005)));
         const double u = std::fmod(x, 1.0);
         worst[4] = std::max(worst[4], std::fabs(eng::math::Asin(u) - std::asin(u)) / 2.3e-16);
     }
@@ -63,7 +65,8 @@ TEST(PortableMath, EdgeCases) {
         {"exp underflow", eng::math::Exp(-800.0), 0.0},
         {"exp -inf", eng::math::Exp(-inf), 0.0},
     };
-    for (const Case& c : cases) EXPECT_LE(Ulps(c.got, c.want), 4.0) << c.what << ": " << c.got << " vs " << c.want;
+    for (const Case& c : cases)
+        EXPECT_LE(Ulps(c.got, c.want), 4.0) << c.what << ": " << c.got << " vs " << c.want;
     EXPECT_TRUE(std::signbit(eng::math::Atan2(-0.0, 1.0)));
     EXPECT_TRUE(std::isnan(eng::math::Sin(inf)));
     EXPECT_TRUE(std::isnan(eng::math::Atan2(std::nan(""), 1.0)));

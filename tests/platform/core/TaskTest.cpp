@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "support/CoreFixture.h"
 #include "platform/core/Log.h"
+#include "support/CoreFixture.h"
 
 using namespace eng;
 using namespace coretest;
@@ -53,7 +53,7 @@ public:
 
 TEST_F(PlatformTasks, WaitInScaledAndRealTime) {
     auto* r = world.CreateObject("R")->AddComponent<Runner>();
-    r->StartCoroutine(r->Seconds(0.25f, "a"));  // 8 frames of 1/32
+    r->StartCoroutine(r->Seconds(0.25f, "a"));                 // 8 frames of 1/32
     EXPECT_EQ(r->log, (std::vector<std::string>{"a:begin"}));  // first step at once
     Step(7);
     EXPECT_EQ(r->log.size(), 1u);
@@ -158,10 +158,13 @@ TEST_F(PlatformInvoke, InactiveObjectsKeepTheirSchedule) {
         auto* a = world.CreateObject("Twin")->AddComponent<Runner>();
         auto* b = world.CreateObject("Paused")->AddComponent<Runner>();
         auto* gone = world.CreateObject("Cancelled")->AddComponent<Runner>();
-        a->InvokeRepeating("Tick", [&] { twin.push_back(Time().frameCount); }, 0.25f, c.rate);
-        b->InvokeRepeating("Tick", [&] { paused.push_back(Time().frameCount); }, 0.25f, c.rate);
+        a->InvokeRepeating(
+            "Tick", [&] { twin.push_back(Time().frameCount); }, 0.25f, c.rate);
+        b->InvokeRepeating(
+            "Tick", [&] { paused.push_back(Time().frameCount); }, 0.25f, c.rate);
         int cancelled = 0;
-        gone->InvokeRepeating("Tick", [&] { ++cancelled; }, 0.25f, c.rate);
+        gone->InvokeRepeating(
+            "Tick", [&] { ++cancelled; }, 0.25f, c.rate);
         const int64_t stopped = Time().frameCount + 10;
         Step(10);
         b->gameObject()->SetActive(false);
@@ -185,7 +188,8 @@ TEST_F(PlatformInvoke, InactiveObjectsKeepTheirSchedule) {
         EXPECT_FALSE(twinAfter.empty());
         EXPECT_EQ(std::vector<int64_t>(paused.begin() + long(before), paused.end()), twinAfter);
         // The cancelled call ran only while its object was active, and not after it came back.
-        EXPECT_EQ(cancelled, std::count_if(twin.begin(), twin.end(), [&](int64_t f) { return f <= stopped; }));
+        EXPECT_EQ(cancelled,
+                  std::count_if(twin.begin(), twin.end(), [&](int64_t f) { return f <= stopped; }));
         for (Runner* r : {a, b, gone}) Destroy(r->gameObject());
         Step();
     }
@@ -197,9 +201,12 @@ TEST_F(PlatformInvoke, SuspendedCallsKeepTheirSchedule) {
     std::vector<int64_t> twin, held;
     auto* a = world.CreateObject("Twin")->AddComponent<Runner>();
     auto* b = world.CreateObject("Held")->AddComponent<Runner>();
-    a->InvokeRepeating("Tick", [&] { twin.push_back(Time().frameCount); }, 0.25f, 0.375f);
-    b->InvokeRepeating("Tick", [&] { held.push_back(Time().frameCount); }, 0.25f, 0.375f);
-    b->InvokeRepeating("Fast", [] {}, 0, 1.0f / 64);
+    a->InvokeRepeating(
+        "Tick", [&] { twin.push_back(Time().frameCount); }, 0.25f, 0.375f);
+    b->InvokeRepeating(
+        "Tick", [&] { held.push_back(Time().frameCount); }, 0.25f, 0.375f);
+    b->InvokeRepeating(
+        "Fast", [] {}, 0, 1.0f / 64);
     EXPECT_FALSE(b->SuspendInvoke("Fast"));
     EXPECT_FALSE(b->SuspendInvoke("Missing"));
     Step(9);
@@ -226,9 +233,13 @@ TEST_F(PlatformInvoke, ACallResumedWhileCallsRunKeepsItsTurn) {
         auto* waker = world.CreateObject("Waker")->AddComponent<Runner>();
         auto* b = world.CreateObject("Held")->AddComponent<Runner>();
         const float delay = 0.25f, rate = 0.5f;
-        auto hold = [&] { b->InvokeRepeating("Tick", [&] { held.push_back(Time().frameCount); }, delay, rate); };
+        auto hold = [&] {
+            b->InvokeRepeating(
+                "Tick", [&] { held.push_back(Time().frameCount); }, delay, rate);
+        };
         if (heldFirst) hold();
-        waker->InvokeRepeating("Wake", [&] { b->ResumeInvoke("Tick"); }, delay + 2 * rate, 100);
+        waker->InvokeRepeating(
+            "Wake", [&] { b->ResumeInvoke("Tick"); }, delay + 2 * rate, 100);
         if (!heldFirst) hold();
         const int64_t start = Time().frameCount;
         Step(9);  // the first call, at 0.25 s
@@ -247,8 +258,10 @@ TEST_F(PlatformInvoke, DelayedAndRepeatingCalls) {
     auto* o = world.CreateObject("R");
     auto* r = o->AddComponent<Runner>();
     std::vector<int64_t> once, rep;
-    r->Invoke("Once", [&] { once.push_back(Time().frameCount); }, 0.125f);
-    r->InvokeRepeating("Rep", [&] { rep.push_back(Time().frameCount); }, 0.0625f, 0.125f);
+    r->Invoke(
+        "Once", [&] { once.push_back(Time().frameCount); }, 0.125f);
+    r->InvokeRepeating(
+        "Rep", [&] { rep.push_back(Time().frameCount); }, 0.0625f, 0.125f);
     EXPECT_TRUE(r->IsInvoking("Rep"));
     Step(12);
     EXPECT_EQ(once, (std::vector<int64_t>{4}));
@@ -258,7 +271,8 @@ TEST_F(PlatformInvoke, DelayedAndRepeatingCalls) {
     Step(8);
     EXPECT_EQ(rep.size(), 3u);
     // Time scale 0 holds delayed calls.
-    r->Invoke("Paused", [&] { once.push_back(-1); }, 0.03125f);
+    r->Invoke(
+        "Paused", [&] { once.push_back(-1); }, 0.03125f);
     Time().timeScale = 0;
     Step(4);
     EXPECT_EQ(once.size(), 1u);

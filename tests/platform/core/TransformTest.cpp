@@ -1,5 +1,5 @@
-#include "support/CoreFixture.h"
 #include "platform/core/TransformWatcher.h"
+#include "support/CoreFixture.h"
 
 using namespace eng;
 using namespace coretest;
@@ -28,7 +28,8 @@ TEST_F(PlatformTransform, WatchersHearEveryChangeOfTheirNodes) {
     point->SetLocalEulerAngles({0, 0, 90});
     tile->SetParent(chunk);
     chunk->SetLocalScale({2, 2, 1});
-    EXPECT_EQ(log->moved, (std::vector<std::string>{"Tile", "Point", "Point", "Tile", "Point", "Tile", "Point"}));
+    EXPECT_EQ(log->moved,
+              (std::vector<std::string>{"Tile", "Point", "Point", "Tile", "Point", "Tile", "Point"}));
     log->moved.clear();
     point->RemoveTransformWatcher(log);
     tile->SetPosition({0, 0, 0});
@@ -74,7 +75,8 @@ TEST_F(PlatformTransform, LookupsByParentAndChildren) {
     root->AddComponent<Recorder>();
     leaf->AddComponent<Recorder>();
     mid->SetActive(false);
-    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), root->GetComponent<Recorder>());  // inactive passed over
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(),
+              root->GetComponent<Recorder>());  // inactive passed over
     EXPECT_EQ(leaf->GetComponentInParent<Recorder>(true), leaf->GetComponent<Recorder>());
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);

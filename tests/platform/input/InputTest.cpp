@@ -1,8 +1,8 @@
 // Tests reach SDL by its system path: the platform library keeps SDL out of its public interface.
 #include <SDL2/SDL.h>
 
-#include "support/UiFixture.h"
 #include "platform/app/Application.h"
+#include "support/UiFixture.h"
 
 using namespace eng;
 

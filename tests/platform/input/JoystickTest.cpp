@@ -1,12 +1,12 @@
 #include <functional>
 
-#include "support/UiFixture.h"
 #include "platform/app/Comfort.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/UiFixture.h"
 
 using namespace eng;
 

@@ -22,8 +22,8 @@ void ExpectValidPath(const GridGraph& g, const std::vector<GridCoord>& path, Gri
     int64_t sum = 0;
     for (size_t i = 1; i < path.size(); ++i) {
         const int32_t step = StepCost(g, path[i - 1], path[i]);
-        ASSERT_GE(step, 0) << "illegal step " << i << " (" << path[i - 1].x << "," << path[i - 1].y << ") -> ("
-                           << path[i].x << "," << path[i].y << ")";
+        ASSERT_GE(step, 0) << "illegal step " << i << " (" << path[i - 1].x << "," << path[i - 1].y
+                           << ") -> (" << path[i].x << "," << path[i].y << ")";
         sum += step;
     }
     EXPECT_EQ(sum, cost);
@@ -35,47 +35,22 @@ struct MazeCase {
     bool reachable;
 };
 
-void PrintTo(const MazeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MazeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const MazeCase kMazes[] = {
     {"open", {"S.......", "........", "........", ".......G"}, true},
-    {"wall with a gap",
-     {"S...#...",
-      "....#...",
-      "........",
-      "....#..G"},
-     true},
+    {"wall with a gap", {"S...#...", "....#...", "........", "....#..G"}, true},
     {"spiral",
-     {"##########",
-      "#S.......#",
-      "########.#",
-      "#......#.#",
-      "#.####.#.#",
-      "#.#G...#.#",
-      "#.######.#",
-      "#........#",
-      "##########"},
+     {"##########", "#S.......#", "########.#", "#......#.#", "#.####.#.#", "#.#G...#.#", "#.######.#",
+      "#........#", "##########"},
      true},
     // A wall of cells that touch only at corners: passable only by cutting them, which is forbidden.
-    {"diagonal wall",
-     {"S..#",
-      "..#.",
-      ".#..",
-      "#..G"},
-     false},
-    {"goal walled in",
-     {"S.......",
-      ".....###",
-      ".....#G#",
-      ".....###"},
-     false},
+    {"diagonal wall", {"S..#", "..#.", ".#..", "#..G"}, false},
+    {"goal walled in", {"S.......", ".....###", ".....#G#", ".....###"}, false},
     // A corner that invites cutting: the path must go round both blocked cells.
-    {"corner",
-     {"S.#",
-      "..#",
-      "#..",
-      "#.G"},
-     true},
+    {"corner", {"S.#", "..#", "#..", "#.G"}, true},
 };
 
 class PathfindingSearch : public ::testing::TestWithParam<MazeCase> {};
@@ -96,13 +71,12 @@ TEST_P(PathfindingSearch, ShortestOrUnreachableAsDijkstraFinds) {
     ExpectValidPath(t.graph, path, t.start, t.goal, search.LastCost());
 }
 
-INSTANTIATE_TEST_SUITE_P(, PathfindingSearch, ::testing::ValuesIn(kMazes),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(, PathfindingSearch, ::testing::ValuesIn(kMazes), [](const auto& info) {
+    std::string n = info.param.name;
+    for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 // Seeded random grids of growing density: cost equals Dijkstra's, or both say unreachable.
 TEST(PathfindingSearchRandom, MatchesDijkstraOnSeededGrids) {
@@ -147,7 +121,7 @@ TEST(PathfindingSearchRandom, BlockedEndsFail) {
     auto t = FromText({"S.#", "..#", "#.G"});
     GridSearch search;
     std::vector<GridCoord> path;
-    EXPECT_FALSE(search.FindNodePath(t.graph, {2, 2}, t.goal, path));  // start on '#'
+    EXPECT_FALSE(search.FindNodePath(t.graph, {2, 2}, t.goal, path));   // start on '#'
     EXPECT_FALSE(search.FindNodePath(t.graph, t.start, {5, 5}, path));  // goal outside
     EXPECT_TRUE(path.empty());
 }

@@ -9,8 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/pathfinding/PathRequester.h"
-#include "support/WorldTest.h"
 #include "support/ProcessWide.h"
+#include "support/WorldTest.h"
 
 using namespace eng;
 
@@ -42,10 +42,13 @@ public:
     // Requests a path across the grid; records each delivery's frame.
     void Request(const Object* owner = nullptr) {
         requestFrames.push_back(Time().frameCount);
-        seeker->RequestPath(Vec3{1.5f, 1.5f, 0}, Vec3{18.5f, 17.5f, 0}, [this](const PathResult& r) {
-            results.push_back(r);
-            deliveryFrames.push_back(Time().frameCount);
-        }, owner);
+        seeker->RequestPath(
+            Vec3{1.5f, 1.5f, 0}, Vec3{18.5f, 17.5f, 0},
+            [this](const PathResult& r) {
+                results.push_back(r);
+                deliveryFrames.push_back(Time().frameCount);
+            },
+            owner);
     }
 
     Caller* caller = nullptr;
@@ -109,7 +112,9 @@ struct DropCase {
     void (*before)(PathfindingRequester& t, SceneObject* owner);
 };
 
-void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const DropCase kDrops[] = {
     {"PathFinderDestroyed", [](PathfindingRequester& t, SceneObject*) { Destroy(t.finderObject); }},
@@ -119,7 +124,8 @@ const DropCase kDrops[] = {
     {"AgentDeactivated", [](PathfindingRequester& t, SceneObject*) { t.agent->SetActive(false); }},
 };
 
-class PathfindingRequesterDrop : public PathfindingRequester, public ::testing::WithParamInterface<DropCase> {};
+class PathfindingRequesterDrop : public PathfindingRequester,
+                                 public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(PathfindingRequesterDrop, DroppedWithoutACall) {
     SceneObject* owner = world.CreateObject("Owner");

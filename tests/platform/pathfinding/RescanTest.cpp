@@ -2,13 +2,13 @@
 // fixture maze of boxes, circles and polygons; triggers and other layers never block; paths on the maze.
 #include <gtest/gtest.h>
 
-#include "support/FixtureMaze.h"
 #include "GridFixture.h"
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Time.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Register.h"
+#include "support/FixtureMaze.h"
 #include "support/WorldTest.h"
 
 using namespace eng;
@@ -48,7 +48,9 @@ struct ScanCase {
     float nodeSize, agentRadius;
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ScanCase kScans[] = {
     {"game grid at the origin", {0, 0}, 96, 96, 0.5f, 0.4f},
@@ -80,13 +82,12 @@ TEST_P(PathfindingRescanMaze, RasterisedEqualsPerNodeQueries) {
     EXPECT_LT(finder->LastColliderCount(), maze.solids);  // only what the grid covers
 }
 
-INSTANTIATE_TEST_SUITE_P(, PathfindingRescanMaze, ::testing::ValuesIn(kScans),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(, PathfindingRescanMaze, ::testing::ValuesIn(kScans), [](const auto& info) {
+    std::string n = info.param.name;
+    for (auto& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(PathfindingRescan, TriggersAndLayersOutsideTheMaskNeverBlock) {
     using pathtest::AddCollider;
@@ -131,8 +132,8 @@ TEST_F(PathfindingRescan, FollowsTheGridCentreAndMovedColliders) {
     EXPECT_TRUE(g.Walkable(g.NodeAt({0, 0})));
 }
 
-// Paths across the rasterised maze: as short as Dijkstra finds on the same grid, and every leg of the smoothed
-// path stays out of every wall (sampled with physics point queries).
+// Paths across the rasterised maze: as short as Dijkstra finds on the same grid, and every leg of the
+// smoothed path stays out of every wall (sampled with physics point queries).
 TEST_F(PathfindingRescan, PathsAcrossTheMazeAreShortestAndStayOutOfWalls) {
     pathtest::BuildFixtureMaze(world, 5, 5);  // tiles centred on -16 .. 16, all inside the grid
     finder->Rescan();
@@ -141,8 +142,10 @@ TEST_F(PathfindingRescan, PathsAcrossTheMazeAreShortestAndStayOutOfWalls) {
         Vec2 from, to;
     };
     // Spots clear of every tile's dressing: (0.5, 0.5) and (-2.5, 2.5) from a tile centre.
-    const Trip trips[] = {{{-18.5f, -13.5f}, {16.5f, 16.5f}}, {{-15.5f, 16.5f}, {13.5f, -13.5f}},
-                          {{0.5f, 0.5f}, {-10.5f, 10.5f}}, {{8.5f, -7.5f}, {-18.5f, 2.5f}},
+    const Trip trips[] = {{{-18.5f, -13.5f}, {16.5f, 16.5f}},
+                          {{-15.5f, 16.5f}, {13.5f, -13.5f}},
+                          {{0.5f, 0.5f}, {-10.5f, 10.5f}},
+                          {{8.5f, -7.5f}, {-18.5f, 2.5f}},
                           {{16.5f, 0.5f}, {-2.5f, -13.5f}}};
     GridSearch search;
     std::vector<GridCoord> nodes;

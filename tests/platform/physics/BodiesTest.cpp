@@ -129,8 +129,10 @@ TEST_F(PhysicsBodies, IgnoredLayersPassThroughEachOther) {
             Body(a)->MovePosition(Body(a)->position() + Vec2{0.25f, 0});
             Step(1);
         }
-        if (ignore) EXPECT_NEAR(a->position().x, 5, 1e-4f);
-        else EXPECT_LT(a->position().x, 1.02f);
+        if (ignore)
+            EXPECT_NEAR(a->position().x, 5, 1e-4f);
+        else
+            EXPECT_LT(a->position().x, 1.02f);
         EXPECT_EQ(Log(a)->hits.size(), ignore ? 0u : 1u);
         eng::Destroy(a);
         eng::Destroy(w);
@@ -143,7 +145,8 @@ TEST_F(PhysicsBodies, TheMatrixIsReadFromLayersJson) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "physics_layers_test";
     fs::create_directories(dir);
-    std::ofstream(dir / "layers.json") << R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "Tiles",
+    std::ofstream(dir / "layers.json")
+        << R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "Tiles",
         "Water", "UI", "Walls", "Player", "Monsters"],
         "ignoreCollisions": [["Monsters", "Monsters"], ["Nope", "Walls"], "bad", ["Player", "Water"]]})";
     auto roots = eng::Content::Get().Roots();

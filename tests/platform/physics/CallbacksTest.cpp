@@ -48,12 +48,16 @@ TEST_F(PhysicsCallbacks, LeavingTheSimulationEndsContactsAtOnceWithOneExit) {
         {"agent deactivated", [](auto*, auto* a) { a->SetActive(false); }, {"Exit A"}, {}},
         {"agent's collider disabled",
          [](auto*, auto* a) { a->template GetComponent<eng::CircleCollider2D>()->SetEnabled(false); },
-         {"Exit A"}, {"Exit P"}},
-        {"agent's body disabled", [](auto*, auto* a) { a->template GetComponent<eng::Rigidbody2D>()->SetEnabled(false); },
-         {"Exit A"}, {"Exit P"}},
+         {"Exit A"},
+         {"Exit P"}},
+        {"agent's body disabled",
+         [](auto*, auto* a) { a->template GetComponent<eng::Rigidbody2D>()->SetEnabled(false); },
+         {"Exit A"},
+         {"Exit P"}},
         {"pool deactivated", [](auto* p, auto*) { p->SetActive(false); }, {}, {"Exit P"}},
         {"pool's collider disabled",
-         [](auto* p, auto*) { p->template GetComponent<eng::BoxCollider2D>()->SetEnabled(false); }, {"Exit A"},
+         [](auto* p, auto*) { p->template GetComponent<eng::BoxCollider2D>()->SetEnabled(false); },
+         {"Exit A"},
          {"Exit P"}},
     };
     for (const Case& c : cases) {
@@ -142,8 +146,8 @@ TEST_F(PhysicsCallbacks, OverlappingPoolsAreEnteredAndLeftOneByOne) {
 }
 
 TEST_F(PhysicsCallbacks, ACollidersPiecesMakeOneContact) {
-    std::vector<Vec2> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3},
-                              {0, 3}};
+    std::vector<Vec2> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1},
+                              {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
     eng::SceneObject* c = Node("Comb", {20, 0}, kWater);
     AddPoints<eng::PolygonCollider2D>(c, comb, true);
     agent->GetComponent<eng::CircleCollider2D>()->radius = 1.6f;
@@ -174,7 +178,7 @@ TEST_F(PhysicsCallbacks, SolidContactBeginsOnceWithPointsSeenFromEachSide) {
     EXPECT_NEAR(mine.contacts[0].point.x, -1.5f, 0.02f);
     EXPECT_NEAR(mine.contacts[0].point.y, 0, 1e-3f);
     EXPECT_NEAR(mine.contacts[0].normal.x, 1, 1e-4f);  // from the wall towards the agent
-    EXPECT_LT(mine.relativeVelocity.x, 0);           // the agent was moving into the wall
+    EXPECT_LT(mine.relativeVelocity.x, 0);             // the agent was moving into the wall
 
     const eng::Collision2D& theirs = Log(wall)->hits[0];
     EXPECT_EQ(theirs.gameObject, agent);

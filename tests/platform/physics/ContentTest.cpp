@@ -36,7 +36,8 @@ TEST_F(PhysicsContent, ATemplatesCollidersWorkInItsClones) {
     struct Case {
         Vec2 at;
         const char* name;
-    } cases[] = {{{10, 12.2f}, "Wall"}, {{8, 10}, "Water"}, {{12.5f, 7.5f}, "Ramp"}, {{12.5f, 10.5f}, "Cart"}};
+    } cases[] = {
+        {{10, 12.2f}, "Wall"}, {{8, 10}, "Water"}, {{12.5f, 7.5f}, "Ramp"}, {{12.5f, 10.5f}, "Cart"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto found = P::OverlapPointAll(c.at);
@@ -68,7 +69,8 @@ TEST_F(PhysicsContent, ImpossibleValuesNameTheirField) {
     } cases[] = {
         {R"({"type": "BoxCollider2D", "size": [0, 1]})", "size: must be greater than 0 on both axes"},
         {R"({"type": "CircleCollider2D", "radius": -1})", "radius: must be greater than 0"},
-        {R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 0]]})", "points: a polygon needs at least 3 points"},
+        {R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 0]]})",
+         "points: a polygon needs at least 3 points"},
         {R"({"type": "EdgeCollider2D", "points": [[0, 0]]})", "points: an edge needs at least 2 points"},
         {R"({"type": "Rigidbody2D", "mass": 0})", "mass: must be greater than 0"},
     };
@@ -77,7 +79,8 @@ TEST_F(PhysicsContent, ImpossibleValuesNameTheirField) {
         eng::ContentErrors errors;
         Prefab(std::string(R"({"object": {"name": "Bad", "components": [)") + c.component + "]}}", errors);
         ASSERT_FALSE(errors.Empty());
-        EXPECT_NE(errors.messages.front().find("prefabs/test.json"), std::string::npos) << errors.messages.front();
+        EXPECT_NE(errors.messages.front().find("prefabs/test.json"), std::string::npos)
+            << errors.messages.front();
         EXPECT_NE(errors.messages.front().find(c.message), std::string::npos) << errors.messages.front();
     }
 }

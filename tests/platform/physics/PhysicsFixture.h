@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/WorldTest.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/WorldTest.h"
 
 namespace phystest {
 
@@ -54,7 +54,8 @@ protected:
         scene = world.CreateScene("Test");
     }
 
-    eng::SceneObject* Node(const std::string& name, Vec2 pos, int layer = 0, eng::SceneObject* parent = nullptr) {
+    eng::SceneObject* Node(const std::string& name, Vec2 pos, int layer = 0,
+                           eng::SceneObject* parent = nullptr) {
         eng::SceneObject* o = world.CreateObject(name, parent);
         o->layer = layer;
         o->SetPosition({pos.x, pos.y, 0});
@@ -84,7 +85,8 @@ protected:
         return c;
     }
     // A static box on the wall layer.
-    eng::SceneObject* Wall(const std::string& name, Vec2 pos, Vec2 size, int layer = kWalls, bool trigger = false) {
+    eng::SceneObject* Wall(const std::string& name, Vec2 pos, Vec2 size, int layer = kWalls,
+                           bool trigger = false) {
         eng::SceneObject* o = Node(name, pos, layer);
         AddBox(o, size, trigger);
         return o;

@@ -13,7 +13,8 @@ using eng::LayerMask;
 using eng::Physics2D::queriesHitTriggers;
 namespace P = eng::Physics2D;
 
-// Along +x from the origin: a trigger (near face 1.25), a wall (2.5), both on the wall layer, then a tile (4.5).
+// Along +x from the origin: a trigger (near face 1.25), a wall (2.5), both on the wall layer, then a tile
+// (4.5).
 class PhysicsQueries : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -136,7 +137,8 @@ TEST_F(PhysicsQueries, InfiniteRaysKeepTheirPrecision) {
     EXPECT_FALSE(P::Raycast({0, 0}, {0, -1}, -1));
 }
 
-// Overlaps ------------------------------------------------------------------------------------------------------
+// Overlaps
+// ------------------------------------------------------------------------------------------------------
 
 class PhysicsOverlaps : public PhysicsTest {
 protected:
@@ -232,7 +234,8 @@ TEST_F(PhysicsOverlaps, DisabledAndDestroyedCollidersAreNeverFound) {
     EXPECT_EQ(P::OverlapPoint({0, 0}), nullptr);
     EXPECT_FALSE(P::Raycast({-5, 0}, {1, 0}, 10, LayerMask::Only(kTiles)).collider == box);
     Step(1);
-    EXPECT_EQ(Names(P::OverlapBoxAll({0, 0}, {5, 2}, 0, LayerMask::Only(kTiles))), std::vector<std::string>{"B"});
+    EXPECT_EQ(Names(P::OverlapBoxAll({0, 0}, {5, 2}, 0, LayerMask::Only(kTiles))),
+              std::vector<std::string>{"B"});
     EXPECT_EQ(physics->ColliderCount(), 3u);
 }
 
@@ -242,7 +245,8 @@ TEST_F(PhysicsOverlaps, ForEachColliderInAreaUsesTightBounds) {
     d->SetEulerAngles({0, 0, 45});
     auto names = [&](Vec2 lo, Vec2 hi, LayerMask mask) {
         std::vector<std::string> r;
-        P::ForEachColliderInArea(lo, hi, mask, [&](eng::Collider2D& c) { r.push_back(c.gameObject()->name); });
+        P::ForEachColliderInArea(lo, hi, mask,
+                                 [&](eng::Collider2D& c) { r.push_back(c.gameObject()->name); });
         return r;
     };
     EXPECT_EQ(names({0.9f, -0.5f}, {1.5f, 0.5f}, LayerMask::All()), std::vector<std::string>{"A"});
@@ -253,12 +257,14 @@ TEST_F(PhysicsOverlaps, ForEachColliderInAreaUsesTightBounds) {
     EXPECT_EQ(P::OverlapArea({11.1f, 10.8f}, {11.3f, 11}), nullptr);
 }
 
-// Streaming ------------------------------------------------------------------------------------------------------
+// Streaming
+// ------------------------------------------------------------------------------------------------------
 
 using PhysicsStreaming = PhysicsTest;
 
-// Queries look in a grid of the colliders that must follow what comes, goes and moves: points find exactly the
-// colliders that contain them, and short casts (through the grid) agree with long ones (through Box2D's tree).
+// Queries look in a grid of the colliders that must follow what comes, goes and moves: points find exactly
+// the colliders that contain them, and short casts (through the grid) agree with long ones (through Box2D's
+// tree).
 TEST_F(PhysicsStreaming, CollidersThatComeGoAndMoveAreFoundExactly) {
     eng::Random::InitState(5);
     auto random = [](float lo, float hi) { return eng::Random::Range(lo, hi); };
@@ -276,7 +282,8 @@ TEST_F(PhysicsStreaming, CollidersThatComeGoAndMoveAreFoundExactly) {
     statics.push_back(runway);
     colliders.push_back(runway->GetComponent<eng::Collider2D>());
     for (int i = 0; i < 8; ++i) {
-        eng::SceneObject* a = Agent(std::to_string(i) + " agent", {random(-30, 30), random(-30, 30)}, 1, kWalls);
+        eng::SceneObject* a =
+            Agent(std::to_string(i) + " agent", {random(-30, 30), random(-30, 30)}, 1, kWalls);
         Body(a)->SetVelocity({random(-20, 20), random(-20, 20)});
         colliders.push_back(a->GetComponent<eng::Collider2D>());
     }
@@ -286,24 +293,28 @@ TEST_F(PhysicsStreaming, CollidersThatComeGoAndMoveAreFoundExactly) {
             o->SetActive(!o->activeSelf());
         }
         for (int i = 0; i < 10; ++i)
-            statics[size_t(eng::Random::Range(0, int(statics.size())))]->SetPosition({random(-40, 40), random(-40, 40), 0});
+            statics[size_t(eng::Random::Range(0, int(statics.size())))]->SetPosition(
+                {random(-40, 40), random(-40, 40), 0});
         Step(3);
         for (int i = 0; i < 40; ++i) {
             Vec2 p{random(-45, 45), random(-45, 45)};
             std::vector<std::string> want;
             for (eng::Collider2D* c : colliders)
-                if (c->gameObject()->activeInHierarchy() && c->OverlapPoint(p)) want.push_back(c->gameObject()->name);
+                if (c->gameObject()->activeInHierarchy() && c->OverlapPoint(p))
+                    want.push_back(c->gameObject()->name);
             EXPECT_EQ(Names(P::OverlapPointAll(p, LayerMask::All())), want);
         }
         for (int i = 0; i < 10; ++i) {
             Vec2 from{random(-40, 40), random(-40, 40)}, dir{random(-1, 1), random(-1, 1)};
             std::vector<std::string> shortHits, longHits;
-            for (auto& h : P::RaycastAll(from, dir, 20, LayerMask::All())) shortHits.push_back(h.collider->gameObject()->name);
+            for (auto& h : P::RaycastAll(from, dir, 20, LayerMask::All()))
+                shortHits.push_back(h.collider->gameObject()->name);
             for (auto& h : P::RaycastAll(from, dir, 2000, LayerMask::All()))
                 if (h.distance <= 20) longHits.push_back(h.collider->gameObject()->name);
             EXPECT_EQ(shortHits, longHits);
             eng::RaycastHit2D nearest = P::Raycast(from, dir, 20, LayerMask::All());
-            EXPECT_EQ(nearest.collider, longHits.empty() ? nullptr : P::RaycastAll(from, dir, 2000)[0].collider);
+            EXPECT_EQ(nearest.collider,
+                      longHits.empty() ? nullptr : P::RaycastAll(from, dir, 2000)[0].collider);
         }
     }
 }
@@ -322,12 +333,32 @@ TEST_F(PhysicsStreaming, AdditionsStampAndWatchSeeWhatComesIn) {
         {"nothing", [] {}, false},
         {"switched off inside", [&] { inside->SetActive(false); }, false},
         {"switched on inside", [&] { inside->SetActive(true); }, true},
-        {"moved about far away", [&] { far->SetPosition({70, 60, 0}); }, false},
-        {"moved in from far away", [&] { far->SetPosition({3, 1, 0}); }, true},
-        {"built inside", [&] { Wall("New", {1, 3}, {0.5f, 0.5f}); }, true},
+        {"moved about far away",
+         [&] {
+             far->SetPosition({70, 60, 0});
+         },
+         false},
+        {"moved in from far away",
+         [&] {
+             far->SetPosition({3, 1, 0});
+         },
+         true},
+        {"built inside",
+         [&] {
+             Wall("New", {1, 3}, {0.5f, 0.5f});
+         },
+         true},
         {"destroyed inside", [&] { eng::Destroy(far); }, false},
-        {"a body far away", [&] { Body(agent)->SetVelocity({0, 0}); }, false},
-        {"a body coming through", [&] { Body(agent)->SetVelocity({64, 0}); }, true},
+        {"a body far away",
+         [&] {
+             Body(agent)->SetVelocity({0, 0});
+         },
+         false},
+        {"a body coming through",
+         [&] {
+             Body(agent)->SetVelocity({64, 0});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,18 +385,20 @@ TEST_F(PhysicsStreaming, AdditionsStampAndWatchSeeWhatComesIn) {
     EXPECT_EQ(fired, 1);
     P::CancelAreaWatch(watch);
     // Areas too large to keep track of always count as changed.
-    EXPECT_NE(P::AdditionsStamp({-1000, -1000}, {1000, 1000}), P::AdditionsStamp({-1000, -1000}, {1000, 1000}));
+    EXPECT_NE(P::AdditionsStamp({-1000, -1000}, {1000, 1000}),
+              P::AdditionsStamp({-1000, -1000}, {1000, 1000}));
     EXPECT_EQ(P::WatchArea({-1000, -1000}, {1000, 1000}, [] {}), 0u);
 }
 
-// Shapes --------------------------------------------------------------------------------------------------------
+// Shapes
+// --------------------------------------------------------------------------------------------------------
 
 using PhysicsShapes = PhysicsTest;
 
 TEST_F(PhysicsShapes, ConcavePolygonsAreSplitAndExact) {
     // A comb of 12 corners: three teeth pointing up over a bar.
-    std::vector<Vec2> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3},
-                              {0, 3}};
+    std::vector<Vec2> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1},
+                              {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
     AddPoints<eng::PolygonCollider2D>(Node("Comb", {0, 0}), comb);
     for (Vec2 tooth : {Vec2{0.5f, 2}, Vec2{2.5f, 2}, Vec2{4.5f, 2}, Vec2{2.5f, 0.5f}})
         EXPECT_NE(P::OverlapPoint(tooth), nullptr) << tooth.x << "," << tooth.y;
@@ -412,7 +445,8 @@ TEST_F(PhysicsShapes, WorldGeometryFollowsTheNode) {
 TEST(PhysicsConvexPieces, PiecesAreConvexSmallAndCoverThePolygon) {
     auto regular = [](int n, float r) {
         std::vector<Vec2> p;
-        for (int i = 0; i < n; ++i) p.push_back({r * std::cos(6.2831853f * i / n), r * std::sin(6.2831853f * i / n)});
+        for (int i = 0; i < n; ++i)
+            p.push_back({r * std::cos(6.2831853f * i / n), r * std::sin(6.2831853f * i / n)});
         return p;
     };
     auto star = [](int n) {
@@ -448,7 +482,8 @@ TEST(PhysicsConvexPieces, PiecesAreConvexSmallAndCoverThePolygon) {
             EXPECT_LE(piece.size(), 8u);
             for (size_t i = 0; i < piece.size(); ++i) {
                 Vec2 a = piece[i], b = piece[(i + 1) % piece.size()], d = piece[(i + 2) % piece.size()];
-                EXPECT_GT((b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x), 0) << "convex, counter-clockwise";
+                EXPECT_GT((b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x), 0)
+                    << "convex, counter-clockwise";
             }
             area += eng::SignedArea2(piece) * 0.5f;
         }

@@ -12,7 +12,9 @@ namespace {
 using eng::LayerMask;
 namespace P = eng::Physics2D;
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Maze-like walls (touching, overlapping, on the grid's edges) and one of every other kind of piece.
 class PhysicsSnapshot : public PhysicsTest {
@@ -27,7 +29,8 @@ protected:
             }
         eng::SceneObject* turned = Wall("Turned", {2.5f, -2.5f}, {2, 0.5f});
         turned->SetEulerAngles({0, 0, 30});
-        AddPoints<eng::PolygonCollider2D>(Node("Concave", {-5, -5}, kWalls), {{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}});
+        AddPoints<eng::PolygonCollider2D>(Node("Concave", {-5, -5}, kWalls),
+                                          {{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}});
         AddCircle(Node("Pillar", {-2, 2}, kWalls), 0.7f);
         AddPoints<eng::EdgeCollider2D>(Node("Edge", {5, -6}, kWalls), {{0, 0}, {2, 1}, {3, 0}});
         Wall("Trigger", {-1, -6}, {2, 2}, kWalls, true);
@@ -69,9 +72,12 @@ TEST_F(PhysicsSnapshot, RaysAndPointsMatchTheWorldQueriesBitForBit) {
             if (want) {
                 ++hits;
                 ASSERT_EQ(want.collider, got.collider) << "ray " << i;
-                ASSERT_TRUE(SameBits(want.point.x, got.point.x) && SameBits(want.point.y, got.point.y)) << "ray " << i;
-                ASSERT_TRUE(SameBits(want.distance, got.distance) && SameBits(want.fraction, got.fraction)) << "ray " << i;
-                ASSERT_TRUE(SameBits(want.normal.x, got.normal.x) && SameBits(want.normal.y, got.normal.y)) << "ray " << i;
+                ASSERT_TRUE(SameBits(want.point.x, got.point.x) && SameBits(want.point.y, got.point.y))
+                    << "ray " << i;
+                ASSERT_TRUE(SameBits(want.distance, got.distance) && SameBits(want.fraction, got.fraction))
+                    << "ray " << i;
+                ASSERT_TRUE(SameBits(want.normal.x, got.normal.x) && SameBits(want.normal.y, got.normal.y))
+                    << "ray " << i;
             }
             Vec2 p = i % 3 ? o : Vec2{std::round(next() * 160 - 80) / 8, std::round(next() * 160 - 80) / 8};
             ASSERT_TRUE(snap.Covers(p));

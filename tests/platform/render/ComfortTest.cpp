@@ -1,9 +1,9 @@
-// The comfort options as the engine's components apply them: the shake's strength on the follow camera, reduced
-// flashes on lights, flash images and the post effect's pulse, reduced grain and tint on the post effect.
+// The comfort options as the engine's components apply them: the shake's strength on the follow camera,
+// reduced flashes on lights, flash images and the post effect's pulse, reduced grain and tint on the post
+// effect.
 #include <cmath>
 #include <functional>
 
-#include "support/RenderFixture.h"
 #include "platform/app/Comfort.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/render/Light2D.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/RenderFixture.h"
 
 using namespace eng;
 using rendertest::Rgba;
@@ -18,7 +19,6 @@ using rendertest::Rgba;
 namespace {
 class PlatformComfort : public rendertest::RenderTest {
 protected:
-
     // A full-screen image over a black screen, as the jumpscare's flash is made.
     Image* FullScreenImage(Color c, bool flash) {
         auto* root = world.CreateObject("Canvas");

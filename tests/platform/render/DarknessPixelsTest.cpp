@@ -1,8 +1,8 @@
 // Rendered pixels of the darkness with the software renderer offscreen (SDL_VIDEODRIVER=dummy).
-#include "support/RenderFixture.h"
 #include "platform/render/Darkness.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/MeshRenderer2D.h"
+#include "support/RenderFixture.h"
 
 using namespace eng;
 using namespace rendertest;

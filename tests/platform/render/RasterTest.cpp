@@ -1,11 +1,11 @@
 // The software renderer's scan conversion: triangles that share an edge, and the fan of a vision cone closed
-// on itself, cover every pixel once, so a see-through colour over them shows no seams; pixels whose centres lie
-// outside stay as they were.
+// on itself, cover every pixel once, so a see-through colour over them shows no seams; pixels whose centres
+// lie outside stay as they were.
 #include <cmath>
 #include <set>
 
-#include "support/RenderFixture.h"
 #include "platform/render/MeshRenderer2D.h"
+#include "support/RenderFixture.h"
 
 using namespace eng;
 using namespace rendertest;
@@ -52,7 +52,8 @@ TEST_F(PlatformRenderRaster, SharedEdgesAndClosedFansCoverPixelsOnce) {
             }
             mesh = Mesh(v, tris);
         } else {
-            mesh = Mesh({{-3.1f, -2.3f, 0}, {2.9f, -2.6f, 0}, {3.3f, 2.2f, 0}, {-2.7f, 2.4f, 0}}, {0, 1, 2, 0, 2, 3});
+            mesh = Mesh({{-3.1f, -2.3f, 0}, {2.9f, -2.6f, 0}, {3.3f, 2.2f, 0}, {-2.7f, 2.4f, 0}},
+                        {0, 1, 2, 0, 2, 3});
         }
         Step();
         // Inside (well clear of the outline): one value only, half of white over black.

@@ -1,6 +1,6 @@
-#include "support/RenderFixture.h"
 #include "platform/render/MeshRenderer2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/RenderFixture.h"
 
 using namespace eng;
 using namespace rendertest;

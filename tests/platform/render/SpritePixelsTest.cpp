@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "support/RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/Register.h"
+#include "support/RenderFixture.h"
 
 using namespace eng;
 using namespace rendertest;
@@ -224,8 +224,8 @@ TEST_F(PlatformRender, HeadlessDrawsNothingButWarnsAboutScreenshots) {
 
 }  // namespace
 
-// Offscreen frames are the ones kept or written (tests, screenshots), so they show the shake's small camera roll
-// as a window on a graphics card does: the frame turns in one piece.
+// Offscreen frames are the ones kept or written (tests, screenshots), so they show the shake's small camera
+// roll as a window on a graphics card does: the frame turns in one piece.
 TEST_F(PlatformRender, OffscreenDrawsTheCameraShakesSmallRoll) {
     Install();
     Camera* cam = MakeCamera({0, 0, -10}, 5, {0, 0, 0, 1});

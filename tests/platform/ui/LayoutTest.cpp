@@ -2,13 +2,13 @@
 // to fit, whole-number pixel art, and the joystick in portrait.
 #include <cmath>
 
-#include "support/UiFixture.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/UiFixture.h"
 
 using namespace eng;
 
@@ -50,12 +50,15 @@ TEST_F(UiLayoutShapes, CanvasScaleByModeScreenAndDensityFloor) {
         {"shorter side, landscape", Canvas::ScaleMode::ShorterSide, 1, 0, 1280, 720, 1, 1},
         {"shorter side, the same screen turned", Canvas::ScaleMode::ShorterSide, 1, 0, 720, 1280, 1, 1},
         {"shorter side, 1440p", Canvas::ScaleMode::ShorterSide, 1, 0, 2560, 1440, 1, 2},
-        {"shorter side, a 3x phone in portrait", Canvas::ScaleMode::ShorterSide, 1, 0, 390, 844, 3, 1170.0f / 720},
-        {"the floor lifts the phone to 0.75 dp a unit", Canvas::ScaleMode::ShorterSide, 1, 0.75f, 390, 844, 3, 2.25f},
+        {"shorter side, a 3x phone in portrait", Canvas::ScaleMode::ShorterSide, 1, 0, 390, 844, 3,
+         1170.0f / 720},
+        {"the floor lifts the phone to 0.75 dp a unit", Canvas::ScaleMode::ShorterSide, 1, 0.75f, 390, 844, 3,
+         2.25f},
         {"the floor leaves a large screen alone", Canvas::ScaleMode::ShorterSide, 1, 0.75f, 1280, 720, 1, 1},
         {"match height", Canvas::ScaleMode::MatchWidthOrHeight, 1, 0, 720, 1280, 1, 1280.0f / 720},
         {"match width", Canvas::ScaleMode::MatchWidthOrHeight, 0, 0, 720, 1280, 1, 720.0f / 1280},
-        {"half way, in log space", Canvas::ScaleMode::MatchWidthOrHeight, 0.5f, 0, 2560, 720, 1, std::sqrt(2.0f)},
+        {"half way, in log space", Canvas::ScaleMode::MatchWidthOrHeight, 0.5f, 0, 2560, 720, 1,
+         std::sqrt(2.0f)},
     };
     SceneObject* root = nullptr;
     Canvas* c = MakeCanvas(root);
@@ -127,13 +130,16 @@ TEST_F(UiLayoutShapes, RectsCapTheirSizeKeepToTheSafeAreaAndChangeInPortrait) {
 
     SetScreen(1280, 720, 1);  // 1280 x 720 units, 16-unit margins
     ExpectRect(UiLayout::CanvasRectOf(panel), {340, 160, 600, 400}, "wide: capped at 600, centred");
-    ExpectRect(UiLayout::CanvasRectOf(corner), {1280 - 16 - 68, 720 - 16 - 68, 68, 68}, "landscape: safe corner");
+    ExpectRect(UiLayout::CanvasRectOf(corner), {1280 - 16 - 68, 720 - 16 - 68, 68, 68},
+               "landscape: safe corner");
     SetScreen(480, 800, 1);  // 480 x 800 units
     EXPECT_TRUE(canvas->Portrait());
     ExpectRect(UiLayout::CanvasRectOf(panel), {8, 200, 464, 400}, "narrow: fills the width less 16");
-    ExpectRect(UiLayout::CanvasRectOf(corner), {480 - 16 - 68, 400, 68, 68}, "portrait: middle of the right edge");
+    ExpectRect(UiLayout::CanvasRectOf(corner), {480 - 16 - 68, 400, 68, 68},
+               "portrait: middle of the right edge");
     portrait->SetEnabled(false);
-    ExpectRect(UiLayout::CanvasRectOf(corner), {480 - 16 - 68, 800 - 16 - 68, 68, 68}, "a disabled PortraitRect");
+    ExpectRect(UiLayout::CanvasRectOf(corner), {480 - 16 - 68, 800 - 16 - 68, 68, 68},
+               "a disabled PortraitRect");
     // Screen pixels scale with the canvas.
     SetScreen(480, 800, 2);
     ExpectRect(UiLayout::ScreenRectOf(corner), {(480 - 16 - 68) * 2, (800 - 16 - 68) * 2, 136, 136}, "2x");
@@ -170,10 +176,10 @@ TEST_F(UiLayoutShapes, BestFitShrinksTextInWholePixelsDownToItsMinimum) {
 }
 
 TEST_F(UiLayoutShapes, PixelArtDrawsAtWholeScalesAndCoverFillsThePicture) {
-    static Sprite* icon = static_cast<Sprite*>(Content::Get().Adopt(Sprite::FromPixels(
-        32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), "icon")));
-    static Sprite* wide = static_cast<Sprite*>(Content::Get().Adopt(Sprite::FromPixels(
-        256, 144, std::vector<uint8_t>(256 * 144 * 4, 255), "wide")));
+    static Sprite* icon = static_cast<Sprite*>(
+        Content::Get().Adopt(Sprite::FromPixels(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), "icon")));
+    static Sprite* wide = static_cast<Sprite*>(
+        Content::Get().Adopt(Sprite::FromPixels(256, 144, std::vector<uint8_t>(256 * 144 * 4, 255), "wide")));
     SceneObject* root = nullptr;
     MakeCanvas(root);
     SceneObject* o = world.CreateObject("Icon", root);
@@ -192,12 +198,16 @@ TEST_F(UiLayoutShapes, PixelArtDrawsAtWholeScalesAndCoverFillsThePicture) {
     pic->cover = true;
     struct Case {
         float dpW, dpH, ratio;
-        float iconPx;      // the icon's drawn side
-        Rect picture;      // overlay pixels
+        float iconPx;  // the icon's drawn side
+        Rect picture;  // overlay pixels
     } cases[] = {
-        {1280, 720, 1, 32, {0, 0, 1280, 720}},                        // 36 px box: 1x
-        {1280, 720, 2.25f, 64, {0, 0, 2880, 1620}},                     // 81 px box: 2x, not 2.53x
-        {720, 1280, 1, 32, {(720 - 1280 * 256.0f / 144) / 2, 0, 1280 * 256.0f / 144, 1280}},  // portrait: cropped sides
+        {1280, 720, 1, 32, {0, 0, 1280, 720}},       // 36 px box: 1x
+        {1280, 720, 2.25f, 64, {0, 0, 2880, 1620}},  // 81 px box: 2x, not 2.53x
+        {720,
+         1280,
+         1,
+         32,
+         {(720 - 1280 * 256.0f / 144) / 2, 0, 1280 * 256.0f / 144, 1280}},  // portrait: cropped sides
     };
     for (const auto& k : cases) {
         SetScreen(k.dpW, k.dpH, k.ratio);

@@ -1,10 +1,9 @@
 // The notice of a refused scene: drawn over everything along the top of the screen (the top-right corner,
 // where the pause button is, left clear), naming the scene and its first reasons, gone once a scene loads.
-#include "support/RenderFixture.h"
-
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/LoadErrorNotice.h"
+#include "support/RenderFixture.h"
 
 using namespace rendertest;
 
@@ -44,8 +43,9 @@ TEST_F(RenderLoadErrorNotice, ShowsTheRefusalUntilASceneLoads) {
     reasons = {"scenes/broken.json: objects[0](Lamp).colour: unknown object key"};
     EXPECT_EQ(world.Scenes().LoadSceneNow("broken"), nullptr);
     ASSERT_TRUE(notice.Showing());
-    EXPECT_EQ(notice.Lines(), (std::vector<std::string>{"Scene 'broken' could not be loaded",
-                                                         "scenes/broken.json: objects[0](Lamp).colour: unknown object key"}));
+    EXPECT_EQ(notice.Lines(),
+              (std::vector<std::string>{"Scene 'broken' could not be loaded",
+                                        "scenes/broken.json: objects[0](Lamp).colour: unknown object key"}));
     Step();
     EXPECT_TRUE(Reddish(Pixel(4, 4)));
     EXPECT_TRUE(Black(Pixel(kWide - 3, 4)));          // the pause button's corner

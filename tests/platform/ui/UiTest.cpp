@@ -1,7 +1,6 @@
 #include <functional>
 #include <sstream>
 
-#include "support/UiFixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/UiFixture.h"
 
 using namespace eng;
 
@@ -24,8 +24,10 @@ public:
         std::ostringstream s;
         s << m << "(";
         if (a.has) {
-            if (!a.text.empty()) s << a.text;
-            else s << a.number;
+            if (!a.text.empty())
+                s << a.text;
+            else
+                s << a.number;
         }
         s << ")";
         calls.push_back(s.str());
@@ -77,7 +79,12 @@ TEST_F(PlatformUi, RectsFollowAnchorsPivotAndSize) {
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {110, 70, 50, 50}},
         {"top-right, pivot at its corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {60, 30}, {435, 215, 60, 30}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {110, 70, 380, 160}},
-        {"stretched across, fixed height at the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 30},
+        {"stretched across, fixed height at the bottom",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 8},
+         {0, 30},
          {100, 58, 400, 30}},
     };
     for (const Case& c : cases) {
@@ -126,7 +133,8 @@ TEST_F(PlatformUi, ButtonClickCallsBoundMethodsWithTheirArguments) {
         << ErrorsText();
     auto* button = Find("Play")->GetComponent<Button>();
     std::vector<std::string> order;
-    button->onClick.Subscribe([&] { order.push_back("listener after " + std::to_string(rx()->calls.size())); });
+    button->onClick.Subscribe(
+        [&] { order.push_back("listener after " + std::to_string(rx()->calls.size())); });
     Step();
 
     Tap({150, 130});
@@ -165,7 +173,8 @@ TEST_F(PlatformUi, UnknownMethodsAreClearErrors) {
         {"type": "Button", "onClick": [{"target": "#rx", "type": "TestReceiver", "method": "Hti"}]}]})")),
               nullptr);
     ASSERT_FALSE(errors.messages.empty());
-    EXPECT_NE(ErrorsText().find("onClick[0]: TestReceiver on 'Receiver' has no method 'Hti' (it has: Changed, Hit, Take)"),
+    EXPECT_NE(ErrorsText().find(
+                  "onClick[0]: TestReceiver on 'Receiver' has no method 'Hti' (it has: Changed, Hit, Take)"),
               std::string::npos)
         << ErrorsText();
     EXPECT_NE(ErrorsText().find("test.json: objects[1](Canvas).children[0](Play).components[1](Button)"),
@@ -175,7 +184,8 @@ TEST_F(PlatformUi, UnknownMethodsAreClearErrors) {
     EXPECT_EQ(LoadScene(Scene(R"({"name": "B", "components": [)" + At(0, 0, 10, 10) + R"(,
         {"type": "Button", "onClick": [{"target": "#rx", "type": "PauseMenu", "method": "Resume"}]}]})")),
               nullptr);
-    EXPECT_NE(ErrorsText().find("onClick[0]: object 'Receiver' has no behaviour 'PauseMenu'"), std::string::npos)
+    EXPECT_NE(ErrorsText().find("onClick[0]: object 'Receiver' has no behaviour 'PauseMenu'"),
+              std::string::npos)
         << ErrorsText();
 
     // Bound in code (no load-time check): reported at the first click, once, naming the button.
@@ -193,21 +203,27 @@ TEST_F(PlatformUi, UnknownMethodsAreClearErrors) {
     Tap({50, 50});
     Tap({50, 50});
     ASSERT_EQ(logs.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(logs.Has("UI 'Late': onClick[0]: TestReceiver on 'Receiver' has no method 'Nothing' (it has: Changed, "
-                         "Hit, Take)"))
+    EXPECT_TRUE(logs.Has(
+        "UI 'Late': onClick[0]: TestReceiver on 'Receiver' has no method 'Nothing' (it has: Changed, "
+        "Hit, Take)"))
         << logs.entries[0].text;
 }
 
 TEST_F(PlatformUi, TheTopmostControlTakesThePress) {
-    ASSERT_NE(LoadScene(R"({"name": "ui", "objects": [{"name": "Receiver", "id": "rx", "components": [{"type": "TestReceiver"}]},
+    ASSERT_NE(
+        LoadScene(
+            R"({"name": "ui", "objects": [{"name": "Receiver", "id": "rx", "components": [{"type": "TestReceiver"}]},
       {"name": "Low", "components": [{"type": "Canvas", "sortingOrder": 5}], "children": [
-        {"name": "Back", "components": [)" + At(0, 0, 300, 300) + R"(, {"type": "Button", "onClick": [
+        {"name": "Back", "components": [)" +
+            At(0, 0, 300, 300) + R"(, {"type": "Button", "onClick": [
           {"target": "#rx", "type": "TestReceiver", "method": "Hit", "argumentText": "back"}]}]},
-        {"name": "Front", "components": [)" + At(100, 100, 300, 300) + R"(, {"type": "Button", "onClick": [
+        {"name": "Front", "components": [)" +
+            At(100, 100, 300, 300) + R"(, {"type": "Button", "onClick": [
           {"target": "#rx", "type": "TestReceiver", "method": "Hit", "argumentText": "front"}]}]}]},
       {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 9}], "children": [
-        {"name": "Panel", "components": [)" + At(350, 350, 100, 100) + R"(, {"type": "Image", "raycastTarget": true}]}]}]})"),
-              nullptr)
+        {"name": "Panel", "components": [)" +
+            At(350, 350, 100, 100) + R"(, {"type": "Image", "raycastTarget": true}]}]}]})"),
+        nullptr)
         << ErrorsText();
     Step();
     Tap({150, 150});  // both buttons: the later one is on top
@@ -220,15 +236,18 @@ TEST_F(PlatformUi, InputFieldFocusTypingAndEvents) {
     auto field = [](const char* name, float x, int index) {
         return std::string(R"({"name": ")") + name + R"(", "components": [)" + At(x, 100, 60, 80) +
                R"(, {"type": "InputField", "onValueChanged": [{"target": "#rx", "type": "TestReceiver", "method": "Changed",
-                 "argument": )" + std::to_string(index) + R"(}], "onSelect": [{"target": "#rx", "type": "TestReceiver",
-                 "method": "Hit", "argumentText": "select )" + name + R"("}]}]})";
+                 "argument": )" +
+               std::to_string(index) + R"(}], "onSelect": [{"target": "#rx", "type": "TestReceiver",
+                 "method": "Hit", "argumentText": "select )" +
+               name + R"("}]}]})";
     };
     ASSERT_NE(LoadScene(Scene(field("D1", 100, 1) + "," + field("D2", 200, 2))), nullptr) << ErrorsText();
     auto* d1 = Find("D1")->GetComponent<InputField>();
     auto* d2 = Find("D2")->GetComponent<InputField>();
     std::vector<std::string> texts;
     d1->onValueChanged.Subscribe([&](const std::string& t) { texts.push_back(t); });
-    // Like a code entry: a typed digit moves the focus to the next field, whose selection is marked as automatic.
+    // Like a code entry: a typed digit moves the focus to the next field, whose selection is marked as
+    // automatic.
     bool automatic = false;
     std::vector<bool> seenAutomatic;
     d2->onSelect.Subscribe([&](const std::string&) { seenAutomatic.push_back(automatic); });
@@ -303,7 +322,8 @@ TEST_F(PlatformUi, SliderDragAndValueEvents) {
     Input::InjectPointer(kMousePointerId, TouchPhase::Ended, {900, 400});
     Step();
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 2.0f}));
-    EXPECT_EQ(rx()->calls, (std::vector<std::string>{"Hit(0.5)", "Hit(2)"})) << "the value goes to unbound arguments";
+    EXPECT_EQ(rx()->calls, (std::vector<std::string>{"Hit(0.5)", "Hit(2)"}))
+        << "the value goes to unbound arguments";
 
     s->SetValue(7);
     EXPECT_EQ(s->value, 2.0f) << "clamped, unchanged: no event";

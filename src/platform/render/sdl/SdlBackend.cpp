@@ -214,7 +214,8 @@ void SdlBackend::FollowScreenSize() {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
     if (!StartOffscreen(w, h)) {
-        Log::Error("render: cannot resize the offscreen screen to " + std::to_string(w) + "x" + std::to_string(h));
+        Log::Error("render: cannot resize the offscreen screen to " + std::to_string(w) + "x" +
+                   std::to_string(h));
         StartOffscreen(std::max(w_, 16), std::max(h_, 16));
     }
 }
@@ -875,7 +876,8 @@ Vec2 SdlBackend::MeasureText(std::string_view text, float pixelHeight, float wra
 void WindowSizeForDisplay(int usableW, int usableH, int& w, int& h) {
     if (usableW <= 0 || usableH <= 0) return;
     const bool tall = usableH > usableW;
-    const float longMax = float(tall ? usableH : usableW) * 0.85f, shortMax = float(tall ? usableW : usableH) * 0.85f;
+    const float longMax = float(tall ? usableH : usableW) * 0.85f,
+                shortMax = float(tall ? usableW : usableH) * 0.85f;
     const float longSide = std::max(std::min(longMax, shortMax * 16.0f / 9.0f), 640.0f);
     const int l = int(longSide) / 16 * 16, s = l * 9 / 16;
     w = tall ? s : l;

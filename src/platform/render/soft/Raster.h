@@ -1,7 +1,7 @@
 #pragma once
-// Internal to the software backend: the pixel arithmetic and the triangle scan converter, on 32-bit pixels laid
-// out as SDL's ARGB8888 (a << 24 | r << 16 | g << 8 | b). Plain C++ that compilers vectorise where the loops
-// allow; no intrinsics.
+// Internal to the software backend: the pixel arithmetic and the triangle scan converter, on 32-bit pixels
+// laid out as SDL's ARGB8888 (a << 24 | r << 16 | g << 8 | b). Plain C++ that compilers vectorise where the
+// loops allow; no intrinsics.
 //
 // Triangles cover the pixels whose centres lie inside them, with a top-left rule on the edges, so that
 // triangles sharing an edge (a fan) cover every pixel along it exactly once.
@@ -15,16 +15,28 @@ namespace eng::soft {
 
 using Px = uint32_t;
 
-inline constexpr int A(Px p) { return int(p >> 24); }
-inline constexpr int R(Px p) { return int((p >> 16) & 0xFF); }
-inline constexpr int G(Px p) { return int((p >> 8) & 0xFF); }
-inline constexpr int B(Px p) { return int(p & 0xFF); }
+inline constexpr int A(Px p) {
+    return int(p >> 24);
+}
+inline constexpr int R(Px p) {
+    return int((p >> 16) & 0xFF);
+}
+inline constexpr int G(Px p) {
+    return int((p >> 8) & 0xFF);
+}
+inline constexpr int B(Px p) {
+    return int(p & 0xFF);
+}
 inline constexpr Px Pack(int a, int r, int g, int b) {
     return Px(a) << 24 | Px(r) << 16 | Px(g) << 8 | Px(b);
 }
 // x / 255 rounded, for x in [0, 255 * 255].
-inline constexpr int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-inline uint8_t U8(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+inline constexpr int Div255(int x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+inline uint8_t U8(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // src over dst with coverage `a` (0..255) of the source colour.
 inline Px Blend(Px dst, int r, int g, int b, int a) {
@@ -124,8 +136,9 @@ struct PolygonScratch {
 };
 
 // A polygon's pixels (non-zero winding), row by row, as ScanTriangle gives them: fn(y, x0, x1). `xy` holds n
-// points (x, y pairs), closed from the last to the first. A fan of triangles around one centre is this polygon
-// through the centre and the fan's outer points, and costs a few crossings a row instead of a setup per sliver.
+// points (x, y pairs), closed from the last to the first. A fan of triangles around one centre is this
+// polygon through the centre and the fan's outer points, and costs a few crossings a row instead of a setup
+// per sliver.
 template <class F>
 void ScanPolygon(const float* xy, int n, int w, int h, PolygonScratch& s, F&& fn) {
     if (n < 3) return;

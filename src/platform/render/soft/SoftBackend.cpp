@@ -40,7 +40,9 @@ using soft::Pack;
 using soft::Px;
 using soft::U8;
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 constexpr int kMinWindowSide = 320;
 
@@ -102,7 +104,8 @@ public:
     int Width() const override { return w_; }
     int Height() const override { return h_; }
     void DrawSprite(const SpriteDraw& d) override;
-    void DrawGeometry(const std::vector<Vertex2D>& v, const std::vector<int>& idx, const Sprite* texture) override;
+    void DrawGeometry(const std::vector<Vertex2D>& v, const std::vector<int>& idx,
+                      const Sprite* texture) override;
     void DrawGlow(const LightDraw& l) override;
     void DrawDarkness(const DarknessDraw& d) override;
     void PostProcess(const PostDraw& p) override;
@@ -116,8 +119,8 @@ public:
     void DrawSprite(const Sprite* s, const Rect& r, Color tint, float angleDeg) override;
     using OverlayContext::DrawSprite9;
     void DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Color tint, float cornerScale) override;
-    void DrawText(std::string_view text, const Rect& r, float pixelHeight, Color c, TextAlignH h, TextAlignV v,
-                  bool wrap) override;
+    void DrawText(std::string_view text, const Rect& r, float pixelHeight, Color c, TextAlignH h,
+                  TextAlignV v, bool wrap) override;
     Vec2 MeasureText(std::string_view text, float pixelHeight, float wrapWidth) override;
 
 private:
@@ -160,14 +163,15 @@ private:
     void Blit(const Image& im, int x, int y, Color mod, Color tint);
     // Samples `im` over the screen rect (l, t, w, h) turned by `angle` degrees clockwise around
     // (l + px, t + py), nearest texel, with flips.
-    void Sample(const Image& im, float l, float t, float w, float h, float px, float py, float angle, bool flipX,
-                bool flipY, Color mod, Color tint, int sx = 0, int sy = 0, int sw = -1, int sh = -1);
+    void Sample(const Image& im, float l, float t, float w, float h, float px, float py, float angle,
+                bool flipX, bool flipY, Color mod, Color tint, int sx = 0, int sy = 0, int sw = -1,
+                int sh = -1);
     void FillTriangles(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx,
                        Color mul, bool overwrite, bool keepAlpha);
     // A fan of one colour as one polygon; false when `idx` is not such a fan.
     template <class C>
-    bool FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx, C&& colour,
-                 bool overwrite);
+    bool FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx,
+                 C&& colour, bool overwrite);
     void Lights(std::vector<Px>& target, const std::vector<LightDraw>& lights, bool black);
     // Applies the pending darkness (and, when `post` is given, the post effect) to the frame.
     void Compose(const PostDraw* post);
@@ -183,9 +187,9 @@ private:
     bool videoInit_ = false;
     int w_ = 0, h_ = 0;
     int64_t frame_ = 0;
-    std::vector<Px> fb_;          // the frame
-    std::vector<Px> light_;       // the darkness's light map
-    std::vector<Px> tintMap_;     // the darkness's colour, where it is not black
+    std::vector<Px> fb_;       // the frame
+    std::vector<Px> light_;    // the darkness's light map
+    std::vector<Px> tintMap_;  // the darkness's colour, where it is not black
     bool darkPending_ = false;
     bool tinted_ = false;
     // Per-pixel factors of the post effect for one strength: how much of the world shows (vignette, tint and
@@ -225,7 +229,8 @@ bool SoftBackend::Start(const EngineConfig& config) {
     if (config.video == EngineConfig::Video::Window) {
         // A window shows the frame through whatever SDL renderer it has (the copy is all it does).
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Warning(std::string("render: no video (") + SDL_GetError() + "); rendering offscreen instead");
+            Log::Warning(std::string("render: no video (") + SDL_GetError() +
+                         "); rendering offscreen instead");
         } else {
             videoInit_ = true;
             int ww = config.DpWidth(), wh = config.DpHeight();
@@ -234,8 +239,8 @@ bool SoftBackend::Start(const EngineConfig& config) {
             if (!config.SizeGiven() && SDL_GetDisplayUsableBounds(0, &usable) == 0)
                 WindowSizeForDisplay(usable.w, usable.h, ww, wh);
 #endif
-            window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       ww, wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_) {
                 SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
                 Uint32 flags = Application::Options().vSyncCount > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -299,7 +304,8 @@ const Image* SoftBackend::VariantOf(const VariantKey& k) {
         for (int y = 0; y < k.h; ++y)
             for (int x = 0; x < k.w; ++x) {
                 // Back from the screen to the unturned rect: turn the offset from the centre the other way.
-                float u = float(x) + 0.5f - float(k.w) * 0.5f, v = float(y) + 0.5f - float(k.h) * 0.5f, pu = u, pv = v;
+                float u = float(x) + 0.5f - float(k.w) * 0.5f, v = float(y) + 0.5f - float(k.h) * 0.5f,
+                      pu = u, pv = v;
                 if (k.quarter == 1)
                     pu = v, pv = -u;
                 else if (k.quarter == 2)
@@ -411,7 +417,8 @@ void SoftBackend::Sample(const Image& im, float l, float t, float w, float h, fl
         for (float v : {t, t + h}) {
             const float dx = u - cxp, dy = v - cyp;
             const float X = cxp + c * dx - s * dy, Y = cyp + s * dx + c * dy;
-            minx = std::min(minx, X), maxx = std::max(maxx, X), miny = std::min(miny, Y), maxy = std::max(maxy, Y);
+            minx = std::min(minx, X), maxx = std::max(maxx, X), miny = std::min(miny, Y),
+            maxy = std::max(maxy, Y);
         }
     const int x0 = std::max(0, int(std::floor(minx))), x1 = std::min(w_, int(std::ceil(maxx)));
     const int y0 = std::max(0, int(std::floor(miny))), y1 = std::min(h_, int(std::ceil(maxy)));
@@ -464,23 +471,25 @@ void SoftBackend::DrawSprite(const SpriteDraw& d) {
         const float fw = odd ? d.h : d.w, fh = odd ? d.w : d.h;
         const float left = angle == 0 ? d.x - d.pivotX : d.x - fw * 0.5f,
                     top = angle == 0 ? d.y - d.pivotY : d.y - fh * 0.5f;
-        const float x0 = std::round(left), x1 = std::round(left + fw), y0 = std::round(top), y1 = std::round(top + fh);
+        const float x0 = std::round(left), x1 = std::round(left + fw), y0 = std::round(top),
+                    y1 = std::round(top + fh);
         const int W = int(x1 - x0), H = int(y1 - y0);
         if (W < 1 || H < 1) return;
         if (x1 < 0 || y1 < 0 || x0 > float(w_) || y0 > float(h_)) return;
         if (d.steadySize && size_t(W) * size_t(H) <= (size_t(1) << 22)) {
-            if (const Image* v = VariantOf({d.sprite, d.sprite->Generation(), W, H, quarter, d.flipX, d.flipY}))
+            if (const Image* v =
+                    VariantOf({d.sprite, d.sprite->Generation(), W, H, quarter, d.flipX, d.flipY}))
                 Blit(*v, int(x0), int(y0), d.color, d.tint);
             return;
         }
     }
     if (const Image* im = OriginalOf(d.sprite))
-        Sample(*im, d.x - d.pivotX, d.y - d.pivotY, d.w, d.h, d.pivotX, d.pivotY, angle, d.flipX, d.flipY, d.color,
-               d.tint);
+        Sample(*im, d.x - d.pivotX, d.y - d.pivotY, d.w, d.h, d.pivotX, d.pivotY, angle, d.flipX, d.flipY,
+               d.color, d.tint);
 }
 
-void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx,
-                                Color mul, bool overwrite, bool keepAlpha) {
+void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Vertex2D>& v,
+                                const std::vector<int>& idx, Color mul, bool overwrite, bool keepAlpha) {
     const int n = int(v.size());
     auto colour = [&](const Vertex2D& x, int k) {
         const float m[4] = {mul.r, mul.g, mul.b, keepAlpha ? 1.0f : mul.a};
@@ -495,8 +504,8 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
         const Vertex2D &a = v[size_t(i0)], &b = v[size_t(i1)], &c = v[size_t(i2)];
         int q[3][4];
         for (int k = 0; k < 4; ++k) q[0][k] = colour(a, k), q[1][k] = colour(b, k), q[2][k] = colour(c, k);
-        const bool sameRgb = q[0][0] == q[1][0] && q[0][0] == q[2][0] && q[0][1] == q[1][1] && q[0][1] == q[2][1] &&
-                             q[0][2] == q[1][2] && q[0][2] == q[2][2];
+        const bool sameRgb = q[0][0] == q[1][0] && q[0][0] == q[2][0] && q[0][1] == q[1][1] &&
+                             q[0][1] == q[2][1] && q[0][2] == q[1][2] && q[0][2] == q[2][2];
         const int r = q[0][0], g = q[0][1], bl = q[0][2];
         if (sameRgb && q[0][3] == q[1][3] && q[0][3] == q[2][3]) {
             const int al = q[0][3];
@@ -504,8 +513,10 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
             const Px solid = Pack(255, r, g, bl);
             soft::ScanTriangle(a.x, a.y, b.x, b.y, c.x, c.y, w_, h_, [&](int y, int x0, int x1) {
                 Px* row = &target[size_t(y) * size_t(w_)];
-                if (overwrite || al == 255) std::fill(row + x0, row + x1, solid);
-                else soft::BlendSpan(row + x0, x1 - x0, r, g, bl, al);
+                if (overwrite || al == 255)
+                    std::fill(row + x0, row + x1, solid);
+                else
+                    soft::BlendSpan(row + x0, x1 - x0, r, g, bl, al);
             });
             continue;
         }
@@ -528,7 +539,8 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
             if (sameRgb && !overwrite) {
                 // The darkness's feathered edge: one colour, its coverage varying.
                 cover_.resize(size_t(x1 - x0));
-                for (int x = x0; x < x1; ++x, f[3] += dxs[3]) cover_[size_t(x - x0)] = uint8_t(std::clamp(int(f[3]), 0, 255));
+                for (int x = x0; x < x1; ++x, f[3] += dxs[3])
+                    cover_[size_t(x - x0)] = uint8_t(std::clamp(int(f[3]), 0, 255));
                 soft::BlendCoverage(row + x0, x1 - x0, r, g, bl, cover_.data());
                 return;
             }
@@ -542,8 +554,8 @@ void SoftBackend::FillTriangles(std::vector<Px>& target, const std::vector<Verte
 }
 
 template <class C>
-bool SoftBackend::FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& v, const std::vector<int>& idx,
-                          C&& colour, bool overwrite) {
+bool SoftBackend::FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& v,
+                          const std::vector<int>& idx, C&& colour, bool overwrite) {
     const int n = int(v.size());
     const int c = idx[0];
     if (c < 0 || c >= n) return false;
@@ -554,7 +566,8 @@ bool SoftBackend::FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& 
     for (size_t t = 0; t + 2 < idx.size(); t += 3) {
         const int a = idx[t + 1], b = idx[t + 2];
         if (idx[t] != c || a < 0 || b < 0 || a >= n || b >= n || (last >= 0 && a != last)) return false;
-        if (!(v[size_t(a)].color == v[size_t(c)].color) || !(v[size_t(b)].color == v[size_t(c)].color)) return false;
+        if (!(v[size_t(a)].color == v[size_t(c)].color) || !(v[size_t(b)].color == v[size_t(c)].color))
+            return false;
         if (last < 0) poly_.push_back(v[size_t(a)].x), poly_.push_back(v[size_t(a)].y);
         poly_.push_back(v[size_t(b)].x);
         poly_.push_back(v[size_t(b)].y);
@@ -566,13 +579,16 @@ bool SoftBackend::FillFan(std::vector<Px>& target, const std::vector<Vertex2D>& 
     const Px solid = Pack(255, r, g, bl);
     soft::ScanPolygon(poly_.data(), int(poly_.size() / 2), w_, h_, polygon_, [&](int y, int x0, int x1) {
         Px* row = &target[size_t(y) * size_t(w_)];
-        if (overwrite || al == 255) std::fill(row + x0, row + x1, solid);
-        else soft::BlendSpan(row + x0, x1 - x0, r, g, bl, al);
+        if (overwrite || al == 255)
+            std::fill(row + x0, row + x1, solid);
+        else
+            soft::BlendSpan(row + x0, x1 - x0, r, g, bl, al);
     });
     return true;
 }
 
-void SoftBackend::DrawGeometry(const std::vector<Vertex2D>& v, const std::vector<int>& idx, const Sprite* texture) {
+void SoftBackend::DrawGeometry(const std::vector<Vertex2D>& v, const std::vector<int>& idx,
+                               const Sprite* texture) {
     if (v.empty() || idx.empty()) return;
     if (darkPending_) Compose(nullptr);
     if (!texture) {
@@ -639,7 +655,8 @@ const SoftBackend::Disc& SoftBackend::DiscOf(float radius, float inner) {
 // of pixel x (a disc made once per size, full inside innerRadius, fading smoothly to nothing at radius).
 template <class F>
 void ForLightDisc(const uint8_t* cover, int size, const LightDraw& l, int w, int h, F&& fn) {
-    const int left = int(std::lround(l.x - float(size) * 0.5f)), top = int(std::lround(l.y - float(size) * 0.5f));
+    const int left = int(std::lround(l.x - float(size) * 0.5f)),
+              top = int(std::lround(l.y - float(size) * 0.5f));
     const int x0 = std::max(0, left), x1 = std::min(w, left + size);
     const int y0 = std::max(0, top), y1 = std::min(h, top + size);
     if (x0 >= x1) return;
@@ -658,8 +675,9 @@ void SoftBackend::DrawGlow(const LightDraw& l) {
         for (int x = x0; x < x1; ++x) {
             const int c = cover[x - x0];
             const Px p = row[x];
-            row[x] = Pack(255, std::min(255, soft::R(p) + Div255(cr * c)), std::min(255, soft::G(p) + Div255(cg * c)),
-                          std::min(255, soft::B(p) + Div255(cb * c)));
+            row[x] =
+                Pack(255, std::min(255, soft::R(p) + Div255(cr * c)),
+                     std::min(255, soft::G(p) + Div255(cg * c)), std::min(255, soft::B(p) + Div255(cb * c)));
         }
     });
 }
@@ -667,14 +685,17 @@ void SoftBackend::DrawGlow(const LightDraw& l) {
 void SoftBackend::Lights(std::vector<Px>& target, const std::vector<LightDraw>& lights, bool black) {
     for (const auto& l : lights) {
         if (l.radius <= 0) continue;
-        const int cr = black ? 0 : U8(l.color.r), cg = black ? 0 : U8(l.color.g), cb = black ? 0 : U8(l.color.b);
+        const int cr = black ? 0 : U8(l.color.r), cg = black ? 0 : U8(l.color.g),
+                  cb = black ? 0 : U8(l.color.b);
         const int k = U8(l.intensity);
         const Disc& disc = DiscOf(l.radius, l.innerRadius / l.radius);
-        ForLightDisc(disc.cover.data(), disc.size, l, w_, h_, [&](int y, int x0, int x1, const uint8_t* cover) {
-            cover_.resize(size_t(x1 - x0));
-            for (int x = 0; x < x1 - x0; ++x) cover_[size_t(x)] = uint8_t(Div255(cover[x] * k));
-            soft::BlendCoverage(&target[size_t(y) * size_t(w_) + size_t(x0)], x1 - x0, cr, cg, cb, cover_.data());
-        });
+        ForLightDisc(disc.cover.data(), disc.size, l, w_, h_,
+                     [&](int y, int x0, int x1, const uint8_t* cover) {
+                         cover_.resize(size_t(x1 - x0));
+                         for (int x = 0; x < x1 - x0; ++x) cover_[size_t(x)] = uint8_t(Div255(cover[x] * k));
+                         soft::BlendCoverage(&target[size_t(y) * size_t(w_) + size_t(x0)], x1 - x0, cr, cg,
+                                             cb, cover_.data());
+                     });
     }
 }
 
@@ -699,11 +720,11 @@ void SoftBackend::DrawDarkness(const DarknessDraw& d) {
 }
 
 // The post effect's parts in the order they are laid over the frame: the chromatic split, the pulse (added
-// red), the tint (blended), the vignette (black blended by its per-pixel alpha), the grain (grey noise blended).
-// Tint, vignette and grain fold into per-pixel factors made once for their strengths, byte for byte so that
-// the pass over the frame is one simple loop: out = x * keep / 255 + tint + noise, where x is the frame after
-// the darkness and the pulse, keep = (1 - tint)(1 - vignette)(1 - grain), tint = its colour times its share
-// after vignette and grain, noise = the grain times its strength.
+// red), the tint (blended), the vignette (black blended by its per-pixel alpha), the grain (grey noise
+// blended). Tint, vignette and grain fold into per-pixel factors made once for their strengths, byte for byte
+// so that the pass over the frame is one simple loop: out = x * keep / 255 + tint + noise, where x is the
+// frame after the darkness and the pulse, keep = (1 - tint)(1 - vignette)(1 - grain), tint = its colour times
+// its share after vignette and grain, noise = the grain times its strength.
 void SoftBackend::MakeFactors(const PostDraw& p, int tintA, int vignetteA, int grainA) {
     const int tr = U8(p.tint.r), tg = U8(p.tint.g), tb = U8(p.tint.b);
     const int key[5] = {tintA, vignetteA, grainA, w_ * 65536 + h_, tr << 16 | tg << 8 | tb};
@@ -715,7 +736,8 @@ void SoftBackend::MakeFactors(const PostDraw& p, int tintA, int vignetteA, int g
     const float level = float(vignetteA) / 64.0f, ta = float(tintA) / 255.0f, ga = float(grainA) / 255.0f;
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
-            const float dx = (float(x) + 0.5f) / float(w_) * 2 - 1, dy = (float(y) + 0.5f) / float(h_) * 2 - 1;
+            const float dx = (float(x) + 0.5f) / float(w_) * 2 - 1,
+                        dy = (float(y) + 0.5f) / float(h_) * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f);  // 1 in the corners
             const float v = float(U8(Smooth(std::clamp((r - 0.35f) / 0.65f, 0.0f, 1.0f)) * level)) / 255.0f;
             const float share = ta * (1 - v) * (1 - ga);
@@ -723,7 +745,8 @@ void SoftBackend::MakeFactors(const PostDraw& p, int tintA, int vignetteA, int g
             uint8_t* t = &tintShare_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
             k[0] = k[1] = k[2] = U8((1 - ta) * (1 - v) * (1 - ga));
             k[3] = 255;  // ARGB8888 bytes: b, g, r, a
-            t[0] = U8(float(tb) / 255 * share), t[1] = U8(float(tg) / 255 * share), t[2] = U8(float(tr) / 255 * share);
+            t[0] = U8(float(tb) / 255 * share), t[1] = U8(float(tg) / 255 * share),
+            t[2] = U8(float(tr) / 255 * share);
             t[3] = 0;
         }
     // The grain: 128 rows of noise, each a little over a screen wide, so that any shift of the tiles is a
@@ -751,7 +774,8 @@ void Darken(uint8_t* out, const uint8_t* world, const uint8_t* light, const uint
     }
 }
 // One row's bytes through the post effect's factors.
-void Finish(uint8_t* out, const uint8_t* x, const uint8_t* keep, const uint8_t* tint, const uint8_t* grain, size_t n) {
+void Finish(uint8_t* out, const uint8_t* x, const uint8_t* keep, const uint8_t* tint, const uint8_t* grain,
+            size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const uint32_t c = uint32_t(Div255(x[i] * keep[i])) + tint[i] + grain[i];
         out[i] = uint8_t(c > 255 ? 255 : c);
@@ -793,8 +817,10 @@ void SoftBackend::Compose(const PostDraw* p) {
             continue;
         }
         // The split reads red from further left, so the row is darkened aside first.
-        if (dark) Darken(tmp, out, light, tm, n);
-        else std::memcpy(tmp, out, n);
+        if (dark)
+            Darken(tmp, out, light, tm, n);
+        else
+            std::memcpy(tmp, out, n);
         if (shift || pulse) {
             Px* px = row_.data();
             for (int x = w_ - 1; x >= 0; --x) {
@@ -803,8 +829,10 @@ void SoftBackend::Compose(const PostDraw* p) {
                 px[x] = (px[x] & 0xFF00FFFFu) | Px(r) << 16;
             }
         }
-        if (post) Finish(out, tmp, keep, share, grain, n);
-        else std::memcpy(out, tmp, n);
+        if (post)
+            Finish(out, tmp, keep, share, grain, n);
+        else
+            std::memcpy(out, tmp, n);
     }
 }
 
@@ -816,8 +844,8 @@ void SoftBackend::PostProcess(const PostDraw& p) {
     Compose(&p);
 }
 
-// The camera's small roll: the finished world turned clockwise by `deg` around the centre and scaled by `zoom`
-// (which covers the corners), nearest pixel; each row walks its source line with a fixed step.
+// The camera's small roll: the finished world turned clockwise by `deg` around the centre and scaled by
+// `zoom` (which covers the corners), nearest pixel; each row walks its source line with a fixed step.
 void SoftBackend::Turn(float deg, float zoom) {
     turned_.resize(fb_.size());
     float s, c;
@@ -832,7 +860,7 @@ void SoftBackend::Turn(float deg, float zoom) {
         for (int x = 0; x < w_; ++x, sx += stepX, sy += stepY) {
             const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
             out[x] = (ix >= 0 && iy >= 0 && ix < w_ && iy < h_) ? fb_[size_t(iy) * size_t(w_) + size_t(ix)]
-                                                                 : Px(0xFF000000u);
+                                                                : Px(0xFF000000u);
         }
     }
     fb_.swap(turned_);
@@ -865,7 +893,8 @@ void SoftBackend::Present() {
     if (darkPending_) Compose(nullptr);
     if (presenter_) {
         if (!screen_)
-            screen_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+            screen_ =
+                SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
         if (screen_) {
             SDL_UpdateTexture(screen_, nullptr, fb_.data(), w_ * 4);
             SDL_RenderCopy(presenter_, screen_, nullptr, nullptr);
@@ -875,22 +904,28 @@ void SoftBackend::Present() {
     constexpr int kTextEvictFrames = 120;
     if (frame_ % kTextEvictFrames == 0)
         for (auto it = text_.begin(); it != text_.end();) {
-            if (frame_ - it->second.used > kTextEvictFrames) it = text_.erase(it);
-            else ++it;
+            if (frame_ - it->second.used > kTextEvictFrames)
+                it = text_.erase(it);
+            else
+                ++it;
         }
 }
 
 void SoftBackend::FillRect(const Rect& r, Color c) {
     if (darkPending_) Compose(nullptr);
     // Pixels whose centres lie in the rect.
-    const int x0 = std::max(0, int(std::ceil(r.x - 0.5f))), x1 = std::min(w_, int(std::ceil(r.x + r.w - 0.5f)));
-    const int y0 = std::max(0, int(std::ceil(r.y - 0.5f))), y1 = std::min(h_, int(std::ceil(r.y + r.h - 0.5f)));
+    const int x0 = std::max(0, int(std::ceil(r.x - 0.5f))),
+              x1 = std::min(w_, int(std::ceil(r.x + r.w - 0.5f)));
+    const int y0 = std::max(0, int(std::ceil(r.y - 0.5f))),
+              y1 = std::min(h_, int(std::ceil(r.y + r.h - 0.5f)));
     const int cr = U8(c.r), cg = U8(c.g), cb = U8(c.b), ca = U8(c.a);
     if (ca == 0) return;
     for (int y = y0; y < y1; ++y) {
         Px* row = &fb_[size_t(y) * size_t(w_)];
-        if (ca == 255) std::fill(row + x0, row + x1, Pack(255, cr, cg, cb));
-        else if (x0 < x1) soft::BlendSpan(row + x0, x1 - x0, cr, cg, cb, ca);
+        if (ca == 255)
+            std::fill(row + x0, row + x1, Pack(255, cr, cg, cb));
+        else if (x0 < x1)
+            soft::BlendSpan(row + x0, x1 - x0, cr, cg, cb, ca);
     }
 }
 
@@ -911,10 +946,12 @@ void SoftBackend::DrawSprite9(const Sprite* s, const Rect& r, float borderPx, Co
     const int b = std::clamp(int(std::lround(borderPx)), 0, std::min(sw, sh) / 2);
     const float d = std::min({float(b) * std::max(cornerScale, 0.0f), r.w * 0.5f, r.h * 0.5f});
     const int sx[4] = {0, b, sw - b, sw}, sy[4] = {0, b, sh - b, sh};
-    const float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w}, dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
+    const float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w},
+                dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (sx[i + 1] - sx[i] <= 0 || sy[j + 1] - sy[j] <= 0 || dx[i + 1] - dx[i] <= 0 || dy[j + 1] - dy[j] <= 0)
+            if (sx[i + 1] - sx[i] <= 0 || sy[j + 1] - sy[j] <= 0 || dx[i + 1] - dx[i] <= 0 ||
+                dy[j + 1] - dy[j] <= 0)
                 continue;
             Sample(*im, dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j], 0, 0, 0, false, false, tint,
                    {1, 1, 1, 0}, sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]);
