@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: natively, as WebAssembly under node, and
-# the web page in Chromium. CI=1 adds warnings as errors and a sanitizer (address, undefined) pass of the
-# whole suite.
+# Installs what is missing, checks the sources' format, builds everything and runs every test: natively, as
+# WebAssembly under node, and the web page in Chromium. CI=1 adds warnings as errors and a sanitizer (address,
+# undefined) pass of the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
+# Every C and C++ source as .clang-format lays it out (scripts/format rewrites them).
+./scripts/format --check
 jobs=$(nproc 2>/dev/null || echo 2)
 werror=OFF
 [ "${CI:-0}" = 1 ] && werror=ON

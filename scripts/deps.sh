@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when some are missing. Quiet when all are there.
 set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
-      libstb-dev vorbis-tools fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+      libstb-dev vorbis-tools fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
