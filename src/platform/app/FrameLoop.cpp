@@ -50,11 +50,10 @@ void BrowserFrame(void*) {
 void NotifyRunOver(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
-    EM_ASM(
-        {
-            if (Module.onRunOver) Module.onRunOver($0);
-        },
-        status);
+    // The block is JavaScript, which clang-format would break.
+    // clang-format off
+    EM_ASM({ if (Module.onRunOver) Module.onRunOver($0); }, status);
+    // clang-format on
 }
 
 int RunFrames(std::function<bool()> frame, std::function<int()> done, const FrameLoopOptions& options) {

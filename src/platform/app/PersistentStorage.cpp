@@ -29,10 +29,12 @@ void Sync() {
     ++gSyncs;
 #ifdef __EMSCRIPTEN__
     // false: from the in-memory files to the browser's storage.
-    EM_ASM(FS.syncfs(
-        false, function(err) {
-            if (err) console.warn('Storage: saving to the browser storage failed', err);
-        }););
+    // The block is JavaScript, which clang-format would break.
+    // clang-format off
+    EM_ASM(FS.syncfs(false, function(err) {
+        if (err) console.warn('Storage: saving to the browser storage failed', err);
+    }););
+    // clang-format on
 #endif
 }
 

@@ -27,11 +27,12 @@ void Rumble(float strength, float seconds) {
     World* w = World::Current();
     if (InputModule* input = w ? w->GetModule<InputModule>() : nullptr) input->Rumble(strength, ms);
 #ifdef __EMSCRIPTEN__
-    EM_ASM(
-        {
-            if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate($0);
-        },
-        ms);
+    // The block is JavaScript, which clang-format would break.
+    // clang-format off
+    EM_ASM({
+        if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate($0);
+    }, ms);
+    // clang-format on
 #endif
 }
 
