@@ -94,13 +94,8 @@ protected:
         return m;
     }
     SceneObject* MakeBox(const std::string& name, Vec2 centre, Vec2 size, bool trigger, int layer = 0) {
-        SceneObject* w = world.CreateObject(name);
-        w->layer = layer;
-        w->SetPosition(centre);
-        auto* c = w->AddComponent<eng::BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->Refresh();
+        SceneObject* w = MakeWall(centre, size, layer, trigger);
+        w->name = name;
         return w;
     }
     eng::Camera* MakeCamera() {
