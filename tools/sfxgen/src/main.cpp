@@ -77,18 +77,15 @@ void writeDoc(const std::string& path, const std::vector<Written>& list) {
     double total = 0.0;
     for (const Written& w : list) total += w.seconds;
     char summary[160];
-    std::snprintf(summary, sizeof summary, "%zu files, %.0f s of audio, about %.1f MB.\n\n", list.size(),
-                  total, total * kRate * 2.0 / 1e6);
+    std::snprintf(summary, sizeof summary, "%zu files, %.0f s of audio, about %.1f MB as WAV.\n\n",
+                  list.size(), total, total * kRate * 2.0 / 1e6);
     doc << "# Sound files\n\n"
         << "Every sound of the game is synthesized at build time by `tools/sfxgen` (target `sfxgen_run`, "
            "hung on\n"
         << "`content`) as 16-bit PCM mono WAV at 44100 Hz, which the build encodes as Ogg Vorbis into\n"
-        << "`<build>/content/sound/`. The file name is the "
-           "sound\n"
-        << "name plus `.ogg`. Names ending in `_1`, `_2` are further clips of the name before them, for "
-           "catalogue\n"
-        << "entries that pick one of several clips (footsteps, splashes, bumps, typing). Player footsteps "
-           "follow the\n"
+        << "`<build>/content/sound/`. The file name is the sound name plus `.ogg`. Names ending in `_1`,\n"
+        << "`_2` are further clips of the name before them, for catalogue entries that pick one of several\n"
+        << "clips (footsteps, splashes, bumps, typing). Player footsteps follow the\n"
         << "scene name with its spaces removed; monster sounds are `Monster_<Name>_Ambience`, `_Jumpscare` "
            "and\n"
         << "`_Footsteps`.\n\n"
