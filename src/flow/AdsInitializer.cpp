@@ -18,14 +18,6 @@ AdsInitializer::RunValues& AdsInitializer::Run() {
 
 AdsInitializer::AdsInitializer()
     : _androidGameId(BuildSettings::kAndroidGameId), _iOSGameId(BuildSettings::kIOSGameId) {}
-
-AdsInitializer::AdsInitializer(const AdsInitializer& o)
-    : Behaviour(o),
-      AdInitializationListener(),
-      _androidGameId(o._androidGameId),
-      _iOSGameId(o._iOSGameId),
-      _testMode(o._testMode) {}
-
 void AdsInitializer::Fields(FieldVisitor& v) {
     v("_androidGameId", _androidGameId);
     v("_iOSGameId", _iOSGameId);

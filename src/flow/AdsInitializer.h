@@ -25,7 +25,6 @@ public:
     static RunValues& Run();
 
     AdsInitializer();
-    AdsInitializer(const AdsInitializer& o);
 
     void Fields(eng::FieldVisitor& v) override;
     void Awake() override;

@@ -12,15 +12,6 @@ using namespace eng;
 RewardedAdsMenuManager::RewardedAdsMenuManager()
     : _androidAdUnitId(BuildSettings::kAndroidRewardedUnitId),
       _iOSAdUnitId(BuildSettings::kIOSRewardedUnitId) {}
-
-RewardedAdsMenuManager::RewardedAdsMenuManager(const RewardedAdsMenuManager& o)
-    : Behaviour(o),
-      AdLoadListener(),
-      AdShowListener(),
-      _showAdButtons(o._showAdButtons),
-      _androidAdUnitId(o._androidAdUnitId),
-      _iOSAdUnitId(o._iOSAdUnitId) {}
-
 void RewardedAdsMenuManager::Fields(FieldVisitor& v) {
     v("_showAdButtons", _showAdButtons);
     v("_androidAdUnitId", _androidAdUnitId);

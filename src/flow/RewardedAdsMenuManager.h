@@ -28,7 +28,6 @@ public:
     std::function<void()> CurrentRewardAction;
 
     RewardedAdsMenuManager();
-    RewardedAdsMenuManager(const RewardedAdsMenuManager& o);
 
     void Fields(eng::FieldVisitor& v) override;
     void Awake() override;

@@ -26,10 +26,6 @@ const char* KindName(K k) {
     return "?";
 }
 }  // namespace
-
-Animator::Animator(const Animator& o)
-    : Behaviour(o), controller(o.controller), updateMode(o.updateMode), speed(o.speed) {}
-
 void Animator::Fields(FieldVisitor& v) {
     v("controller", controller);
     v.Enum("updateMode", updateMode, {"Normal", "UnscaledTime"});

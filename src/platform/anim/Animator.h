@@ -29,7 +29,6 @@ public:
     float speed = 1;
 
     Animator() = default;
-    Animator(const Animator& o);
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

@@ -29,7 +29,8 @@ bool IsComponentKind(const Behaviour* b, uint32_t kind, bool (*test)(const Behav
 class Behaviour : public Object {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& o) : Object(o), enabled_(o.enabled_) {}
+    // Behaviours are made by their type's create and filled through Fields, never copied.
+    Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
     ~Behaviour() override = default;
 

@@ -22,28 +22,6 @@ Vec2 ClampLength(Vec2 v, float max) {
     return m > max ? v * (max / m) : v;
 }
 }  // namespace
-
-OnScreenJoystick::OnScreenJoystick(const OnScreenJoystick& o)
-    : Behaviour(o),
-      OverlayDrawer(),
-      variant(o.variant),
-      handleRange(o.handleRange),
-      deadZone(o.deadZone),
-      snapX(o.snapX),
-      snapY(o.snapY),
-      hideWhenIdle(o.hideWhenIdle),
-      baseSprite(o.baseSprite),
-      knobSprite(o.knobSprite),
-      screenPosition(o.screenPosition),
-      radius(o.radius),
-      floatingArea(o.floatingArea),
-      floatingAreaPortrait(o.floatingAreaPortrait),
-      useKeyboard(o.useKeyboard),
-      useGamepad(o.useGamepad),
-      baseColor(o.baseColor),
-      knobColor(o.knobColor),
-      sortingOrder(o.sortingOrder) {}
-
 OnScreenJoystick::~OnScreenJoystick() {
     Overlays::Remove(this);
 }

@@ -55,7 +55,6 @@ public:
     int sortingOrder = -10;  // overlay order: below the default canvases, so menus cover it
 
     OnScreenJoystick() = default;
-    OnScreenJoystick(const OnScreenJoystick& o);
     ~OnScreenJoystick() override;
 
     void Fields(FieldVisitor& v) override;

@@ -126,11 +126,6 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
 Collider2D::Collider2D() {
     impl_ = new Impl(this);
 }
-
-Collider2D::Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {
-    impl_ = new Impl(this);
-}
-
 Collider2D::~Collider2D() {
     if (impl_->world) impl_->world->ForgetCollider(*impl_);
     delete impl_;

@@ -55,7 +55,6 @@ public:
     // Engine internals (implementation detail of the physics module).
     struct Impl;
     Collider2D();
-    Collider2D(const Collider2D& o);
     ~Collider2D() override;
     void Awake() override;
     void OnEnable() override;

@@ -7,17 +7,6 @@ namespace eng {
 Rigidbody2D::Rigidbody2D() {
     impl_ = new Impl(this);
 }
-
-Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Behaviour(o),
-      bodyType(o.bodyType),
-      mass(o.mass),
-      linearDrag(o.linearDrag),
-      gravityScale(o.gravityScale),
-      freezeRotation(o.freezeRotation) {
-    impl_ = new Impl(this);
-}
-
 Rigidbody2D::~Rigidbody2D() {
     if (impl_->world) impl_->world->DestroyBody(*impl_, false);
     delete impl_;

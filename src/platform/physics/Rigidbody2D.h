@@ -43,7 +43,6 @@ public:
 
     struct Impl;
     Rigidbody2D();
-    Rigidbody2D(const Rigidbody2D& o);
     ~Rigidbody2D() override;
     void Awake() override;
     void OnEnable() override;

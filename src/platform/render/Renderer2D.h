@@ -38,9 +38,6 @@ private:
 protected:
     explicit Renderer2D(Kind k) : kind_(k) {}
     Kind kind_;
-
-    Renderer2D(const Renderer2D& o)
-        : Behaviour(o), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder), kind_(o.kind_) {}
 };
 
 }  // namespace eng

@@ -26,18 +26,6 @@ void Walk(const SceneObject* o, bool root, F& fn) {
     for (size_t i = 0; i < o->ChildCount(); ++i) Walk(o->GetChild(i), false, fn);
 }
 }  // namespace
-
-Canvas::Canvas(const Canvas& o)
-    : Behaviour(o),
-      OverlayDrawer(),
-      PointerBlocker(),
-      scaleMode(o.scaleMode),
-      referenceWidth(o.referenceWidth),
-      referenceHeight(o.referenceHeight),
-      match(o.match),
-      minUnitDp(o.minUnitDp),
-      sortingOrder(o.sortingOrder) {}
-
 Canvas::~Canvas() {
     Overlays::Remove(this);
     PointerBlockers::Remove(this);

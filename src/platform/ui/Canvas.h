@@ -32,7 +32,6 @@ public:
     int sortingOrder = 0;
 
     Canvas() = default;
-    Canvas(const Canvas& o);
     ~Canvas() override;
 
     void Fields(FieldVisitor& v) override;

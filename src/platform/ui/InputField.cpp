@@ -15,22 +15,6 @@ Ref<InputField> g_focused;
 // Typing of a frame goes to one field only, even when the focus moves during the frame.
 uint64_t g_typedFrame = 0;
 }  // namespace
-
-InputField::InputField(const InputField& o)
-    : Selectable(o),
-      text(o.text),
-      characterLimit(o.characterLimit),
-      contentType(o.contentType),
-      placeholder(o.placeholder),
-      fontSize(o.fontSize),
-      textColor(o.textColor),
-      placeholderColor(o.placeholderColor),
-      background(o.background),
-      backgroundColor(o.backgroundColor),
-      focusColor(o.focusColor),
-      onValueChanged(o.onValueChanged),
-      onSelect(o.onSelect) {}
-
 InputField::~InputField() {
     if (g_focused.Get() == this) {
         g_focused = nullptr;

@@ -35,7 +35,6 @@ public:
     UiEvent<std::string> onSelect;
 
     InputField() = default;
-    InputField(const InputField& o);
     ~InputField() override;
 
     void Fields(FieldVisitor& v) override;

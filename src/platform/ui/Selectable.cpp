@@ -6,17 +6,6 @@
 #include "platform/ui/RectTransform.h"
 
 namespace eng {
-
-Selectable::Selectable(const Selectable& o)
-    : Behaviour(o),
-      UiElement(),
-      interactable(o.interactable),
-      normalColor(o.normalColor),
-      highlightedColor(o.highlightedColor),
-      pressedColor(o.pressedColor),
-      disabledColor(o.disabledColor),
-      pressedSprite(o.pressedSprite) {}
-
 void Selectable::Fields(FieldVisitor& v) {
     v("interactable", interactable);
     v("normalColor", normalColor);

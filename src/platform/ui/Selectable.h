@@ -23,7 +23,6 @@ public:
     Sprite* pressedSprite = nullptr;  // shown by the Image on the same object while pressed
 
     Selectable() = default;
-    Selectable(const Selectable& o);
 
     void Fields(FieldVisitor& v) override;
     void Update() override;

@@ -7,20 +7,6 @@
 #include "platform/ui/RectTransform.h"
 
 namespace eng {
-
-Text::Text(const Text& o)
-    : Behaviour(o),
-      UiElement(),
-      OverlayDrawer(),
-      text(o.text),
-      fontSize(o.fontSize),
-      color(o.color),
-      alignment(o.alignment),
-      wrap(o.wrap),
-      shadow(o.shadow),
-      bestFit(o.bestFit),
-      minFontSize(o.minFontSize) {}
-
 Text::~Text() {
     Overlays::Remove(this);
 }

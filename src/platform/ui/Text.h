@@ -38,7 +38,6 @@ public:
     float minFontSize = 16;
 
     Text() = default;
-    Text(const Text& o);
     ~Text() override;
 
     void Fields(FieldVisitor& v) override;
