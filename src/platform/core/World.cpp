@@ -196,7 +196,8 @@ void World::Destroy(Object* o, float delay) {
     }
     if (o->destroyPending_) return;
     o->destroyPending_ = true;
-    // Queries pass over colliders whose destruction is pending: physics hears of those nodes as of moved ones.
+    // Queries pass over colliders whose destruction is pending: physics hears of those nodes as of moved
+    // ones.
     auto told = [this](SceneObject* x) {
         if (x->notifyTransform_ && !x->queuedMoved_ && x->scene_) {
             x->queuedMoved_ = true;

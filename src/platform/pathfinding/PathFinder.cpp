@@ -45,8 +45,8 @@ bool Same(float a, float b) {
 
 bool PathFinder::SameScan(const ScanKey& a, const ScanKey& b) {
     return a.width == b.width && a.height == b.height && Same(a.nodeSize, b.nodeSize) &&
-           Same(a.agentRadius, b.agentRadius) && Same(a.center.x, b.center.x) && Same(a.center.y, b.center.y) &&
-           a.mask == b.mask;
+           Same(a.agentRadius, b.agentRadius) && Same(a.center.x, b.center.x) &&
+           Same(a.center.y, b.center.y) && a.mask == b.mask;
 }
 
 void PathFinder::Rescan() {

@@ -121,7 +121,8 @@ uint64_t PhysicsWorld::Generation(LayerMask mask) const {
 }
 
 void PhysicsWorld::Touch(int layer) {
-    if (layer >= 0 && layer < int(layerGeneration_.size())) layerGeneration_[size_t(layer)] = ++g_generationClock;
+    if (layer >= 0 && layer < int(layerGeneration_.size()))
+        layerGeneration_[size_t(layer)] = ++g_generationClock;
 }
 
 // Both layers: an object's layer set by assignment is only noticed here, and its old layer lost the collider.
@@ -434,9 +435,9 @@ void PhysicsWorld::SyncTransforms() {
     for (SceneObject* o : moved) {
         auto it = nodes_.find(o);
         if (it == nodes_.end()) continue;
-        // Syncing moves a collider's fixtures but never takes it off its node. Its shape follows the node even
-        // where the fixtures stay (a move within the tolerance), and a node whose destruction is pending comes
-        // here too: either way it counts as a change.
+        // Syncing moves a collider's fixtures but never takes it off its node. Its shape follows the node
+        // even where the fixtures stay (a move within the tolerance), and a node whose destruction is pending
+        // comes here too: either way it counts as a change.
         for (Collider2D::Impl* c = it->second.first; c; c = c->nextOnNode) {
             Touch(*c);
             SyncCollider(*c);

@@ -44,7 +44,8 @@ protected:
         const GridGraph& a = std::as_const(*finder).graph();
         const GridGraph& b = std::as_const(*reference).graph();
         int differ = 0;
-        for (size_t i = 0; i < a.Cells().size() && i < b.Cells().size(); ++i) differ += a.Cells()[i] != b.Cells()[i];
+        for (size_t i = 0; i < a.Cells().size() && i < b.Cells().size(); ++i)
+            differ += a.Cells()[i] != b.Cells()[i];
         EXPECT_TRUE(a.Cells() == b.Cells()) << what << ": " << differ << " nodes differ";
         EXPECT_EQ(a.center(), b.center()) << what;
         EXPECT_EQ(a.width(), b.width()) << what;
@@ -91,6 +92,7 @@ TEST_F(PathfindingKeptGrid, EveryChangeARescanCouldSeeForcesOne) {
         const char* name;
         std::function<void()> act;
         Expect expect;
+        Collider2D* refreshed = nullptr;  // told of its new fields after the change
     };
     const Change changes[] = {
         {"a collider enabled", [&] { pathtest::Activate(fresh); }, Forces},
@@ -98,23 +100,23 @@ TEST_F(PathfindingKeptGrid, EveryChangeARescanCouldSeeForcesOne) {
         {"its object activated", [&] { fresh->gameObject()->SetActive(true); }, Forces},
         {"the collider disabled", [&] { fresh->SetEnabled(false); }, Forces},
         {"the collider enabled again", [&] { fresh->SetEnabled(true); }, Forces},
-        {"a box resized", [&] { wall->size = {1, 5}; wall->Refresh(); }, Forces},
-        {"its offset changed", [&] { wall->offset = {0.5f, 0}; wall->Refresh(); }, Forces},
-        {"made a trigger", [&] { wall->isTrigger = true; wall->Refresh(); }, Forces},
-        {"made solid again", [&] { wall->isTrigger = false; wall->Refresh(); }, Forces},
-        {"a circle's radius changed", [&] { pillar->radius = 1.1f; pillar->Refresh(); }, Forces},
-        {"a polygon's points changed", [&] { wedge->points[1] = {2, -0.5f}; wedge->Refresh(); }, Forces},
-        {"its layer changed out of the mask", [&] { wedge->gameObject()->layer = kOtherLayer; wedge->Refresh(); },
-         Forces},
-        {"its layer changed back", [&] { wedge->gameObject()->layer = kWallLayer; wedge->Refresh(); }, Forces},
-        {"moved less than the fixtures notice", [&] { wall->gameObject()->SetPosition({2 + 1e-7f, -3, 0}); },
-         Forces},
-        {"moved", [&] { wall->gameObject()->SetPosition({1, -2, 0}); }, Forces},
-        {"turned", [&] { wall->gameObject()->SetEulerAngles({0, 0, 30}); }, Forces},
-        {"scaled", [&] { wall->gameObject()->SetLocalScale({1.5f, 1, 1}); }, Forces},
-        {"its parent moved", [&] { holder->SetPosition({-7, -2, 0}); }, Forces},
+        {"a box resized", [&] { wall->size = Vec2(1, 5); }, Forces, wall},
+        {"its offset changed", [&] { wall->offset = Vec2(0.5f, 0); }, Forces, wall},
+        {"made a trigger", [&] { wall->isTrigger = true; }, Forces, wall},
+        {"made solid again", [&] { wall->isTrigger = false; }, Forces, wall},
+        {"a circle's radius changed", [&] { pillar->radius = 1.1f; }, Forces, pillar},
+        {"a polygon's points changed", [&] { wedge->points[1] = Vec2(2, -0.5f); }, Forces, wedge},
+        {"its layer changed out of the mask", [&] { wedge->gameObject()->layer = kOtherLayer; }, Forces,
+         wedge},
+        {"its layer changed back", [&] { wedge->gameObject()->layer = kWallLayer; }, Forces, wedge},
+        {"moved less than the fixtures notice",
+         [&] { wall->gameObject()->SetPosition(Vec3(2 + 1e-7f, -3, 0)); }, Forces},
+        {"moved", [&] { wall->gameObject()->SetPosition(Vec3(1, -2, 0)); }, Forces},
+        {"turned", [&] { wall->gameObject()->SetEulerAngles(Vec3(0, 0, 30)); }, Forces},
+        {"scaled", [&] { wall->gameObject()->SetLocalScale(Vec3(1.5f, 1, 1)); }, Forces},
+        {"its parent moved", [&] { holder->SetPosition(Vec3(-7, -2, 0)); }, Forces},
         {"re-parented where it stands", [&] { child->gameObject()->SetParent(nullptr, true); }, Forces},
-        {"a collider on another layer moved", [&] { other->SetPosition({2, 2, 0}); }, Keeps},
+        {"a collider on another layer moved", [&] { other->SetPosition(Vec3(2, 2, 0)); }, Keeps},
         {"a frame with nothing moving", [&] { Step(); }, Keeps},
         {"destruction requested", [&] { World::Current()->Destroy(pillar->gameObject()); }, Forces},
         {"destroyed at the end of the frame", [&] { Step(); }, Forces},
@@ -125,27 +127,49 @@ TEST_F(PathfindingKeptGrid, EveryChangeARescanCouldSeeForcesOne) {
              crate = fresh->gameObject();
          },
          Forces},
-        {"the body pushed through a step", [&] { crateBody->SetVelocity({2, 0}); Step(); }, Forces},
-        {"the body standing through a step", [&] { crateBody->SetVelocity({0, 0}); Step(); }, Either},
-        {"the body teleported by its node", [&] { crate->SetPosition({-1, 6, 0}); }, Forces},
+        {"the body pushed through a step",
+         [&] {
+             crateBody->SetVelocity(Vec2(2, 0));
+             Step();
+         },
+         Forces},
+        {"the body standing through a step",
+         [&] {
+             crateBody->SetVelocity(Vec2(0, 0));
+             Step();
+         },
+         Either},
+        {"the body teleported by its node", [&] { crate->SetPosition(Vec3(-1, 6, 0)); }, Forces},
         {"the body disabled", [&] { crateBody->SetEnabled(false); }, Forces},
         {"the body enabled", [&] { crateBody->SetEnabled(true); }, Forces},
-        {"the body made kinematic", [&] { crateBody->SetBodyType(Rigidbody2D::BodyType::Kinematic); }, Forces},
-        {"the kinematic body moved", [&] { crateBody->MovePosition({0, 5}); Step(); }, Forces},
-        {"the body destroyed", [&] { World::Current()->Destroy(crateBody); Step(); }, Forces},
-        {"the grid moved", [&] { finder->gridCenter = {1, 0}; }, Forces},
-        {"the grid moved back", [&] { finder->gridCenter = {0, 0}; }, Keeps},  // kept from before
+        {"the body made kinematic", [&] { crateBody->SetBodyType(Rigidbody2D::BodyType::Kinematic); },
+         Forces},
+        {"the kinematic body moved",
+         [&] {
+             crateBody->MovePosition(Vec2(0, 5));
+             Step();
+         },
+         Forces},
+        {"the body destroyed",
+         [&] {
+             World::Current()->Destroy(crateBody);
+             Step();
+         },
+         Forces},
+        {"the grid moved", [&] { finder->gridCenter = Vec2(1, 0); }, Forces},
+        {"the grid moved back", [&] { finder->gridCenter = Vec2(0, 0); }, Keeps},  // kept from before
         {"wider", [&] { finder->width = 50; }, Forces},
         {"taller", [&] { finder->height = 44; }, Forces},
         {"finer", [&] { finder->nodeSize = 0.25f; }, Forces},
         {"a larger agent", [&] { finder->agentRadius = 0.6f; }, Forces},
         {"another mask", [&] { finder->obstacleMask = LayerMask::Only(kWallLayer); }, Forces},
-        {"-0 for 0", [&] { finder->gridCenter = {-0.0f, 0}; }, Forces},
+        {"-0 for 0", [&] { finder->gridCenter = Vec2(-0.0f, 0); }, Forces},
         {"the grid edited by a caller", [&] { finder->graph().Fill(false); }, Keeps},
     };
     ASSERT_TRUE(ScanMatches("first scan"));
     for (const Change& c : changes) {
         c.act();
+        if (c.refreshed) c.refreshed->Refresh();
         const bool full = ScanMatches(c.name);
         if (c.expect == Forces) {
             EXPECT_TRUE(full) << c.name;
