@@ -1,7 +1,7 @@
 #include "platform/pathfinding/PathFinder.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "platform/core/Fields.h"
 #include "platform/pathfinding/GridRasterizer.h"
@@ -39,7 +39,7 @@ void PathFinder::ResetGraph() {
 namespace {
 // Bit for bit: the same bits in give the same grid out (-0 and 0 would give two grids' centres).
 bool Same(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;  // the web build's library has no std::bit_cast
 }
 }  // namespace
 
