@@ -29,6 +29,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "streaming/TileLoader.h"
 #include "support/LevelHarness.h"
@@ -235,6 +236,8 @@ void BM_LevelFrame(benchmark::State& state) {
     ms.reserve(size_t(state.max_iterations));
     int usablePath = 0, sentBack = 0, frame = 0;
     double tilesNear = 0, activeAtSpots = 0, spotsVisited = 0;
+    int64_t keptScans = 0, fullScans = 0;
+    const PathFinder* finder = FindObjectOfType<PathFinder>();
     for (auto _ : state) {
         if (!growing && frame % kFramesPerSpot == 0) {
             SpotFill f = GoToSpot(size_t(frame / kFramesPerSpot) % level.spots.size());
@@ -245,9 +248,14 @@ void BM_LevelFrame(benchmark::State& state) {
         ++frame;
         h.Wander(level.anchor, 24);
         sentBack += h.SendBackCloseMonsters(3);
+        const int64_t kept0 = finder ? finder->KeptScans() : 0, full0 = finder ? finder->FullScans() : 0;
         auto t0 = Clock::now();
         h.Frame();
         auto t1 = Clock::now();
+        if (finder) {
+            keptScans += finder->KeptScans() - kept0;
+            fullScans += finder->FullScans() - full0;
+        }
         state.SetIterationTime(Seconds(t0, t1));
         ms.push_back(Seconds(t0, t1) * 1000.0);
         if (auto* a = h.Arrow(); a && a->HasUsablePath()) ++usablePath;
@@ -283,6 +291,10 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["doorDistance"] =
             Vec2::Distance(h.Door()->position().xy(), h.Player()->position().xy());
     state.counters["monstersSentBack"] = sentBack;
+    // Path rescans in the measured frames that kept the grid (nothing had changed under it).
+    state.counters["keptScanShare"] =
+        keptScans + fullScans > 0 ? double(keptScans) / double(keptScans + fullScans) : 0.0;
+    state.counters["scansPerFrame"] = ms.empty() ? 0 : double(keptScans + fullScans) / double(ms.size());
     state.counters["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
     const std::string base = "300" + line;
     if (tiles != 300 && medianMs.count(base)) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/app/EngineConfig.h"
 #include "platform/core/Time.h"
@@ -57,8 +58,8 @@ void BM_RescanRasterised(benchmark::State& state) {
     Bench& b = Shared();
     b.Use(int(state.range(0)));
     for (auto _ : state) {
-        b.finder->Rescan();
-        benchmark::DoNotOptimize(b.finder->graph().Cells().data());
+        b.finder->RescanFull();
+        benchmark::DoNotOptimize(std::as_const(*b.finder).graph().Cells().data());
     }
     state.counters["colliders"] = double(b.finder->LastColliderCount());
     state.counters["blocked%"] =

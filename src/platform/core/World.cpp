@@ -196,11 +196,22 @@ void World::Destroy(Object* o, float delay) {
     }
     if (o->destroyPending_) return;
     o->destroyPending_ = true;
+    // Queries pass over colliders whose destruction is pending: physics hears of those nodes as of moved
+    // ones.
+    auto told = [this](SceneObject* x) {
+        if (x->notifyTransform_ && !x->queuedMoved_ && x->scene_) {
+            x->queuedMoved_ = true;
+            NotifyMoved(x);
+        }
+    };
     if (auto* so = dynamic_cast<SceneObject*>(o)) {
-        so->ForEachInTree([](SceneObject* x) {
+        so->ForEachInTree([&](SceneObject* x) {
             x->destroyPending_ = true;
             for (auto& c : x->components_) c->destroyPending_ = true;
+            told(x);
         });
+    } else if (auto* b = dynamic_cast<Behaviour*>(o); b && b->gameObject()) {
+        told(b->gameObject());
     }
     RefBase r;
     r.SetObject(o);

@@ -1,6 +1,7 @@
 #include "platform/pathfinding/PathFinder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Fields.h"
 #include "platform/pathfinding/GridRasterizer.h"
@@ -35,7 +36,50 @@ void PathFinder::ResetGraph() {
                  nodeSize > 0 ? nodeSize : 0.5f, gridCenter);
 }
 
+namespace {
+// Bit for bit: the same bits in give the same grid out (-0 and 0 would give two grids' centres).
+bool Same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;  // the web build's library has no std::bit_cast
+}
+}  // namespace
+
+bool PathFinder::SameScan(const ScanKey& a, const ScanKey& b) {
+    return a.width == b.width && a.height == b.height && Same(a.nodeSize, b.nodeSize) &&
+           Same(a.agentRadius, b.agentRadius) && Same(a.center.x, b.center.x) &&
+           Same(a.center.y, b.center.y) && a.mask == b.mask;
+}
+
 void PathFinder::Rescan() {
+    const uint64_t generation = Physics2D::Generation(obstacleMask);
+    if (generation == 0 || generation != keptGeneration_) {
+        kept_.clear();
+        keptGeneration_ = generation;
+    }
+    const ScanKey key{width, height, nodeSize, agentRadius, gridCenter, obstacleMask};
+    for (Kept& k : kept_)
+        if (SameScan(k.key, key)) {
+            graph_ = k.grid;
+            lastColliders_ = k.colliders;
+            k.used = ++useClock_;
+            ++keptScans_;
+            return;
+        }
+    RescanFull();
+    if (generation == 0) return;
+    if (kept_.size() < kKeptGrids) {
+        kept_.push_back({});
+    } else {
+        std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.used > b.used; });
+    }
+    Kept& slot = kept_.back();  // new, or the one used longest ago
+    slot.key = key;
+    slot.grid = graph_;
+    slot.colliders = lastColliders_;
+    slot.used = ++useClock_;
+}
+
+void PathFinder::RescanFull() {
+    ++fullScans_;
     ResetGraph();
     GridGraph& g = graph_;
     const float r = std::max(agentRadius, 0.0f);

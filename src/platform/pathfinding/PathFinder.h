@@ -8,7 +8,9 @@
 // caller along either axis still lies on the grid. Half a unit resolves one-unit walls (grown by a 0.4 agent
 // radius each blocks three or four rows) and any gap wider than 1.3 units (2 radii plus a node) stays open;
 // quarter-unit nodes would quadruple the cost of every rescan and search and open no gap that matters.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Types.h"
@@ -35,8 +37,13 @@ public:
     std::string Validate() const override;
 
     // Rebuilds the grid around `gridCenter` by rasterising every solid collider on `obstacleMask` that it
-    // covers. Trigger colliders never block. Done when it returns.
+    // covers. Trigger colliders never block. Done when it returns. A grid that would come out the same is
+    // taken from the last few scans instead: the same centre, size, node size, agent radius and mask, and
+    // nothing on the mask's layers changed since (Physics2D::Generation). Callers that share the finder each
+    // find their own grid there as long as they stand still.
     void Rescan();
+    // The same, always rasterising: what a kept grid must equal, and what benchmarks time.
+    void RescanFull();
     // The same grid from one physics overlap query per node (a circle of `agentRadius`, or a point when it is
     // 0). Slow: the reference that tests and benchmarks hold Rescan() against.
     void RescanPerNode();
@@ -50,15 +57,39 @@ public:
     // The grid of the last rescan (empty before the first).
     const GridGraph& graph() const { return graph_; }
     GridGraph& graph() { return graph_; }
-    // Colliders rasterised by the last Rescan().
+    // Colliders rasterised by the last scan.
     int LastColliderCount() const { return lastColliders_; }
+    // Rescan() calls that took a kept grid, and that rasterised one.
+    int64_t KeptScans() const { return keptScans_; }
+    int64_t FullScans() const { return fullScans_; }
+
+    // Grids kept: three monsters and the exit arrow share the level's finder.
+    static constexpr size_t kKeptGrids = 4;
 
 private:
     void ResetGraph();
+    // What a grid was scanned with (besides the physics generation, which all kept grids share).
+    struct ScanKey {
+        int width = 0, height = 0;
+        float nodeSize = 0, agentRadius = 0;
+        Vec2 center;
+        LayerMask mask;
+    };
+    static bool SameScan(const ScanKey& a, const ScanKey& b);
+    struct Kept {
+        ScanKey key;
+        GridGraph grid;
+        int colliders = 0;
+        uint64_t used = 0;  // when last scanned or taken
+    };
 
     GridGraph graph_{};
     GridSearch search_{};
     int lastColliders_ = 0;
+    std::vector<Kept> kept_;
+    uint64_t keptGeneration_ = 0;  // of every kept grid; 0: none
+    uint64_t useClock_ = 0;
+    int64_t keptScans_ = 0, fullScans_ = 0;
 };
 
 }  // namespace eng

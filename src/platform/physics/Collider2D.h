@@ -61,7 +61,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     Impl* impl() const { return impl_; }
-    // Rebuilds the fixtures after shape fields or isTrigger change at run time.
+    // Rebuilds the fixtures after shape fields or isTrigger change at run time (or the object's layer).
     void Refresh();
 
 protected:

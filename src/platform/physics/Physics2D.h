@@ -74,6 +74,14 @@ uint64_t AdditionsStamp(Vec2 min, Vec2 max);
 // physics. Cancel it before what `fn` touches goes.
 uint64_t WatchArea(Vec2 min, Vec2 max, std::function<void()> fn);
 void CancelAreaWatch(uint64_t id);
+// A number that moves whenever something that a query of colliders on the layers of `mask` could see may have
+// changed: a collider on one of them enabled, disabled, destroyed or its destruction requested, rebuilt
+// (Collider2D::Refresh), moved or re-parented with its node or with its body (every body that is simulated
+// counts as moving at every step), or its body enabled, disabled or given another type. Equal numbers from
+// two calls mean that every query on those layers answers as it did. Pending moves are applied first. An
+// object's layer changed by assignment while its colliders are enabled is only seen once they are refreshed.
+// 0 when there is no physics.
+uint64_t Generation(LayerMask mask);
 }  // namespace Physics2D
 
 // Two layers collide unless the matrix says otherwise (content: layers.json "ignoreCollisions").

@@ -12,6 +12,8 @@ namespace {
 
 World* g_cachedWorld = nullptr;
 PhysicsWorld* g_cached = nullptr;
+// The clock of every world's layer generations: it only grows.
+uint64_t g_generationClock = 0;
 
 // Collider placements closer than this are the same: re-parenting with the world position kept, or writing a
 // body back to its node, must not rebuild fixtures. Linear parts absolutely; translations relative to the
@@ -69,6 +71,8 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)), owner_(World::Current()) {
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     world_.SetAllowSleeping(false);
+    base_ = ++g_generationClock;
+    layerGeneration_.fill(base_);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -106,6 +110,36 @@ PhysicsWorld* PhysicsWorld::Current() {
     return g_cached;
 }
 
+// Generations
+// --------------------------------------------------------------------------------------------------
+
+uint64_t PhysicsWorld::Generation(LayerMask mask) const {
+    uint64_t g = base_;
+    for (int layer = 0; layer < int(layerGeneration_.size()); ++layer)
+        if (mask.Contains(layer)) g = std::max(g, layerGeneration_[size_t(layer)]);
+    return g;
+}
+
+void PhysicsWorld::Touch(int layer) {
+    if (layer >= 0 && layer < int(layerGeneration_.size()))
+        layerGeneration_[size_t(layer)] = ++g_generationClock;
+}
+
+// Both layers: an object's layer set by assignment is only noticed here, and its old layer lost the collider.
+void PhysicsWorld::Touch(Collider2D::Impl& c) {
+    Touch(c.layer);
+    c.layer = c.owner->gameObject()->layer;
+    Touch(c.layer);
+}
+
+void PhysicsWorld::TouchAttached(const Rigidbody2D::Impl& r) {
+    for (Collider2D::Impl* c : r.attached) Touch(*c);
+}
+
+void PhysicsWorld::TouchAll() {
+    layerGeneration_.fill(++g_generationClock);
+}
+
 size_t PhysicsWorld::TouchingPairCount() const {
     size_t n = 0;
     for (auto& [k, p] : pairs_)
@@ -137,6 +171,8 @@ void PhysicsWorld::EnableCollider(Collider2D::Impl& c) {
         node.first = &c;
     node.last = &c;
     Attach(c);
+    c.layer = c.owner->gameObject()->layer;
+    Touch(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D::Impl& c) {
@@ -161,12 +197,14 @@ void PhysicsWorld::Unregister(Collider2D::Impl& c) {
 
 void PhysicsWorld::DisableCollider(Collider2D::Impl& c) {
     bool notify = !unloading_.contains(c.owner->gameObject()->GetScene());
+    Touch(c);
     Detach(c);
     Unregister(c);
     FlushPairsOf(c, notify);
 }
 
 void PhysicsWorld::ForgetCollider(Collider2D::Impl& c) {
+    TouchAll();  // its object may be half destroyed: its layer is not read
     Detach(c);
     Unregister(c);
     FlushPairsOf(c, false);
@@ -236,8 +274,11 @@ void PhysicsWorld::Unfile(Collider2D::Impl& c) {
     c.filed = 0;
 }
 
+// Box2D's bounds of a body that moved in a step still hold where it was before, until the next step: every
+// refile counts as a change.
 void PhysicsWorld::Refile(const Rigidbody2D::Impl& r) {
     for (const Collider2D::Impl* c : r.attached) grid_.Update(c->filed);
+    TouchAttached(r);
 }
 
 b2Body* PhysicsWorld::TakeStaticBody() {
@@ -260,6 +301,7 @@ void PhysicsWorld::ReleaseStaticBody(b2Body* b) {
 }
 
 void PhysicsWorld::RebuildCollider(Collider2D::Impl& c) {
+    Touch(c);
     if (!c.body) return;
     Unfile(c);
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
@@ -269,6 +311,7 @@ void PhysicsWorld::RebuildCollider(Collider2D::Impl& c) {
 }
 
 void PhysicsWorld::Rehome(Collider2D::Impl& c) {
+    Touch(c);
     Detach(c);
     Attach(c);
 }
@@ -319,10 +362,18 @@ void PhysicsWorld::ApplyMass(Rigidbody2D::Impl& r) {
     r.body->SetMassData(&md);
 }
 
+void PhysicsWorld::SetBodyType(Rigidbody2D::Impl& r, Rigidbody2D::BodyType t) {
+    if (!r.body) return;
+    r.body->SetType(ToB2(t));
+    ApplyMass(r);
+    TouchAttached(r);
+}
+
 void PhysicsWorld::EnableBody(Rigidbody2D::Impl& r) {
     EnsureBody(r);
     r.body->SetEnabled(true);
     for (Collider2D::Impl* c : r.attached) File(*c);
+    TouchAttached(r);
     r.enabled = true;
     SceneObject* go = r.owner->gameObject();
     nodes_[go].rb = &r;
@@ -350,6 +401,7 @@ void PhysicsWorld::DisableBody(Rigidbody2D::Impl& r, bool notify) {
         if (!it->second.first) nodes_.erase(it);
     }
     if (!r.body) return;
+    TouchAttached(r);
     r.body->SetEnabled(false);  // ends every contact of its fixtures at once
     for (Collider2D::Impl* c : r.attached) Unfile(*c);
     auto attached = r.attached;
@@ -383,8 +435,13 @@ void PhysicsWorld::SyncTransforms() {
     for (SceneObject* o : moved) {
         auto it = nodes_.find(o);
         if (it == nodes_.end()) continue;
-        // Syncing moves a collider's fixtures but never takes it off its node.
-        for (Collider2D::Impl* c = it->second.first; c; c = c->nextOnNode) SyncCollider(*c);
+        // Syncing moves a collider's fixtures but never takes it off its node. Its shape follows the node
+        // even where the fixtures stay (a move within the tolerance), and a node whose destruction is pending
+        // comes here too: either way it counts as a change.
+        for (Collider2D::Impl* c = it->second.first; c; c = c->nextOnNode) {
+            Touch(*c);
+            SyncCollider(*c);
+        }
     }
 }
 
@@ -469,6 +526,7 @@ void PhysicsWorld::WriteBack() {
         r->lastPos = p;
         r->lastAngle = a;
         r->syncedVersion = go->TransformVersion();  // the node now matches: no teleport at the next sync
+        TouchAttached(*r);
     }
 }
 

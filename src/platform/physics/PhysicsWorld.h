@@ -13,11 +13,13 @@
 // enabled, disabled or moved with their body.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Types.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/QueryGrid.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -57,6 +59,7 @@ struct Collider2D::Impl {
     int pairs = 0;               // touching pairs this collider is part of
     uint64_t stamp = 0;          // marks a collider already taken by the running query
     int hitIndex = -1;           // its entry in the running all-hits query
+    int layer = 0;               // its object's layer when its layer's generation last moved for it
 };
 
 struct Rigidbody2D::Impl {
@@ -109,6 +112,7 @@ public:
     void DisableBody(Rigidbody2D::Impl& r, bool notify = true);  // ends its colliders' contacts now
     void DestroyBody(Rigidbody2D::Impl& r, bool notify = true);
     void ApplyMass(Rigidbody2D::Impl& r);
+    void SetBodyType(Rigidbody2D::Impl& r, Rigidbody2D::BodyType t);
 
     // Moves colliders and bodies after the nodes that moved since the last call.
     void SyncTransforms();
@@ -118,6 +122,9 @@ public:
     // A scene that unloads tells nobody of its contacts ending; cleared at the end of the frame.
     void SceneUnloading(const Scene& s) { unloading_.insert(&s); }
     void EndFrame() { unloading_.clear(); }
+
+    // Physics2D::Generation: the latest generation of the layers in `mask`.
+    uint64_t Generation(LayerMask mask) const;
 
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
@@ -163,6 +170,12 @@ private:
     void SyncBody(Rigidbody2D::Impl& r);
     void SyncCollider(Collider2D::Impl& c);
     void WriteBack();
+    // Moves the generation of a layer, of a collider's layers (the one it was counted on and its object's
+    // now), of every collider of a body, or of every layer.
+    void Touch(int layer);
+    void Touch(Collider2D::Impl& c);
+    void TouchAttached(const Rigidbody2D::Impl& r);
+    void TouchAll();
     b2Body* TakeStaticBody();
     void ReleaseStaticBody(b2Body* b);
 
@@ -207,6 +220,10 @@ private:
     std::vector<PairKey> dirty_;
     QueryGrid grid_;
     ShapeSet shapes_;  // BuildFixtures' scratch
+    // Per layer, when something a query could see last changed there. Values come from one process-wide
+    // clock, so a number taken from another world never matches one of this world.
+    uint64_t base_ = 0;
+    std::array<uint64_t, 32> layerGeneration_{};
 };
 
 inline b2BodyType ToB2(Rigidbody2D::BodyType t) {

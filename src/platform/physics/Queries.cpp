@@ -317,6 +317,11 @@ uint64_t WatchArea(Vec2 min, Vec2 max, std::function<void()> fn) {
     return w->Grid().Watch(area, std::move(fn));
 }
 
+uint64_t Generation(LayerMask mask) {
+    PhysicsWorld* w = ReadyWorld();
+    return w ? w->Generation(mask) : 0;
+}
+
 void CancelAreaWatch(uint64_t id) {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Grid().Unwatch(id);
 }

@@ -88,10 +88,7 @@ void Rigidbody2D::SetMass(float m) {
 
 void Rigidbody2D::SetBodyType(BodyType t) {
     bodyType = t;
-    if (b2Body* b = impl()->body) {
-        b->SetType(ToB2(t));
-        impl()->world->ApplyMass(*impl());
-    }
+    if (impl()->body) impl()->world->SetBodyType(*impl(), t);
 }
 
 }  // namespace eng
