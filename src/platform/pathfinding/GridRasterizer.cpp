@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng::GridRaster {
 namespace {
@@ -65,20 +66,23 @@ void NodeRange(float lo, float hi, float origin, float size, int count, int& fir
 
 // Blocks the nodes of row `y` between `first` and `last` that `covers` accepts. When the covered part of the
 // row is known to be one interval, only its ends are tested and the middle is filled at once.
+// Returns the span blocked (empty when its end comes before its start; unused without `interval`).
 template <class Covers>
-void FillRow(GridGraph& graph, int y, int first, int last, bool interval, const Covers& covers) {
-    if (first > last) return;
+std::pair<int, int> FillRow(GridGraph& graph, int y, int first, int last, bool interval,
+                            const Covers& covers) {
+    if (first > last) return {0, -1};
     const float oy = graph.NodePosition({0, y}).y;
     auto test = [&](int x) { return covers(Vec2{graph.NodePosition({x, y}).x, oy}); };
     if (!interval) {
         for (int x = first; x <= last; ++x)
             if (test(x)) graph.SetWalkable({x, y}, false);
-        return;
+        return {0, -1};
     }
     int lo = first, hi = last;
     while (lo <= hi && !test(lo)) ++lo;
     while (hi >= lo && !test(hi)) --hi;
     graph.BlockSpan(y, lo, hi);
+    return {lo, hi};
 }
 
 // The x extent of a convex outline (or a single segment, n == 2) within the strip [y0, y1].
@@ -130,14 +134,26 @@ void Rect(GridGraph& graph, Vec2 lo, Vec2 hi, float inflate) {
     };
     int y0, y1;
     NodeRange(lo.y - r, hi.y + r, o.y, s, graph.height(), y0, y1);
+    // Rows whose centres lie within the rectangle's own height are all covered alike (the test then
+    // depends on x alone): the first one's span serves the others.
+    bool inner = false;
+    std::pair<int, int> innerSpan;
     for (int y = y0; y <= y1; ++y) {
         const float py = graph.NodePosition({0, y}).y;
         const float dy = std::max({lo.y - py, py - hi.y, 0.0f});
         if (dy >= r && (r > 0 || dy > 0)) continue;
+        if (dy == 0 && inner) {
+            graph.BlockSpan(y, innerSpan.first, innerSpan.second);
+            continue;
+        }
         const float ext = std::sqrt(std::max(r2 - dy * dy, 0.0f));
         int x0, x1;
         NodeRange(lo.x - ext, hi.x + ext, o.x, s, graph.width(), x0, x1);
-        FillRow(graph, y, x0, x1, true, covers);
+        const std::pair<int, int> span = FillRow(graph, y, x0, x1, true, covers);
+        if (dy == 0) {
+            inner = true;
+            innerSpan = span;
+        }
     }
 }
 

@@ -95,10 +95,12 @@ void PathFinder::RescanFull() {
                 break;
             case Collider2D::Shape::Box:
             case Collider2D::Shape::Polygon:
-                GridRaster::Polygon(g, c.WorldPoints(), r);
+                c.WorldPointsInto(points_);
+                GridRaster::Polygon(g, points_, r);
                 break;
             case Collider2D::Shape::Edge:
-                GridRaster::Chain(g, c.WorldPoints(), r);
+                c.WorldPointsInto(points_);
+                GridRaster::Chain(g, points_, r);
                 break;
         }
     });

@@ -52,24 +52,19 @@ void AddPolygon(const Vec2* pts, size_t count, ShapeSet& out) {
         if (MakePolygon(piece.data(), piece.size(), s)) out.polygons.push_back(s);
 }
 
-std::vector<Vec2> Mapped(const Xf2& m, const std::vector<Vec2>& pts) {
-    std::vector<Vec2> r;
-    r.reserve(pts.size());
-    for (Vec2 p : pts) r.push_back(m.Apply(p));
-    return r;
+// The world points of a polygon or a chain.
+void MapPoints(const Xf2& m, const std::vector<Vec2>& pts, Vec2 offset, std::vector<Vec2>& out) {
+    out.resize(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) out[i] = m.Apply(pts[i] + offset);
 }
 
-std::vector<Vec2> Shifted(const std::vector<Vec2>& pts, Vec2 offset) {
-    std::vector<Vec2> r;
-    r.reserve(pts.size());
-    for (Vec2 p : pts) r.push_back(p + offset);
-    return r;
-}
-
-std::vector<Vec2> BoxCorners(Vec2 offset, Vec2 size) {
-    Vec2 h = size * 0.5f;
-    return {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y},
-            offset + Vec2{-h.x, h.y}};
+// A box's corners in world space, counter-clockwise from the lower left in its own frame.
+void BoxWorldCorners(const Xf2& m, Vec2 offset, Vec2 size, Vec2* out) {
+    const Vec2 h = size * 0.5f;
+    out[0] = m.Apply(offset + Vec2{-h.x, -h.y});
+    out[1] = m.Apply(offset + Vec2{h.x, -h.y});
+    out[2] = m.Apply(offset + Vec2{h.x, h.y});
+    out[3] = m.Apply(offset + Vec2{-h.x, h.y});
 }
 
 }  // namespace
@@ -81,15 +76,15 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
         case Collider2D::Shape::Box: {
             auto& box = static_cast<const BoxCollider2D&>(c);
             if (box.size.x > 0 && box.size.y > 0) {
-                Vec2 h = box.size * 0.5f, o = box.offset;
-                const Vec2 corners[4] = {m.Apply(o + Vec2{-h.x, -h.y}), m.Apply(o + Vec2{h.x, -h.y}),
-                                         m.Apply(o + Vec2{h.x, h.y}), m.Apply(o + Vec2{-h.x, h.y})};
+                Vec2 corners[4];
+                BoxWorldCorners(m, box.offset, box.size, corners);
                 AddPolygon(corners, 4, out);
             }
             break;
         }
         case Collider2D::Shape::Polygon: {
-            auto pts = Mapped(m, Shifted(static_cast<const PolygonCollider2D&>(c).points, c.offset));
+            std::vector<Vec2> pts;
+            MapPoints(m, static_cast<const PolygonCollider2D&>(c).points, c.offset, pts);
             AddPolygon(pts.data(), pts.size(), out);
             break;
         }
@@ -106,7 +101,8 @@ void BuildShapes(const Collider2D& c, const Xf2& m, ShapeSet& out) {
             break;
         }
         case Collider2D::Shape::Edge: {
-            auto pts = Mapped(m, Shifted(static_cast<const EdgeCollider2D&>(c).points, c.offset));
+            std::vector<Vec2> pts;
+            MapPoints(m, static_cast<const EdgeCollider2D&>(c).points, c.offset, pts);
             size_t last = 0;
             for (size_t i = 1; i < pts.size(); ++i) {
                 if ((pts[i] - pts[last]).SqrMagnitude() < b2_linearSlop * b2_linearSlop) continue;
@@ -208,8 +204,15 @@ std::string BoxCollider2D::Validate() const {
     if (!(size.x < kMaxCoordinate && size.y < kMaxCoordinate)) return "size: must be below 10000000";
     return {};
 }
-std::vector<Vec2> BoxCollider2D::WorldPoints() const {
-    return Mapped(Xf2::OfNode(*gameObject()), BoxCorners(offset, size));
+std::vector<Vec2> Collider2D::WorldPoints() const {
+    std::vector<Vec2> r;
+    WorldPointsInto(r);
+    return r;
+}
+
+void BoxCollider2D::WorldPointsInto(std::vector<Vec2>& out) const {
+    out.resize(4);
+    BoxWorldCorners(Xf2::OfNode(*gameObject()), offset, size, out.data());
 }
 
 void CircleCollider2D::Fields(FieldVisitor& v) {
@@ -236,8 +239,8 @@ std::string PolygonCollider2D::Validate() const {
     if (points.size() < 3) return "points: a polygon needs at least 3 points";
     return {};
 }
-std::vector<Vec2> PolygonCollider2D::WorldPoints() const {
-    return Mapped(Xf2::OfNode(*gameObject()), Shifted(points, offset));
+void PolygonCollider2D::WorldPointsInto(std::vector<Vec2>& out) const {
+    MapPoints(Xf2::OfNode(*gameObject()), points, offset, out);
 }
 
 void EdgeCollider2D::Fields(FieldVisitor& v) {
@@ -248,8 +251,8 @@ std::string EdgeCollider2D::Validate() const {
     if (points.size() < 2) return "points: an edge needs at least 2 points";
     return {};
 }
-std::vector<Vec2> EdgeCollider2D::WorldPoints() const {
-    return Mapped(Xf2::OfNode(*gameObject()), Shifted(points, offset));
+void EdgeCollider2D::WorldPointsInto(std::vector<Vec2>& out) const {
+    MapPoints(Xf2::OfNode(*gameObject()), points, offset, out);
 }
 
 }  // namespace eng

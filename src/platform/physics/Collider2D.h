@@ -40,7 +40,9 @@ public:
     enum class Shape { Box, Circle, Polygon, Edge };
     virtual Shape GetShape() const = 0;
     // Box and polygon: the corners in world space; edge: the points; circle: empty.
-    virtual std::vector<Vec2> WorldPoints() const = 0;
+    std::vector<Vec2> WorldPoints() const;
+    // The same into `out`, whose storage is reused: for callers that walk many colliders.
+    virtual void WorldPointsInto(std::vector<Vec2>& out) const = 0;
     // Circle: centre and radius in world space.
     virtual Vec2 WorldCenter() const;
     virtual float WorldRadius() const { return 0; }
@@ -76,7 +78,7 @@ public:
     void Fields(FieldVisitor& v) override;
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Box; }
-    std::vector<Vec2> WorldPoints() const override;
+    void WorldPointsInto(std::vector<Vec2>& out) const override;
 
 protected:
     bool SameShape(const Collider2D& o) const override {
@@ -90,7 +92,7 @@ public:
     void Fields(FieldVisitor& v) override;
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Circle; }
-    std::vector<Vec2> WorldPoints() const override { return {}; }
+    void WorldPointsInto(std::vector<Vec2>& out) const override { out.clear(); }
     Vec2 WorldCenter() const override;
     float WorldRadius() const override;
 
@@ -106,7 +108,7 @@ public:
     void Fields(FieldVisitor& v) override;
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Polygon; }
-    std::vector<Vec2> WorldPoints() const override;
+    void WorldPointsInto(std::vector<Vec2>& out) const override;
 
 protected:
     bool SameShape(const Collider2D& o) const override {
@@ -120,7 +122,7 @@ public:
     void Fields(FieldVisitor& v) override;
     std::string Validate() const override;
     Shape GetShape() const override { return Shape::Edge; }
-    std::vector<Vec2> WorldPoints() const override;
+    void WorldPointsInto(std::vector<Vec2>& out) const override;
 
 protected:
     bool SameShape(const Collider2D& o) const override {
