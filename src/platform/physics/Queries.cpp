@@ -23,7 +23,8 @@ constexpr float kInfiniteStages[] = {1e3f, 1e4f, 1e5f, 1e6f};
 
 // The accepted colliders that have a child passing `test`, each once, in creation order.
 template <class Test>
-std::vector<Collider2D*> CollectAll(PhysicsWorld& w, const b2AABB& box, LayerMask mask, const Test& test) {
+std::vector<Collider2D*> CollectAll(PhysicsWorld& w, const b2AABB& box, LayerMask mask, const Test& test,
+                                    int maxCells = QueryGrid::kMaxCells) {
     uint64_t stamp = w.NextStamp();
     std::vector<Collider2D::Impl*> found;
     auto visit = [&](const b2FixtureProxy& p) {
@@ -32,7 +33,7 @@ std::vector<Collider2D*> CollectAll(PhysicsWorld& w, const b2AABB& box, LayerMas
         c->stamp = stamp;
         found.push_back(c);
     };
-    QueryProxies(w, box, visit);
+    QueryProxies(w, box, visit, maxCells);
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
     std::vector<Collider2D*> r;
     r.reserve(found.size());
@@ -292,7 +293,10 @@ void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::functi
     area.upperBound = {std::max(min.x, max.x), std::max(min.y, max.y)};
     // The proxies' own bounds are tight; the tree's are fattened.
     auto touches = [&area](const b2FixtureProxy& p) { return b2TestOverlap(p.aabb, area); };
-    for (Collider2D* c : CollectAll(*w, area, mask, touches)) fn(*c);
+    // Path grids walk squares of a hundred units and more: the grid's cells hold them better than a tree
+    // that the streamed maze has worn, and the answer is the same set in the same order.
+    constexpr int kAreaCells = 1024;
+    for (Collider2D* c : CollectAll(*w, area, mask, touches, kAreaCells)) fn(*c);
 }
 
 void SyncTransforms() {

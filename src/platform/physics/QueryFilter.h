@@ -28,10 +28,10 @@ inline PhysicsWorld* ReadyWorld() {
 }
 
 // Every proxy whose bounds may touch `box`, from the grid, or from Box2D's tree (fattened bounds) when the
-// box is too large for the grid.
+// box spans more than `maxCells` of the grid's cells.
 template <class F>
-void QueryProxies(PhysicsWorld& w, const b2AABB& box, F& fn) {
-    if (w.Grid().Query(box, fn)) return;
+void QueryProxies(PhysicsWorld& w, const b2AABB& box, F& fn, int maxCells = QueryGrid::kMaxCells) {
+    if (w.Grid().Query(box, fn, maxCells)) return;
     struct Callback {
         const b2BroadPhase* bp;
         F* fn;

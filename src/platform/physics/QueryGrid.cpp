@@ -3,16 +3,17 @@
 #include <algorithm>
 
 namespace eng {
-bool QueryGrid::Small(const b2AABB& box) {
+bool QueryGrid::Small(const b2AABB& box, int maxCells) {
     // Less than 15 edges wide and high spans at most 16 cells each way.
     constexpr float kSure = 15 * kCell;
-    if (box.upperBound.x - box.lowerBound.x < kSure && box.upperBound.y - box.lowerBound.y < kSure)
+    if (maxCells >= 256 && box.upperBound.x - box.lowerBound.x < kSure &&
+        box.upperBound.y - box.lowerBound.y < kSure)
         return true;
     const float nx =
         std::floor(box.upperBound.x / kCell + 0.5f) - std::floor(box.lowerBound.x / kCell + 0.5f) + 1;
     const float ny =
         std::floor(box.upperBound.y / kCell + 0.5f) - std::floor(box.lowerBound.y / kCell + 0.5f) + 1;
-    return nx * ny <= float(kMaxCells);  // in floats: a huge box must not overflow the count
+    return nx * ny <= float(maxCells);  // in floats: a huge box must not overflow the count
 }
 
 QueryGrid::Cell& QueryGrid::FindOrAdd(int x, int y) {

@@ -29,9 +29,9 @@ public:
     void Update(uint32_t chain);
 
     // Calls fn(proxy) once for each filed child whose bounds may touch `box`. False (and no calls) when the
-    // box spans more than kMaxCells cells.
+    // box spans more than `maxCells` cells.
     template <class F>
-    bool Query(const b2AABB& box, F&& fn);
+    bool Query(const b2AABB& box, F&& fn, int maxCells = kMaxCells);
     // Calls cb.RayCastCallback(input, proxy) for each filed child the segment may cross, in about the order
     // they lie along it, as b2DynamicTree::RayCast does: a return value of 0 ends the cast, a positive one
     // clips it, a negative one goes on. False (and no calls) when the segment spans more than kMaxCells
@@ -42,8 +42,8 @@ public:
     // The last time a fixture was filed or moved in a cell that `box` touches (a clock that only grows; 0
     // when none ever was), or a new time for a box of more than kMaxCells cells.
     uint64_t LastChange(const b2AABB& box);
-    // Whether `box` spans at most kMaxCells cells.
-    static bool Small(const b2AABB& box);
+    // Whether `box` spans at most `maxCells` cells.
+    static bool Small(const b2AABB& box, int maxCells = kMaxCells);
 
     // Calls fn once, after the next time a fixture is filed or moved in a cell that `area` touches. Returns
     // the watch's id (never 0), or 0 without watching for an area of more than kMaxCells cells.
@@ -144,8 +144,8 @@ private:
 };
 
 template <class F>
-bool QueryGrid::Query(const b2AABB& box, F&& fn) {
-    if (!Small(box)) return false;
+bool QueryGrid::Query(const b2AABB& box, F&& fn, int maxCells) {
+    if (!Small(box, maxCells)) return false;
     const uint64_t q = ++query_;
     const int x0 = Coord(box.lowerBound.x), x1 = Coord(box.upperBound.x);
     const int y0 = Coord(box.lowerBound.y), y1 = Coord(box.upperBound.y);

@@ -63,6 +63,20 @@ const ScanCase kScans[] = {
 
 class PathfindingRescanMaze : public PathfindingRescan, public ::testing::WithParamInterface<ScanCase> {};
 
+// The monsters' grid as the levels author it spans more of the physics query grid's cells than its other
+// queries may: the wide area query must find the same colliders.
+TEST_F(PathfindingRescan, TheMonstersWideGridEqualsPerNodeQueries) {
+    const pathtest::FixtureMaze maze = pathtest::BuildFixtureMaze(world, 20, 3);
+    finder->gridCenter = {4, -2};
+    finder->width = finder->height = 192;
+    finder->nodeSize = 0.75f;
+    finder->agentRadius = 0.4f;
+    auto [fast, reference] = BothScans();
+    EXPECT_EQ(Differences(fast, reference), 0);
+    EXPECT_GT(fast.NodeCount() - fast.WalkableCount(), fast.NodeCount() / 10);
+    EXPECT_GT(finder->LastColliderCount(), maze.solids / 2);
+}
+
 TEST_P(PathfindingRescanMaze, RasterisedEqualsPerNodeQueries) {
     const pathtest::FixtureMaze maze = pathtest::BuildFixtureMaze(world, 8, 3);
     const ScanCase& c = GetParam();
