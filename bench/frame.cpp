@@ -302,18 +302,24 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["p99Vs300"] = p99Ms[key] / p99Ms[base];
     }
 }
+// The 300 and 30,000 tile lines run in three rounds, one after the other, each 30,000 against the 300 just
+// before it: a machine that runs faster or slower for a while then moves a ratio less than it moves either.
 BENCHMARK(BM_LevelFrame)
-    ->ArgNames({"tiles", "growing", "reach"})
-    ->Args({300, 0, 0})
-    ->Args({1000, 0, 0})
-    ->Args({3000, 0, 0})
-    ->Args({30000, 0, 0})
-    ->Args({300, 0, 2})
-    ->Args({1000, 0, 2})
-    ->Args({3000, 0, 2})
-    ->Args({300, 1, 0})
-    ->Args({1000, 1, 0})
-    ->Args({3000, 1, 0})
+    ->ArgNames({"tiles", "growing", "reach", "round"})
+    ->Args({300, 0, 0, 1})
+    ->Args({1000, 0, 0, 1})
+    ->Args({3000, 0, 0, 1})
+    ->Args({30000, 0, 0, 1})
+    ->Args({300, 0, 0, 2})
+    ->Args({30000, 0, 0, 2})
+    ->Args({300, 0, 0, 3})
+    ->Args({30000, 0, 0, 3})
+    ->Args({300, 0, 2, 1})
+    ->Args({1000, 0, 2, 1})
+    ->Args({3000, 0, 2, 1})
+    ->Args({300, 1, 0, 1})
+    ->Args({1000, 1, 0, 1})
+    ->Args({3000, 1, 0, 1})
     ->Iterations(kFramesPerRun)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
