@@ -66,12 +66,10 @@ void PathFinder::Rescan() {
         }
     RescanFull();
     if (generation == 0) return;
-    if (kept_.size() < kKeptGrids) {
-        kept_.push_back({});
-    } else {
-        std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.used > b.used; });
-    }
-    Kept& slot = kept_.back();  // new, or the one used longest ago
+    if (kept_.size() < kKeptGrids) kept_.push_back({});
+    // A new slot (never used) or the one used longest ago.
+    Kept& slot = *std::min_element(kept_.begin(), kept_.end(),
+                                   [](const Kept& a, const Kept& b) { return a.used < b.used; });
     slot.key = key;
     slot.grid = graph_;
     slot.colliders = lastColliders_;

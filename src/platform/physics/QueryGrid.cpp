@@ -6,7 +6,7 @@ namespace eng {
 bool QueryGrid::Small(const b2AABB& box, int maxCells) {
     // Less than 15 edges wide and high spans at most 16 cells each way.
     constexpr float kSure = 15 * kCell;
-    if (maxCells >= 256 && box.upperBound.x - box.lowerBound.x < kSure &&
+    if (maxCells >= 16 * 16 && box.upperBound.x - box.lowerBound.x < kSure &&
         box.upperBound.y - box.lowerBound.y < kSure)
         return true;
     const float nx =
