@@ -94,7 +94,8 @@ for (const [width, height] of [[390, 844], [844, 390]]) {
   const name = width < height ? 'portrait' : 'landscape';
   describe(`touch on a phone held in ${name} (${width}x${height} at pixel ratio ${scale})`, () => {
     test('tap, drag the joystick, pause and resume', { timeout: 180000 }, async () => {
-      const g = await openGame(browser, url, '', { width, height, scale, touch: true });
+      // A fixed maze: with some seeds the maze closes itself in its first second and the level reloads.
+      const g = await openGame(browser, url, '--seed 4', { width, height, scale, touch: true });
       const { page } = g;
       const shot = async (what) => shots && page.screenshot({ path: join(shots, `web_${name}_${what}.png`) });
       const fingers = await touch(page);

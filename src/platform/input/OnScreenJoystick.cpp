@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/app/Comfort.h"
 #include "platform/camera/Screen.h"
@@ -158,9 +159,11 @@ void OnScreenJoystick::Refresh() {
         if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled)
             pointer_.reset();
     }
+    const bool takeHeld = std::exchange(takesHeldPointer_, false);
     if (!pointer_) {
         for (auto& p : pointers) {
-            if (p.phase != TouchPhase::Began || !InActivationArea(p.position) ||
+            const bool held = p.phase == TouchPhase::Moved || p.phase == TouchPhase::Stationary;
+            if (!(p.phase == TouchPhase::Began || (takeHeld && held)) || !InActivationArea(p.position) ||
                 PointerBlockers::Blocks(p.position))
                 continue;
             pointer_ = p.id;

@@ -14,7 +14,9 @@
 // where a thumb rests, and puts its base where the press began: in landscape anywhere in the left
 // `floatingArea` of the screen (the left thumb), in portrait anywhere in the lower `floatingAreaPortrait`
 // (the thumb of the hand that holds the phone). With `hideWhenIdle` it is drawn only while grabbed. Presses
-// on UI controls (PointerBlockers) never grab it. Either way the base is kept whole inside the screen's safe
+// on UI controls (PointerBlockers) never grab it. In its first active frame a joystick also takes a finger
+// already held in its area, so that a level reloading under the player's thumb keeps steering; enabled again
+// later, it does not. Either way the base is kept whole inside the screen's safe
 // area (Screen). An inactive or disabled joystick reports (0, 0) and lets go of its pointer.
 //
 // Units: `screenPosition` is a fraction of the screen (0..1 from the bottom-left), `radius` a fraction of the
@@ -96,6 +98,7 @@ private:
     Vec2 raw_;          // deflection before dead zone and snapping
     Vec2 shaped_;
     int64_t refreshedFrame_ = 0;
+    bool takesHeldPointer_ = true;  // until its first active refresh
 };
 
 }  // namespace eng

@@ -215,6 +215,27 @@ TEST_F(PlatformJoystick, InactiveJoystickReportsNothingAndLetsGo) {
     EXPECT_FALSE(stick->IsGrabbed());
 }
 
+TEST_F(PlatformJoystick, ANewJoystickTakesAFingerAlreadyHeldInItsArea) {
+    // A level reloading under the thumb: the fingers went down before this joystick existed. Finger 2 is
+    // outside the floating area and comes first.
+    Input::InjectTouch(2, TouchPhase::Began, {0.9f * 1280, 300});
+    Input::InjectTouch(1, TouchPhase::Began, {300, 300});
+    Step();
+    world.Destroy(stickObject);
+    Step();
+    Input::InjectTouch(1, TouchPhase::Moved, {320, 300});
+    stick = world.CreateObject("Joystick")->AddComponent<OnScreenJoystick>();
+    Step();
+    EXPECT_TRUE(stick->IsGrabbed());
+    EXPECT_EQ(stick->BaseCenterPixels(), (Vec2{320, 300})) << "the base comes in under finger 1";
+    Input::InjectTouch(1, TouchPhase::Moved, {320 + Reach(), 300});
+    Step();
+    ExpectAxes({1, 0}, "steered by the held finger");
+    Input::InjectTouch(1, TouchPhase::Ended, {320, 300});
+    Step();
+    EXPECT_FALSE(stick->IsGrabbed()) << "after its first frame a held finger is not taken";
+}
+
 TEST_F(PlatformJoystick, APressOnAButtonDoesNotSteer) {
     SceneObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
