@@ -189,7 +189,7 @@ bool CircleCovers(Vec2 center, float radius, float inflate, Vec2 p) {
     return (p - center).SqrMagnitude() < rr * rr;
 }
 
-bool PolygonCovers(const std::vector<Vec2>& outline, float inflate, Vec2 p) {
+bool PolygonCovers(std::span<const Vec2> outline, float inflate, Vec2 p) {
     if (outline.empty()) return false;
     const float r = std::max(inflate, 0.0f);
     return Inside(outline.data(), outline.size(), p) ||
@@ -214,7 +214,7 @@ void Circle(GridGraph& graph, Vec2 center, float radius, float inflate) {
     }
 }
 
-void Polygon(GridGraph& graph, const std::vector<Vec2>& outline, float inflate) {
+void Polygon(GridGraph& graph, std::span<const Vec2> outline, float inflate) {
     if (graph.Empty() || outline.empty()) return;
     const Vec2* pts = outline.data();
     const size_t n = outline.size();
@@ -241,7 +241,7 @@ void Polygon(GridGraph& graph, const std::vector<Vec2>& outline, float inflate) 
     for (int y = y0; y <= y1; ++y) FillRow(graph, y, x0, x1, false, covers);
 }
 
-void Chain(GridGraph& graph, const std::vector<Vec2>& points, float inflate) {
+void Chain(GridGraph& graph, std::span<const Vec2> points, float inflate) {
     if (graph.Empty() || points.empty() || !(inflate > 0)) return;
     if (points.size() == 1) {
         Circle(graph, points[0], 0, inflate);

@@ -84,21 +84,19 @@ void PathFinder::RescanFull() {
     const Vec2 lo = g.origin() - Vec2{r, r};
     const Vec2 hi = g.origin() + Vec2{float(g.width()), float(g.height())} * g.nodeSize() + Vec2{r, r};
     int count = 0;
-    Physics2D::ForEachColliderInArea(lo, hi, obstacleMask, [&](Collider2D& c) {
-        if (c.isTrigger) return;
+    Physics2D::ForEachOutlineInArea(lo, hi, obstacleMask, [&](const ColliderOutline& c) {
+        if (c.trigger) return;
         ++count;
-        switch (c.GetShape()) {
+        switch (c.shape) {
             case Collider2D::Shape::Circle:
-                GridRaster::Circle(g, c.WorldCenter(), c.WorldRadius(), r);
+                GridRaster::Circle(g, c.center, c.radius, r);
                 break;
             case Collider2D::Shape::Box:
             case Collider2D::Shape::Polygon:
-                c.WorldPointsInto(points_);
-                GridRaster::Polygon(g, points_, r);
+                GridRaster::Polygon(g, c.points, r);
                 break;
             case Collider2D::Shape::Edge:
-                c.WorldPointsInto(points_);
-                GridRaster::Chain(g, points_, r);
+                GridRaster::Chain(g, c.points, r);
                 break;
         }
     });

@@ -90,7 +90,6 @@ private:
     uint64_t keptGeneration_ = 0;  // of every kept grid; 0: none
     uint64_t useClock_ = 0;
     int64_t keptScans_ = 0, fullScans_ = 0;
-    std::vector<Vec2> points_;  // a collider's outline while rasterising, its storage reused
 };
 
 }  // namespace eng

@@ -18,6 +18,8 @@
 // its chunk goes inactive, and every enter a behaviour heard is matched by one exit. Unloading a scene ends
 // its contacts silently. An enter is never reported for a collider whose destruction is pending, and nothing
 // about a destroyed collider is reported afterwards.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
     // The body this collider is attached to (own object or nearest ancestor), or null for static colliders.
     Rigidbody2D* attachedRigidbody() const;
     // World-space shape, for rasterising: a closed polygon (box, polygon), a circle, or a chain (edge).
-    enum class Shape { Box, Circle, Polygon, Edge };
+    enum class Shape : uint8_t { Box, Circle, Polygon, Edge };
     virtual Shape GetShape() const = 0;
     // Box and polygon: the corners in world space; edge: the points; circle: empty.
     std::vector<Vec2> WorldPoints() const;
@@ -70,6 +72,16 @@ protected:
     // Whether `other` (of the same type) has the same shape fields.
     virtual bool SameShape(const Collider2D& other) const = 0;
     Impl* impl_ = nullptr;
+};
+
+// A collider's outline in world space, as path grids rasterise it: a circle (center, radius), or the points
+// of a box or a polygon (closed) or of an edge (open).
+struct ColliderOutline {
+    Collider2D::Shape shape = Collider2D::Shape::Box;
+    bool trigger = false;
+    Vec2 center;
+    float radius = 0;
+    std::span<const Vec2> points;
 };
 
 class BoxCollider2D : public Collider2D {

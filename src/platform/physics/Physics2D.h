@@ -20,6 +20,7 @@ namespace eng {
 
 class Collider2D;
 class Rigidbody2D;
+struct ColliderOutline;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;  // null: no hit
@@ -62,6 +63,10 @@ Collider2D* OverlapPoint(Vec2 point, LayerMask mask = Layers::DefaultRaycastLaye
 // Every enabled collider whose bounds touch the rectangle (tight bounds, no exact shape test), for
 // rasterising (path finding); in creation order, honouring `queriesHitTriggers`.
 void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::function<void(Collider2D&)>& fn);
+// The outlines of the same colliders, in no set order: the physics keeps the outlines of static colliders as
+// they change, so that a walk over a wide area never reads the colliders themselves.
+void ForEachOutlineInArea(Vec2 min, Vec2 max, LayerMask mask,
+                          const std::function<void(const ColliderOutline&)>& fn);
 // Applies pending transform changes to the physics world now (queries and steps do this themselves).
 void SyncTransforms();
 // A number that changes whenever a collider may have come into the rectangle: one enabled, built, reshaped or

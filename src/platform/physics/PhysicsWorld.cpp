@@ -130,6 +130,7 @@ void PhysicsWorld::Touch(Collider2D::Impl& c) {
     Touch(c.layer);
     c.layer = c.owner->gameObject()->layer;
     Touch(c.layer);
+    outlines_.Refresh(c.outline, c);
 }
 
 void PhysicsWorld::TouchAttached(const Rigidbody2D::Impl& r) {
@@ -170,6 +171,7 @@ void PhysicsWorld::EnableCollider(Collider2D::Impl& c) {
     else
         node.first = &c;
     node.last = &c;
+    c.outline = outlines_.Add();
     Attach(c);
     c.layer = c.owner->gameObject()->layer;
     Touch(c);
@@ -193,6 +195,8 @@ void PhysicsWorld::Unregister(Collider2D::Impl& c) {
     }
     c.nextOnNode = nullptr;
     c.world = nullptr;
+    outlines_.Remove(c.outline);
+    c.outline = 0;
 }
 
 void PhysicsWorld::DisableCollider(Collider2D::Impl& c) {
@@ -221,6 +225,7 @@ void PhysicsWorld::Attach(Collider2D::Impl& c) {
     }
     BuildFixtures(c);
     if (c.rb) ApplyMass(*c.rb);
+    outlines_.Refresh(c.outline, c);  // on a body or not
 }
 
 void PhysicsWorld::Detach(Collider2D::Impl& c) {
@@ -266,7 +271,7 @@ void PhysicsWorld::BuildFixtures(Collider2D::Impl& c) {
 // Fixtures on a disabled body are out of Box2D's broad phase, and so out of the grid.
 void PhysicsWorld::File(Collider2D::Impl& c) {
     if (!c.body || !c.body->IsEnabled() || c.filed) return;
-    c.filed = grid_.Insert(c.fixtures);
+    c.filed = grid_.Insert(c.fixtures, c.outline);
 }
 
 void PhysicsWorld::Unfile(Collider2D::Impl& c) {

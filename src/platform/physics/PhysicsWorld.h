@@ -10,7 +10,8 @@
 // fixtures. A disabled collider has nothing in Box2D. A Rigidbody2D owns its body; disabling it disables the
 // body (its colliders stay on it, out of the simulation). The queries do not walk Box2D's broad phase but a
 // grid that holds the same fixtures (QueryGrid.h), kept in step wherever fixtures are made, destroyed,
-// enabled, disabled or moved with their body.
+// enabled, disabled or moved with their body; the grid's entries lead to the colliders' outlines, kept
+// beside them wherever a layer generation moves (OutlineStore.h).
 #include <box2d/box2d.h>
 
 #include <array>
@@ -21,6 +22,7 @@
 
 #include "platform/core/Types.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/OutlineStore.h"
 #include "platform/physics/QueryGrid.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -60,6 +62,7 @@ struct Collider2D::Impl {
     uint64_t stamp = 0;          // marks a collider already taken by the running query
     int hitIndex = -1;           // its entry in the running all-hits query
     int layer = 0;               // its object's layer when its layer's generation last moved for it
+    uint32_t outline = 0;        // its entry in the world's outlines while enabled
 };
 
 struct Rigidbody2D::Impl {
@@ -100,6 +103,8 @@ public:
     const b2BroadPhase& BroadPhase() const { return world_.GetContactManager().m_broadPhase; }
     // The fixtures Box2D's broad phase holds, filed again for the queries.
     QueryGrid& Grid() { return grid_; }
+    // The enabled colliders' outlines, by the tags their fixtures are filed with in the grid.
+    OutlineStore& Outlines() { return outlines_; }
     uint64_t NextStamp() { return ++stamp_; }
 
     // Collider and body lifecycle, called by the components.
@@ -171,7 +176,7 @@ private:
     void SyncCollider(Collider2D::Impl& c);
     void WriteBack();
     // Moves the generation of a layer, of a collider's layers (the one it was counted on and its object's
-    // now), of every collider of a body, or of every layer.
+    // now; its outline is read again), of every collider of a body, or of every layer.
     void Touch(int layer);
     void Touch(Collider2D::Impl& c);
     void TouchAttached(const Rigidbody2D::Impl& r);
@@ -219,6 +224,7 @@ private:
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
     std::vector<PairKey> dirty_;
     QueryGrid grid_;
+    OutlineStore outlines_;
     ShapeSet shapes_;  // BuildFixtures' scratch
     // Per layer, when something a query could see last changed there. Values come from one process-wide
     // clock, so a number taken from another world never matches one of this world.

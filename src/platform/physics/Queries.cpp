@@ -17,6 +17,8 @@ Vec2 gravity{0, 0};
 namespace {
 
 constexpr float kOverlapSlop = 1e-3f;
+// Path grids walk squares of a hundred units and more (about 400 of the query grid's cells).
+constexpr int kAreaCells = 1024;
 constexpr float kTinyLength = 1e-6f;
 // An infinite ray is cast in growing stages so that near hits keep their precision.
 constexpr float kInfiniteStages[] = {1e3f, 1e4f, 1e5f, 1e6f};
@@ -295,8 +297,39 @@ void ForEachColliderInArea(Vec2 min, Vec2 max, LayerMask mask, const std::functi
     auto touches = [&area](const b2FixtureProxy& p) { return b2TestOverlap(p.aabb, area); };
     // Path grids walk squares of a hundred units and more: the grid's cells hold them better than a tree
     // that the streamed maze has worn, and the answer is the same set in the same order.
-    constexpr int kAreaCells = 1024;
     for (Collider2D* c : CollectAll(*w, area, mask, touches, kAreaCells)) fn(*c);
+}
+
+void ForEachOutlineInArea(Vec2 min, Vec2 max, LayerMask mask,
+                          const std::function<void(const ColliderOutline&)>& fn) {
+    PhysicsWorld* w = ReadyWorld();
+    if (!w) return;
+    b2AABB area;
+    area.lowerBound = {std::min(min.x, max.x), std::min(min.y, max.y)};
+    area.upperBound = {std::max(min.x, max.x), std::max(min.y, max.y)};
+    OutlineStore& outlines = w->Outlines();
+    auto fromCollider = [&](const Collider2D& c) { fn(outlines.Read(c)); };
+    // The same colliders as ForEachColliderInArea: tight bounds, the filter of Accept.
+    const uint64_t stamp = w->NextStamp();
+    const bool trigger = queriesHitTriggers;
+    const bool small = w->Grid().QueryTagged(
+        area,
+        [&](uint32_t tag, const b2AABB& bounds) {
+            if (tag == 0 || !b2TestOverlap(bounds, area)) return;
+            OutlineStore::Entry& e = outlines[tag];
+            if (e.stamp == stamp) return;
+            e.stamp = stamp;
+            if (const Collider2D::Impl* c = e.live) {
+                const Collider2D& owner = *c->owner;
+                if ((trigger || !owner.isTrigger) && !owner.IsDestroyPending() &&
+                    mask.Contains(owner.gameObject()->layer))
+                    fromCollider(owner);
+                return;
+            }
+            if ((trigger || !e.trigger) && !e.pending && mask.Contains(e.layer)) fn(outlines.Outline(tag));
+        },
+        kAreaCells);
+    if (!small) ForEachColliderInArea(min, max, mask, fromCollider);
 }
 
 void SyncTransforms() {

@@ -115,7 +115,7 @@ void QueryGrid::RemoveFromCells(uint32_t id) {
     });
 }
 
-uint32_t QueryGrid::Insert(const std::vector<b2Fixture*>& fixtures) {
+uint32_t QueryGrid::Insert(const std::vector<b2Fixture*>& fixtures, uint32_t tag) {
     uint32_t chain = 0;
     for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f)
         for (int child = (*f)->GetShape()->GetChildCount() - 1; child >= 0; --child) {
@@ -133,6 +133,7 @@ uint32_t QueryGrid::Insert(const std::vector<b2Fixture*>& fixtures) {
             it.proxy.proxyId = -1;
             it.seen = 0;
             it.next = chain;
+            it.tag = tag;
             it.live = true;
             SetBounds(it);
             AddToCells(id, ++clock_);

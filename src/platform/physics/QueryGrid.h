@@ -23,7 +23,8 @@ public:
 
     // Files every child of the fixtures under the cells its bounds touch. Returns the handle of the chain of
     // entries made (0 for none), which the calls below take.
-    uint32_t Insert(const std::vector<b2Fixture*>& fixtures);
+    // `tag` is handed back by QueryTagged.
+    uint32_t Insert(const std::vector<b2Fixture*>& fixtures, uint32_t tag = 0);
     void Remove(uint32_t chain);
     // Reads the children's bounds again (their body moved).
     void Update(uint32_t chain);
@@ -31,7 +32,14 @@ public:
     // Calls fn(proxy) once for each filed child whose bounds may touch `box`. False (and no calls) when the
     // box spans more than `maxCells` cells.
     template <class F>
-    bool Query(const b2AABB& box, F&& fn, int maxCells = kMaxCells);
+    bool Query(const b2AABB& box, F&& fn, int maxCells = kMaxCells) {
+        return Visit(box, maxCells, [&](Item& it) { fn(it.proxy); });
+    }
+    // The same as fn(tag, tight bounds), reading nothing of the fixtures.
+    template <class F>
+    bool QueryTagged(const b2AABB& box, F&& fn, int maxCells = kMaxCells) {
+        return Visit(box, maxCells, [&](Item& it) { fn(it.tag, it.proxy.aabb); });
+    }
     // Calls cb.RayCastCallback(input, proxy) for each filed child the segment may cross, in about the order
     // they lie along it, as b2DynamicTree::RayCast does: a return value of 0 ends the cast, a positive one
     // clips it, a negative one goes on. False (and no calls) when the segment spans more than kMaxCells
@@ -55,6 +63,7 @@ private:
         b2FixtureProxy proxy{};  // tight bounds as Box2D made them; proxyId unused
         uint64_t seen = 0;       // the query that last visited it
         uint32_t next = 0;       // the next entry of its chain (id + 1; 0: none)
+        uint32_t tag = 0;        // as filed
         bool live = false;
         bool large = false;  // in large_, not in cells
     };
@@ -121,6 +130,10 @@ private:
                a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
     }
 
+    // Calls fn(item) once for each item whose filed bounds touch `box`, unless the box spans more than
+    // `maxCells` cells.
+    template <class F>
+    bool Visit(const b2AABB& box, int maxCells, F&& fn);
     // Calls fn(item) for the large items whose filed bounds touch `box`, each once in the query `q`.
     template <class F>
     void ForEachLarge(const b2AABB& box, uint64_t q, F&& fn) {
@@ -144,7 +157,7 @@ private:
 };
 
 template <class F>
-bool QueryGrid::Query(const b2AABB& box, F&& fn, int maxCells) {
+bool QueryGrid::Visit(const b2AABB& box, int maxCells, F&& fn) {
     if (!Small(box, maxCells)) return false;
     const uint64_t q = ++query_;
     const int x0 = Coord(box.lowerBound.x), x1 = Coord(box.upperBound.x);
@@ -157,10 +170,10 @@ bool QueryGrid::Query(const b2AABB& box, F&& fn, int maxCells) {
                 Item& it = items_[id];
                 if (it.seen == q) continue;
                 it.seen = q;
-                if (Touches(Filed(it), box)) fn(it.proxy);
+                if (Touches(Filed(it), box)) fn(it);
             }
         }
-    ForEachLarge(box, q, [&](Item& it) { fn(it.proxy); });
+    ForEachLarge(box, q, fn);
     return true;
 }
 

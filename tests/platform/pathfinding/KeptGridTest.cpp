@@ -1,12 +1,14 @@
 // Kept grids: after every kind of change a rescan could see, Rescan() rasterises again, and whatever it
-// hands out (kept or new) equals a full rescan of the world as it stands; a settled world keeps its grids,
-// one per caller that shares the finder.
+// hands out (kept or new) equals a full rescan of the world as it stands, and that equals the grid
+// rasterised from the colliders themselves (the physics' kept outlines are up to date); a settled world
+// keeps its grids, one per caller that shares the finder.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
 
 #include "platform/core/World.h"
+#include "platform/pathfinding/GridRasterizer.h"
 #include "platform/pathfinding/PathFinder.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -52,7 +54,37 @@ protected:
         EXPECT_EQ(a.height(), b.height()) << what;
         EXPECT_EQ(a.nodeSize(), b.nodeSize()) << what;
         EXPECT_EQ(finder->LastColliderCount(), reference->LastColliderCount()) << what;
+        int count = 0;
+        const GridGraph live = FromColliders(*reference, count);
+        EXPECT_TRUE(live.Cells() == b.Cells()) << what << ": the kept outlines differ from the colliders";
+        EXPECT_EQ(count, reference->LastColliderCount()) << what;
         return finder->FullScans() != before;
+    }
+    // The finder's grid rasterised from each collider's own outline, read now.
+    static GridGraph FromColliders(const PathFinder& f, int& count) {
+        GridGraph g;
+        g.Reset(f.width, f.height, f.nodeSize, f.gridCenter);
+        const float r = f.agentRadius;
+        const Vec2 lo = g.origin() - Vec2{r, r};
+        const Vec2 hi = g.origin() + Vec2{float(g.width()), float(g.height())} * g.nodeSize() + Vec2{r, r};
+        Physics2D::ForEachColliderInArea(lo, hi, f.obstacleMask, [&](Collider2D& c) {
+            if (c.isTrigger) return;
+            ++count;
+            const std::vector<Vec2> points = c.WorldPoints();
+            switch (c.GetShape()) {
+                case Collider2D::Shape::Circle:
+                    GridRaster::Circle(g, c.WorldCenter(), c.WorldRadius(), r);
+                    break;
+                case Collider2D::Shape::Box:
+                case Collider2D::Shape::Polygon:
+                    GridRaster::Polygon(g, points, r);
+                    break;
+                case Collider2D::Shape::Edge:
+                    GridRaster::Chain(g, points, r);
+                    break;
+            }
+        });
+        return g;
     }
     template <class C>
     C* Add(const char* name, int layer, Vec2 at, float angle = 0) {

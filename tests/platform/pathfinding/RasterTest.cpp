@@ -133,10 +133,10 @@ TEST_F(PathfindingRaster, ConcaveOutlinesAndChainsMatchNodeByNode) {
 
 TEST_F(PathfindingRaster, ShapesFarOutsideTouchNothing) {
     GridGraph g = Fresh();
-    GridRaster::Polygon(g, {{100, 100}, {200, 100}, {200, 200}}, 0.4f);
+    GridRaster::Polygon(g, std::vector<Vec2>{{100, 100}, {200, 100}, {200, 200}}, 0.4f);
     GridRaster::Circle(g, {-1e30f, 0}, 5, 0.4f);
     GridRaster::Circle(g, {NAN, 0}, 5, 0.4f);
-    GridRaster::Chain(g, {{-50, -50}, {-40, -60}}, 0.4f);
+    GridRaster::Chain(g, std::vector<Vec2>{{-50, -50}, {-40, -60}}, 0.4f);
     EXPECT_EQ(g.WalkableCount(), g.NodeCount());
 }
 
