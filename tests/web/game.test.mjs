@@ -135,6 +135,9 @@ for (const [width, height] of [[390, 844], [844, 390]]) {
         await shot('pause');
         await fingers.tap(...centre(s, s.buttons.Resume, scale));
         s = await waitFor(page, 'the menu to close', (st) => st.timeScale > 0 && !st.buttons.Resume, 10000);
+      } catch (e) {
+        e.message += '\nthe game said last:\n' + g.lines.slice(-15).join('\n');
+        throw e;
       } finally {
         await page.close();
       }
