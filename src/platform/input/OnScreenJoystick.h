@@ -16,8 +16,8 @@
 // (the thumb of the hand that holds the phone). With `hideWhenIdle` it is drawn only while grabbed. Presses
 // on UI controls (PointerBlockers) never grab it. In its first active frame a joystick also takes a finger
 // already held in its area, so that a level reloading under the player's thumb keeps steering; enabled again
-// later, it does not. Either way the base is kept whole inside the screen's safe
-// area (Screen). An inactive or disabled joystick reports (0, 0) and lets go of its pointer.
+// later, it does not. Either way the base is kept whole inside the screen's safe area (Screen). An inactive
+// or disabled joystick reports (0, 0) and lets go of its pointer.
 //
 // Units: `screenPosition` is a fraction of the screen (0..1 from the bottom-left), `radius` a fraction of the
 // screen's shorter side, so the control keeps its size when a phone turns and its look at any resolution.

@@ -7,19 +7,18 @@
 
 namespace eng {
 
-void OutlineOf(const Collider2D& c, std::vector<Vec2>& scratch, ColliderOutline& out) {
-    out.shape = c.GetShape();
-    out.trigger = c.isTrigger;
-    if (out.shape == Collider2D::Shape::Circle) {
-        out.center = c.WorldCenter();
-        out.radius = c.WorldRadius();
-        out.points = {};
-        return;
+ColliderOutline OutlineStore::Read(const Collider2D& c) {
+    ColliderOutline o;
+    o.shape = c.GetShape();
+    o.trigger = c.isTrigger;
+    if (o.shape == Collider2D::Shape::Circle) {
+        o.center = c.WorldCenter();
+        o.radius = c.WorldRadius();
+    } else {
+        c.WorldPointsInto(scratch_);
+        o.points = scratch_;
     }
-    c.WorldPointsInto(scratch);
-    out.center = {};
-    out.radius = 0;
-    out.points = scratch;
+    return o;
 }
 
 uint32_t OutlineStore::Add() {
@@ -48,8 +47,7 @@ void OutlineStore::Refresh(uint32_t id, const Collider2D::Impl& c) {
     if (e.live) return;
     e.layer = owner.gameObject()->layer;
     e.pending = owner.IsDestroyPending();
-    ColliderOutline o;
-    OutlineOf(owner, scratch_, o);
+    const ColliderOutline o = Read(owner);
     e.shape = o.shape;
     e.trigger = o.trigger;
     more_[id - 1].clear();

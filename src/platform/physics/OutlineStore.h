@@ -11,10 +11,6 @@
 
 namespace eng {
 
-// A collider's outline as Collider2D gives it: WorldCenter and WorldRadius for a circle, WorldPointsInto for
-// the others. `scratch` holds the points when they do not fit in `out`'s own room.
-void OutlineOf(const Collider2D& c, std::vector<Vec2>& scratch, ColliderOutline& out);
-
 class OutlineStore {
 public:
     // One cache line: a walk over a wide area reads one per collider.
@@ -39,11 +35,7 @@ public:
     void Refresh(uint32_t id, const Collider2D::Impl& c);
     Entry& operator[](uint32_t id) { return entries_[id - 1]; }
     // A collider's outline read now (valid until the next call or refresh).
-    ColliderOutline Read(const Collider2D& c) {
-        ColliderOutline o;
-        OutlineOf(c, scratch_, o);
-        return o;
-    }
+    ColliderOutline Read(const Collider2D& c);
 
 private:
     std::vector<Entry> entries_;

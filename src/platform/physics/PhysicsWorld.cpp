@@ -225,7 +225,6 @@ void PhysicsWorld::Attach(Collider2D::Impl& c) {
     }
     BuildFixtures(c);
     if (c.rb) ApplyMass(*c.rb);
-    outlines_.Refresh(c.outline, c);  // on a body or not
 }
 
 void PhysicsWorld::Detach(Collider2D::Impl& c) {
@@ -319,6 +318,7 @@ void PhysicsWorld::Rehome(Collider2D::Impl& c) {
     Touch(c);
     Detach(c);
     Attach(c);
+    outlines_.Refresh(c.outline, c);  // on a body now, or no longer
 }
 
 // Bodies

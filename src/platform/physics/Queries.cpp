@@ -311,7 +311,6 @@ void ForEachOutlineInArea(Vec2 min, Vec2 max, LayerMask mask,
     auto fromCollider = [&](const Collider2D& c) { fn(outlines.Read(c)); };
     // The same colliders as ForEachColliderInArea: tight bounds, the filter of Accept.
     const uint64_t stamp = w->NextStamp();
-    const bool trigger = queriesHitTriggers;
     const bool small = w->Grid().QueryTagged(
         area,
         [&](uint32_t tag, const b2AABB& bounds) {
@@ -321,12 +320,11 @@ void ForEachOutlineInArea(Vec2 min, Vec2 max, LayerMask mask,
             e.stamp = stamp;
             if (const Collider2D::Impl* c = e.live) {
                 const Collider2D& owner = *c->owner;
-                if ((trigger || !owner.isTrigger) && !owner.IsDestroyPending() &&
-                    mask.Contains(owner.gameObject()->layer))
+                if (Admits(owner.isTrigger, owner.IsDestroyPending(), owner.gameObject()->layer, mask))
                     fromCollider(owner);
-                return;
+            } else if (Admits(e.trigger, e.pending, e.layer, mask)) {
+                fn(outlines.Outline(tag));
             }
-            if ((trigger || !e.trigger) && !e.pending && mask.Contains(e.layer)) fn(outlines.Outline(tag));
         },
         kAreaCells);
     if (!small) ForEachColliderInArea(min, max, mask, fromCollider);

@@ -14,10 +14,11 @@ inline Collider2D::Impl* ImplOf(const b2Fixture& f) {
 }
 
 // Triggers only while queries hit them; never a collider whose destruction is pending; the layer in `mask`.
+inline bool Admits(bool trigger, bool destroyPending, int layer, LayerMask mask) {
+    return (Physics2D::queriesHitTriggers || !trigger) && !destroyPending && mask.Contains(layer);
+}
 inline bool Accept(const b2Fixture& f, const Collider2D::Impl& c, LayerMask mask) {
-    if (!Physics2D::queriesHitTriggers && f.IsSensor()) return false;
-    if (c.owner->IsDestroyPending()) return false;
-    return mask.Contains(c.owner->gameObject()->layer);
+    return Admits(f.IsSensor(), c.owner->IsDestroyPending(), c.owner->gameObject()->layer, mask);
 }
 
 // The current physics world with its pending moves applied, or null.
